@@ -1,0 +1,76 @@
+# Warnings and sanitizers for our own targets only.
+function(skylatch_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+if(SKYLATCH_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# skylatch_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# The include root is the repository root, so headers are named by their folder:
+#   #include "platform/engine/game_object.h"
+function(skylatch_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(A_SOURCES)
+    add_library(${name} STATIC ${A_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+    skylatch_options(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_PUBLIC_LIBS})
+  endif()
+endfunction()
+
+# skylatch_test(name LABEL unit|service|e2e|screen SOURCES ... LIBS ...)
+# One GoogleTest binary, one ctest entry; tests run from the build folder with
+# SKYLATCH_CONTENT_DIR pointing at content/.
+function(skylatch_test name)
+  cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_LABEL)
+    set(A_LABEL unit)
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  skylatch_options(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
+    ENVIRONMENT "SKYLATCH_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SKYLATCH_BUILD_DIR=${PROJECT_BINARY_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# skylatch_bench(name SOURCES ... LIBS ...): Google Benchmark binaries, never run by ctest.
+function(skylatch_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  skylatch_options(${name})
+endfunction()
+
+# skylatch_fuzz(name SOURCES ... LIBS ... [CORPUS dir])
+# With clang and SKYLATCH_FUZZ the target is a libFuzzer binary. Otherwise it links a small
+# driver that feeds it every seed file of the corpus, and ctest runs that as a unit test.
+function(skylatch_fuzz name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(SKYLATCH_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  else()
+    add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/seed_driver.cpp)
+    if(SKYLATCH_TESTS AND A_CORPUS)
+      add_test(NAME ${name}_seeds COMMAND ${name} ${A_CORPUS})
+      set_tests_properties(${name}_seeds PROPERTIES LABELS unit)
+    endif()
+  endif()
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  skylatch_options(${name})
+endfunction()

@@ -1,0 +1,51 @@
+#include "platform/engine/component.h"
+
+#include "platform/engine/game_object.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !destroying_ && owner_ && owner_->ActiveInHierarchy() && !owner_->IsDestroying();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!owner_ || !owner_->ActiveInHierarchy() || !awoken_) return;
+  if (enabled)
+    RunEnable();
+  else
+    RunDisable();
+}
+
+void Component::RunAwakeAndEnable() {
+  if (!awoken_) {
+    awoken_ = true;
+    Awake();
+    // Awake may have deactivated the object or disabled the component.
+    if (destroying_ || !owner_->ActiveInHierarchy()) return;
+  }
+  if (enabled_) RunEnable();
+}
+
+void Component::RunEnable() {
+  if (enable_ran_) return;
+  enable_ran_ = true;
+  OnEnable();
+}
+
+void Component::RunDisable() {
+  if (!enable_ran_) return;
+  enable_ran_ = false;
+  OnDisable();
+}
+
+void Component::Destroy(Component* component) {
+  if (!component || component->destroying_) return;
+  component->destroying_ = true;
+  World::Get().QueueDestroy(component->GetHandle());
+}
+
+}  // namespace engine

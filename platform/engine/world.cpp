@@ -1,0 +1,138 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+
+namespace engine {
+
+World& World::Get() {
+  static World world;
+  return world;
+}
+
+World::~World() = default;
+
+void World::AddRoot(std::unique_ptr<GameObject> root) {
+  roots_.push_back(std::move(root));
+  RebuildRootsView();
+}
+
+std::unique_ptr<GameObject> World::TakeRoot(GameObject* root) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == root; });
+  if (it == roots_.end()) return nullptr;
+  auto out = std::move(*it);
+  roots_.erase(it);
+  RebuildRootsView();
+  return out;
+}
+
+void World::RebuildRootsView() {
+  roots_view_.clear();
+  for (auto& r : roots_) roots_view_.push_back(r.get());
+}
+
+size_t World::ObjectCount() const {
+  size_t n = 0;
+  auto count = [&](auto&& self, const GameObject* o) -> void {
+    ++n;
+    for (size_t i = 0; i < o->ChildCount(); ++i) self(self, o->Child(i));
+  };
+  for (auto& r : roots_) count(count, r.get());
+  return n;
+}
+
+void World::RegisterComponent(Component* c) {
+  components_.push_back(c);
+  ++live_components_;
+}
+
+void World::UnregisterComponent(Component* c) {
+  // Destruction is rare next to updates: a linear search from the back is fine, and the slot
+  // is compacted at the next flush so update passes stay stable.
+  for (size_t i = components_.size(); i-- > 0;)
+    if (components_[i] == c) {
+      components_[i] = nullptr;
+      --live_components_;
+      ++dead_slots_;
+      return;
+    }
+}
+
+template <class F>
+void World::ForEachLive(F&& f) {
+  const size_t n = components_.size();  // snapshot: later additions wait for the next frame
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->IsActiveAndEnabled()) f(c);
+  }
+}
+
+void World::RunStart() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RunFixedUpdate() { ForEachLive([](Component* c) { c->FixedUpdate(); }); }
+void World::RunUpdate() { ForEachLive([](Component* c) { c->Update(); }); }
+void World::RunLateUpdate() { ForEachLive([](Component* c) { c->LateUpdate(); }); }
+
+void World::FreeObject(GameObject* object) {
+  std::unique_ptr<GameObject> owned = object->DetachFromParent();
+  owned.reset();
+}
+
+void World::FlushDestroyed() {
+  if (flushing_) return;
+  flushing_ = true;
+  // End callbacks may destroy more objects; keep going until the queue is empty.
+  while (!destroy_queue_.empty()) {
+    auto queue = std::move(destroy_queue_);
+    destroy_queue_.clear();
+    for (Handle h : queue) {
+      Object* o = Object::Resolve(h);
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        go->Teardown();
+        if (Object::Resolve(h)) FreeObject(go);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        GameObject* owner = c->owner_;
+        if (owner && owner->torn_down_) continue;  // freed with its object
+        c->RunDisable();
+        if (c->awoken_) c->OnDestroy();
+        if (!Object::Resolve(h) || !owner) continue;
+        auto& list = owner->components_;
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+        if (it != list.end()) {
+          UnregisterComponent(c);
+          list.erase(it);
+        }
+      }
+    }
+  }
+  if (dead_slots_ > 0) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    dead_slots_ = 0;
+  }
+  flushing_ = false;
+}
+
+void World::DestroySceneObjects() {
+  for (GameObject* root : std::vector<GameObject*>(roots_view_))
+    if (!root->SurvivesSceneLoad()) GameObject::Destroy(root);
+  FlushDestroyed();
+}
+
+void World::Clear() {
+  for (GameObject* root : std::vector<GameObject*>(roots_view_)) GameObject::Destroy(root);
+  FlushDestroyed();
+  destroy_queue_.clear();
+}
+
+}  // namespace engine
