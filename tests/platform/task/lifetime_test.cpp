@@ -1,0 +1,102 @@
+// Who frees coroutine frames, and work bound to an object being dropped, not run.
+#include <string>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/task/tasks.h"
+#include "tests/platform/task/task_fixture.h"
+
+namespace {
+
+using task_test::FrameProbe;
+using task_test::TaskTest;
+
+task::Task<> ProbedDelay(double seconds, bool* resumed, task::CancellationToken token = {}) {
+  FrameProbe probe;
+  co_await task::Delay(seconds, token);
+  *resumed = true;
+}
+
+task::Task<> ProbedNested(bool* resumed) {
+  FrameProbe probe;
+  co_await ProbedDelay(10, resumed);
+}
+
+task::Task<> ProbedAwait(task::Task<int> wait, bool* resumed) {
+  FrameProbe probe;
+  co_await wait;
+  *resumed = true;
+}
+
+// Holds its own source: a cycle only the shutdown can break.
+task::Task<> ProbedSource(task::CompletionSource<int> source, bool* resumed) {
+  FrameProbe probe;
+  co_await source.Task();
+  *resumed = true;
+}
+
+// The continuation after a wait under the object's token never runs once the object is gone,
+// including when a scene change removes it.
+TEST_F(TaskTest, ContinuationIsDroppedAfterItsObjectIsDestroyed) {
+  auto& scenes = engine::SceneManager::Get();
+  scenes.Register("A", [] { engine::GameObject::Create("Screen"); });
+  scenes.Register("B", [] {});
+  scenes.LoadSceneNow("A");
+  auto* screen = engine::GameObject::FindInWorld("Screen");
+  ASSERT_NE(screen, nullptr);
+
+  bool ran = false;
+  ProbedDelay(0.5, &ran, task::TokenOnDestroy(screen)).Forget();
+  bool ran_direct = false;
+  auto* other = engine::GameObject::Create("Other");
+  ProbedDelay(0.5, &ran_direct, task::TokenOnDestroy(other)).Forget();
+  EXPECT_EQ(FrameProbe::alive, 2);
+
+  Step(10);
+  scenes.LoadScene("B");
+  Step();  // the switch destroys "Screen" and "Other"
+  Step(40);
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(ran_direct);
+  EXPECT_EQ(FrameProbe::alive, 0);
+
+  // A token asked for a dead object is cancelled already.
+  EXPECT_TRUE(task::TokenOnDestroy(static_cast<engine::GameObject*>(nullptr)).IsCancellationRequested());
+}
+
+TEST_F(TaskTest, AbandonedTaskIsFreedAndNeverResumes) {
+  bool resumed = false;
+  {
+    auto t = ProbedNested(&resumed);
+    EXPECT_EQ(FrameProbe::alive, 2);
+  }  // dropped while both frames wait
+  EXPECT_EQ(FrameProbe::alive, 0);
+  Step(700);
+  EXPECT_FALSE(resumed);
+}
+
+TEST_F(TaskTest, EngineShutdownFreesForgottenTasksThatStillWait) {
+  bool resumed = false;
+  ProbedNested(&resumed).Forget();  // two frames
+  ProbedDelay(5, &resumed).Forget();
+  task::CompletionSource<int> self_held;
+  ProbedSource(self_held, &resumed).Forget();
+  {
+    task::CompletionSource<int> never;
+    ProbedAwait(never.Task(), &resumed).Forget();
+    EXPECT_EQ(FrameProbe::alive, 5);
+  }  // dropped without completing: its forgotten waiter is freed with it
+  EXPECT_EQ(FrameProbe::alive, 4);
+
+  task::CompletionSource<int> pending;  // completed, but the engine stops before the resume pass
+  ProbedSource(pending, &resumed).Forget();
+  Step(3);
+  pending.TrySetResult(1);
+  EXPECT_EQ(FrameProbe::alive, 5);
+
+  e.reset();
+  EXPECT_EQ(FrameProbe::alive, 0);
+  EXPECT_FALSE(resumed);
+}
+
+}  // namespace

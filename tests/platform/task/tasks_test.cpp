@@ -1,0 +1,144 @@
+// Tasks: eager start, awaiting, failures, Forget, completion sources, WhenAll.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/task/tasks.h"
+#include "tests/platform/task/task_fixture.h"
+
+namespace {
+
+using task_test::TaskTest;
+
+task::Task<int> Twice(int x, std::vector<std::string>& log) {
+  log.push_back("start " + std::to_string(x));
+  co_await task::NextFrame();
+  log.push_back("resumed " + std::to_string(x));
+  co_return x * 2;
+}
+
+task::Task<int> Sum(std::vector<std::string>& log) {
+  int a = co_await Twice(1, log);
+  int b = co_await Twice(2, log);
+  co_return a + b;
+}
+
+TEST_F(TaskTest, StartsAtOnceAndAwaitsInOrder) {
+  std::vector<std::string> log;
+  auto t = Sum(log);
+  EXPECT_EQ(log, (std::vector<std::string>{"start 1"}));  // ran to its first wait
+  Step();
+  EXPECT_EQ(log.size(), 3u);  // "resumed 1", then the second child started in the same pass
+  EXPECT_FALSE(t.IsDone());
+  Step();
+  ASSERT_TRUE(t.IsDone());
+  EXPECT_EQ(t.Result(), 6);
+
+  auto ready = []() -> task::Task<std::string> { co_return "now"; }();
+  EXPECT_TRUE(ready.IsDone());
+  EXPECT_EQ(ready.Result(), "now");
+}
+
+task::Task<int> FailAfterAFrame(const char* what) {
+  co_await task::NextFrame();
+  throw std::runtime_error(what);
+}
+
+TEST_F(TaskTest, FailureReachesTheAwaiter) {
+  std::string caught;
+  auto body = [&]() -> task::Task<> {  // named: a coroutine lambda's captures live in the lambda
+    try {
+      co_await FailAfterAFrame("inner broke");
+    } catch (const std::runtime_error& e) {
+      caught = e.what();
+    }
+  };
+  auto outer = body();
+  Step();
+  EXPECT_EQ(caught, "inner broke");
+  EXPECT_TRUE(outer.IsDone());
+  EXPECT_FALSE(outer.IsFaulted());
+}
+
+TEST_F(TaskTest, ForgetLogsFailuresButNotCancellations) {
+  slog::Capture capture;
+  FailAfterAFrame("forgotten failure").Forget();
+  []() -> task::Task<> {
+    throw std::runtime_error("failed before any wait");
+    co_return;
+  }().Forget();
+  task::CancellationTokenSource src;
+  task::Delay(1, src.Token()).Forget();
+  src.Cancel();
+  EXPECT_TRUE(capture.Contains("failed before any wait"));
+  Step(2);
+  EXPECT_TRUE(capture.Contains("forgotten failure"));
+  EXPECT_FALSE(capture.Contains("operation was canceled")) << capture.Text();  // expected: not an error
+}
+
+TEST_F(TaskTest, CompletionSourceResumesInTheSchedulerPass) {
+  task::CompletionSource<int> source;
+  std::vector<std::string> log;
+  auto body = [&]() -> task::Task<int> {
+    int v = co_await source.Task();
+    log.push_back("got " + std::to_string(v));
+    co_return v;
+  };
+  auto waiter = body();
+  auto second = source.Task();
+  EXPECT_TRUE(source.TrySetResult(5));
+  EXPECT_FALSE(source.TrySetResult(6));
+  EXPECT_TRUE(log.empty());  // not inside the callback that completed it
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"got 5"}));
+  EXPECT_EQ(second.Result(), 5);
+  auto after = source.Task();  // made after completion: done at once
+  EXPECT_EQ(after.Result(), 5);
+
+  task::CompletionSource<> failing;
+  auto f = failing.Task();
+  failing.TrySetException(std::make_exception_ptr(std::runtime_error("callback failed")));
+  Step();
+  EXPECT_THROW(f.Result(), std::runtime_error);
+
+  task::CompletionSource<> canceled;
+  auto c = canceled.Task();
+  canceled.TrySetCanceled();
+  Step();
+  EXPECT_TRUE(c.IsCanceled());
+}
+
+TEST_F(TaskTest, WhenAllWaitsForEveryTaskAndKeepsOrder) {
+  std::vector<task::Task<int>> list;
+  list.push_back([]() -> task::Task<int> {
+    co_await task::Delay(0.1);
+    co_return 1;
+  }());
+  list.push_back([]() -> task::Task<int> { co_return 2; }());
+  auto all = task::WhenAll(std::move(list));
+  Step(5);
+  EXPECT_FALSE(all.IsDone());
+  Step(1);
+  ASSERT_TRUE(all.IsDone());
+  EXPECT_EQ(all.Result(), (std::vector<int>{1, 2}));
+
+  // A failure does not cut the others short: the slow one still finishes first.
+  bool slow_finished = false;
+  auto slow = [&]() -> task::Task<> {
+    co_await task::Delay(0.5);
+    slow_finished = true;
+  };
+  auto failing = []() -> task::Task<> {
+    co_await task::NextFrame();
+    throw std::runtime_error("one failed");
+  };
+  auto mixed = task::WhenAll(slow(), failing());
+  Step(2);
+  EXPECT_FALSE(mixed.IsDone());
+  Step(30);
+  EXPECT_TRUE(slow_finished);
+  EXPECT_TRUE(mixed.IsFaulted());
+}
+
+}  // namespace
