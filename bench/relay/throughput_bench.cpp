@@ -1,0 +1,198 @@
+// Relay messages per second per core: 1,000 rooms of 2 clients, each client sending 10 calls a
+// second, against a raw ENet host that only forwards each packet to the partner peer. The load
+// comes from one ENet host with 2,000 peers in the benchmark thread; the CPU time counted is
+// the serving thread's own, over a fixed steady phase.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/relay/bench_common.h"
+#include "platform/log/log.h"
+#include "services/relay/protocol.h"
+#include "services/relay/relay_host.h"
+
+namespace relay_bench {
+namespace {
+
+using namespace relay_server;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRooms = 1000;
+constexpr int kClients = 2 * kRooms;
+constexpr int kCallsPerSecond = 10;
+constexpr auto kSteadyPhase = std::chrono::seconds(3);
+constexpr auto kSetupLimit = std::chrono::seconds(20);
+
+const std::string kPacket = "{\"instantId\":1,\"stateRun\":9,\"stageIndex\":0,\"lineIndex\":2,\"tick\":0,\"racesType\":1}";
+
+struct LoadResult {
+  bool ok = false;
+  uint64_t delivered = 0;  // calls that reached the partner during the phase
+  double server_cpu_s = 0;
+  double wall_s = 0;
+};
+
+class Load {
+ public:
+  explicit Load(uint16_t port) : port_(port) {
+    host_ = enet_host_create(nullptr, kClients, 1, 0, 0);
+    peers_.resize(kClients);
+  }
+  ~Load() {
+    for (ENetPeer* p : peers_) {
+      if (p) enet_peer_reset(p);
+    }
+    enet_host_destroy(host_);
+  }
+
+  // Connects every peer; with the relay protocol also signs in and pairs them in rooms.
+  bool Setup(bool relay_protocol) {
+    const auto until = Clock::now() + kSetupLimit;
+    ENetAddress to = Loopback(port_);
+    for (int i = 0; i < kClients; ++i) {
+      peers_[i] = enet_host_connect(host_, &to, 1, 0);
+      peers_[i]->data = reinterpret_cast<void*>(static_cast<uintptr_t>(i));
+      if (i % 100 == 99) Drain();  // let the connects out in batches
+    }
+    if (!PumpUntil(until, [&] { return connected_ == kClients; })) return false;
+    if (!relay_protocol) return true;
+    for (int i = 0; i < kClients; ++i) Send(i, c2s::Hello{kApp, "p" + std::to_string(i)});
+    for (int r = 0; r < kRooms; ++r) Send(2 * r, c2s::CreateRoom{"room_" + std::to_string(r), 2, 0, true, true, {}, {}});
+    if (!PumpUntil(until, [&] { return joined_ == kRooms; })) return false;
+    for (int r = 0; r < kRooms; ++r) Send(2 * r + 1, c2s::JoinRoom{"room_" + std::to_string(r), {}});
+    return PumpUntil(until, [&] { return joined_ == kClients; });
+  }
+
+  // Each client sends a call every 100 ms, staggered, for the steady phase.
+  LoadResult Run(bool relay_protocol, const ServiceThread& server) {
+    LoadResult result;
+    const Bytes call = Encode(ClientMessage(c2s::Call{"PlayRunResponse", kPacket}));
+    const Bytes raw(kPacket.begin(), kPacket.end());
+    const auto period = std::chrono::microseconds(1000000 / kCallsPerSecond);
+    const auto start = Clock::now();
+    std::vector<Clock::time_point> next(kClients);
+    for (int i = 0; i < kClients; ++i) next[i] = start + period * i / kClients;
+    received_ = 0;
+    const double cpu0 = server.CpuSeconds();
+    const auto end = start + kSteadyPhase;
+    while (Clock::now() < end) {
+      const auto now = Clock::now();
+      for (int i = 0; i < kClients; ++i) {
+        if (next[i] > now) continue;
+        next[i] += period;
+        const Bytes& b = relay_protocol ? call : raw;
+        enet_peer_send(peers_[i], 0, enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
+      }
+      Drain();
+    }
+    result.server_cpu_s = server.CpuSeconds() - cpu0;
+    result.wall_s = std::chrono::duration<double>(Clock::now() - start).count();
+    result.delivered = received_;
+    result.ok = true;
+    return result;
+  }
+
+ private:
+  template <class M>
+  void Send(int i, const M& m) {
+    const Bytes b = Encode(ClientMessage(m));
+    enet_peer_send(peers_[i], 0, enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
+  }
+  bool PumpUntil(Clock::time_point until, const std::function<bool()>& done) {
+    while (!done() && Clock::now() < until) Drain(1);
+    return done();
+  }
+  void Drain(uint32_t wait_ms = 0) {
+    ENetEvent e;
+    for (int n = 0; n < 100000 && enet_host_service(host_, &e, n == 0 ? wait_ms : 0) > 0; ++n) {
+      if (e.type == ENET_EVENT_TYPE_CONNECT) ++connected_;
+      if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
+      auto m = DecodeServerMessage(std::span<const uint8_t>(e.packet->data, e.packet->dataLength));
+      if (!m) ++received_;  // the raw forwarder's packets
+      else if (std::holds_alternative<s2c::Call>(*m)) ++received_;
+      else if (std::holds_alternative<s2c::JoinedRoom>(*m)) ++joined_;
+      enet_packet_destroy(e.packet);
+    }
+    enet_host_flush(host_);
+  }
+
+  uint16_t port_;
+  ENetHost* host_;
+  std::vector<ENetPeer*> peers_;
+  int connected_ = 0, joined_ = 0;
+  uint64_t received_ = 0;
+};
+
+void Report(benchmark::State& state, const LoadResult& r, const char* figure) {
+  const double per_core = r.server_cpu_s > 0 ? double(r.delivered) / r.server_cpu_s : 0;
+  state.counters["delivered_per_s"] = double(r.delivered) / r.wall_s;
+  state.counters["msgs_per_cpu_s"] = per_core;
+  state.counters["server_core_use"] = r.server_cpu_s / r.wall_s;
+  Figures()[figure] = per_core;
+}
+
+void BM_RawForwarderThroughput(benchmark::State& state) {
+  relay_server::InitEnet();
+  ENetAddress any = Loopback(0);
+  ENetHost* server = enet_host_create(&any, kClients, 1, 0, 0);
+  std::vector<ENetPeer*> by_order;
+  by_order.reserve(kClients);
+  // Peers are paired by connection order: 0 with 1, 2 with 3, ...
+  ServiceThread forward([&] {
+    ENetEvent e;
+    for (int n = 0; n < 100000 && enet_host_service(server, &e, n == 0 ? 5 : 0) > 0; ++n) {
+      if (e.type == ENET_EVENT_TYPE_CONNECT) {
+        e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(by_order.size()));
+        by_order.push_back(e.peer);
+      } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+        const size_t me = reinterpret_cast<uintptr_t>(e.peer->data);
+        if ((me ^ 1) < by_order.size()) {
+          enet_peer_send(by_order[me ^ 1], 0,
+                         enet_packet_create(e.packet->data, e.packet->dataLength, ENET_PACKET_FLAG_RELIABLE));
+        }
+        enet_packet_destroy(e.packet);
+      }
+    }
+    enet_host_flush(server);
+  });
+  for (auto _ : state) {
+    Load load(PortOf(server));
+    if (!load.Setup(false)) {
+      state.SkipWithError("load did not connect");
+      break;
+    }
+    Report(state, load.Run(false, forward), "raw_msgs_per_cpu_s");
+  }
+  forward.Stop();
+  enet_host_destroy(server);
+}
+
+void BM_RelayThroughput(benchmark::State& state) {
+  slog::SetLevel(slog::Level::Warn);
+  Settings settings;
+  settings.port = 0;
+  settings.app_id = kApp;
+  std::string error;
+  auto host = RelayHost::Create(settings, &error);
+  if (!host) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  ServiceThread relay([&host] { host->Service(5); });
+  for (auto _ : state) {
+    Load load(host->Port());
+    if (!load.Setup(true)) {
+      state.SkipWithError("rooms were not formed");
+      break;
+    }
+    Report(state, load.Run(true, relay), "relay_msgs_per_cpu_s");
+  }
+  relay.Stop();
+}
+
+BENCHMARK(BM_RawForwarderThroughput)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RelayThroughput)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace relay_bench

@@ -1,0 +1,151 @@
+// The server's checks, fed raw messages the client library would never send.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "platform/log/log.h"
+#include "services/relay/relay_rooms.h"
+
+namespace relay_server {
+namespace {
+
+constexpr const char* kApp = "app-1";
+
+struct RecordingOutbox : Outbox {
+  void Send(SessionId to, const Bytes& bytes) override {
+    auto m = DecodeServerMessage(bytes);
+    ASSERT_TRUE(m) << "the server sent something it cannot decode itself";
+    got[to].push_back(*m);
+  }
+  void Close(SessionId who) override { closed.insert(who); }
+
+  template <class T>
+  std::vector<T> All(SessionId id) {
+    std::vector<T> out;
+    for (const auto& m : got[id]) {
+      if (auto* t = std::get_if<T>(&m)) out.push_back(*t);
+    }
+    return out;
+  }
+  std::map<SessionId, std::vector<ServerMessage>> got;
+  std::set<SessionId> closed;
+};
+
+class RelayRoomsTest : public ::testing::Test {
+ protected:
+  RelayRoomsTest() : rooms_(MakeSettings(), [this] { return now_; }, outbox_) {}
+  static Settings MakeSettings() {
+    Settings s;
+    s.app_id = kApp;
+    s.max_message_bytes = 256;
+    s.rate_limit_per_second = 20;
+    s.player_timeout_ms = 1000;
+    return s;
+  }
+  void Send(SessionId id, const ClientMessage& m) { rooms_.Receive(id, Encode(m)); }
+  SessionId Hello(const std::string& nick) {
+    SessionId id = rooms_.Open();
+    Send(id, c2s::Hello{kApp, nick});
+    return id;
+  }
+  SessionId Member(const std::string& nick, const std::string& room) {
+    SessionId id = Hello(nick);
+    Send(id, c2s::CreateRoom{room, 4, 0, true, true, {}, {}});
+    if (outbox_.All<s2c::JoinedRoom>(id).empty()) Send(id, c2s::JoinRoom{room, {}});
+    EXPECT_EQ(outbox_.All<s2c::JoinedRoom>(id).size(), 1u);
+    return id;
+  }
+
+  int64_t now_ = 0;
+  RecordingOutbox outbox_;
+  RelayRooms rooms_;
+};
+
+TEST_F(RelayRoomsTest, OnlyAHelloWithTheRightApplicationIdOpensASession) {
+  SessionId early = rooms_.Open();
+  Send(early, c2s::JoinLobby{});
+  EXPECT_TRUE(outbox_.got[early].empty()) << "nothing before the hello";
+  const uint8_t garbage[] = {kProtocolVersion, 0xee, 1, 2};
+  rooms_.Receive(early, garbage);
+  Send(early, c2s::Hello{kApp, "ok"});
+  EXPECT_EQ(outbox_.All<s2c::Welcome>(early).size(), 1u) << "a malformed message does not end the session";
+
+  SessionId wrong = rooms_.Open();
+  Send(wrong, c2s::Hello{"app-2", "intruder"});
+  SessionId old = rooms_.Open();
+  const uint8_t future[] = {kProtocolVersion + 1, 1};
+  rooms_.Receive(old, future);
+  EXPECT_EQ(outbox_.All<s2c::Disconnect>(wrong), (std::vector<s2c::Disconnect>{{DisconnectCause::InvalidAppId}}));
+  EXPECT_EQ(outbox_.All<s2c::Disconnect>(old),
+            (std::vector<s2c::Disconnect>{{DisconnectCause::IncompatibleVersion}}));
+  EXPECT_EQ(outbox_.closed, (std::set<SessionId>{wrong, old}));
+  EXPECT_EQ(rooms_.SessionCount(), 1u);
+}
+
+TEST_F(RelayRoomsTest, OversizedMessagesAreDroppedAndFloodersDisconnected) {
+  SessionId a = Member("A", "r");
+  SessionId b = Member("B", "r");
+  SessionId c = Member("C", "r");
+  Send(a, c2s::Call{"Big", std::string(300, 'x')});
+  EXPECT_TRUE(outbox_.All<s2c::Call>(b).empty());
+  EXPECT_EQ(outbox_.closed.count(a), 0u);
+  Send(a, c2s::Call{"Small", std::string("{}")});
+  EXPECT_EQ(outbox_.All<s2c::Call>(b).size(), 1u);
+
+  // B floods: within one second it may send the rate limit, then it is cut off.
+  for (int i = 0; i < 40; ++i) Send(b, c2s::Call{"Spam", std::to_string(i)});
+  EXPECT_EQ(outbox_.All<s2c::Disconnect>(b), (std::vector<s2c::Disconnect>{{DisconnectCause::RateLimited}}));
+  EXPECT_TRUE(outbox_.closed.count(b));
+  const size_t spam_seen = outbox_.All<s2c::Call>(c).size();
+  EXPECT_LT(spam_seen, 21u);
+  EXPECT_EQ(outbox_.All<s2c::PlayerLeft>(c).back().actor_id, 2);
+
+  // The others go on; a steady sender within the limit is never cut off.
+  for (int i = 0; i < 60; ++i) {
+    now_ += 100;
+    Send(a, c2s::Call{"Steady", std::to_string(i)});
+    Send(c, c2s::Ping{});
+    rooms_.Tick();
+  }
+  EXPECT_EQ(outbox_.All<s2c::Call>(c).size(), spam_seen + 60);
+  EXPECT_EQ(outbox_.closed.count(a), 0u);
+}
+
+TEST_F(RelayRoomsTest, OnlyTheMasterChangesTheRoomOrItsScene) {
+  SessionId master = Member("M", "r");
+  SessionId other = Member("O", "r");
+  Send(other, c2s::SetRoomFlags{false, false});
+  Send(other, c2s::LoadScene{"SceneIngame"});
+  EXPECT_TRUE(outbox_.All<s2c::RoomFlags>(master).empty());
+  EXPECT_TRUE(outbox_.All<s2c::SceneChanged>(master).empty());
+  Send(master, c2s::LoadScene{"SceneIngame"});
+  EXPECT_EQ(outbox_.All<s2c::SceneChanged>(other).size(), 1u);
+  EXPECT_TRUE(outbox_.All<s2c::SceneChanged>(master).empty()) << "the master loads by itself";
+  // Messages of a room are refused outside one.
+  SessionId lone = Hello("L");
+  Send(lone, c2s::Call{"X", std::nullopt});
+  Send(lone, c2s::SetProperty{"k", true});
+  EXPECT_EQ(outbox_.got[lone].size(), 1u);  // only its welcome
+}
+
+TEST_F(RelayRoomsTest, LogsOneLinePerRoomEvent) {
+  slog::Capture capture;
+  SessionId a = Member("A", "room\nforged");
+  Member("B", "room\nforged");
+  Send(a, c2s::LeaveRoom{false});
+  now_ += 2000;
+  rooms_.Tick();
+  const std::string& log = capture.Text();
+  for (const char* line :
+       {"[relay] room 'room?forged' created by 'A' (actor 1, max 4)",
+        "[relay] room 'room?forged': 'B' joined as actor 2", "[relay] room 'room?forged': actor 1 left",
+        "[relay] room 'room?forged': master switched to actor 2",
+        "[relay] room 'room?forged': actor 2 disconnected", "[relay] room 'room?forged' removed (empty)"}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_EQ(log.find("room\nforged"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace relay_server
