@@ -1,0 +1,92 @@
+#include "client/rules/board/field_line_data.h"
+
+#include <algorithm>
+
+#include "client/rules/const.h"
+
+FieldLineData::FieldLineData(int lineIndex) : LineIndex(lineIndex), Buffs(std::make_shared<BuffContainerData>()) {
+  Buffs->Init(nullptr, lineIndex);
+}
+
+bool FieldLineData::AddCard(const CardData& card, int64_t instantId, const CardData* defaultCard) {
+  switch (card.fieldType) {
+    case FieldType::Treasure:
+    case FieldType::Core:
+    case FieldType::Trap:
+    case FieldType::ActiveTrap: return AddServer(card, instantId, defaultCard);
+    case FieldType::Creature: return AddFirewall(card, instantId, defaultCard);
+    default: return false;
+  }
+}
+
+bool FieldLineData::AddServer(const CardData& card, int64_t instantId, const CardData* defaultCard) {
+  if (Treasure) return false;
+  Treasure = std::make_shared<CreatureSlotData>(card, 0, LineIndex, instantId, defaultCard);
+  return true;
+}
+
+bool FieldLineData::AddFirewall(const CardData& card, int64_t instantId, const CardData* defaultCard) {
+  if (static_cast<int>(Creatures.size()) >= Const::MAX_FIREWALL) return false;
+  Creatures.push_back(std::make_shared<CreatureSlotData>(card, static_cast<int>(Creatures.size()), LineIndex,
+                                                         instantId, defaultCard));
+  return true;
+}
+
+void FieldLineData::Renumber() {
+  for (size_t i = 0; i < Creatures.size(); ++i) Creatures[i]->StageIndex = static_cast<int>(i);
+}
+
+bool FieldLineData::RemoveCreature(const std::shared_ptr<CreatureSlotData>& creature) {
+  if (Creatures.empty() || !creature) return false;
+  creature->Buff->RemoveAllBuff();
+  auto it = std::find(Creatures.begin(), Creatures.end(), creature);
+  if (it == Creatures.end()) return false;
+  Creatures.erase(it);
+  Renumber();
+  return true;
+}
+
+void FieldLineData::ReadyRun() {
+  if (!Creatures.empty())
+    AccessIndex = static_cast<int>(Creatures.size()) + 1;
+  else
+    AccessIndex = Treasure ? 1 : 0;
+}
+
+std::shared_ptr<CreatureSlotData> FieldLineData::GetAccessSlot() const {
+  if (AccessIndex > 1) {
+    const int stage = AccessIndex - 2;
+    return stage < static_cast<int>(Creatures.size()) ? Creatures[stage] : nullptr;
+  }
+  if (AccessIndex == 1) return Treasure;
+  return nullptr;
+}
+
+int FieldLineData::NextAccessSlot() {
+  if (AccessIndex <= 0)
+    AccessIndex = 0;
+  else if (AccessIndex == 2 && !Treasure)
+    AccessIndex = 0;  // no server: its stop is skipped
+  else
+    AccessIndex -= 1;
+  return AccessIndex;
+}
+
+void FieldLineData::CrashFirewall() {
+  if (auto slot = GetAccessSlot()) slot->Crashed();
+}
+
+std::vector<std::shared_ptr<CreatureSlotData>> FieldLineData::GetLineSlots() const {
+  auto slots = Creatures;
+  if (Treasure) slots.push_back(Treasure);
+  return slots;
+}
+
+void FieldLineData::ShowObject(bool show) {
+  if (Treasure) Treasure->IsShowObject = show;
+  for (auto& c : Creatures) c->IsShowObject = show;
+}
+
+void FieldLineData::CreatureResetSkill() {
+  for (auto& c : Creatures) c->ResetActiveSkill();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// One lane: its server, up to three firewall creatures in stage order, the avatar's position
+// on it during a run and the lane's buffs.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "client/rules/board/buff_container_data.h"
+#include "client/rules/board/slot_data.h"
+
+class FieldLineData {
+ public:
+  explicit FieldLineData(int lineIndex);
+
+  bool AddCard(const CardData& card, int64_t instantId, const CardData* defaultCard = nullptr);
+  bool AddServer(const CardData& card, int64_t instantId, const CardData* defaultCard = nullptr);
+  bool AddFirewall(const CardData& card, int64_t instantId, const CardData* defaultCard = nullptr);
+  bool RemoveCreature(const std::shared_ptr<CreatureSlotData>& creature);
+  void Renumber();
+
+  void ReadyRun();
+  std::shared_ptr<CreatureSlotData> GetAccessSlot() const;
+  int NextAccessSlot();
+  void EndAccessSlot() { AccessIndex = -1; }
+  void CrashFirewall();
+  std::vector<std::shared_ptr<CreatureSlotData>> GetLineSlots() const;
+  void ShowObject(bool show);
+  void CreatureResetSkill();
+
+  int LineIndex;
+  std::shared_ptr<CreatureSlotData> Treasure;
+  std::vector<std::shared_ptr<CreatureSlotData>> Creatures;
+  int AccessIndex = -1;
+  std::shared_ptr<BuffContainerData> Buffs;
+};

@@ -1,0 +1,127 @@
+#pragma once
+// The game's fixed numbers, keys and small helpers. Tunable numbers are not here: they come
+// from the configuration chart when they are used.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Const {
+ public:
+  using SystemTime = std::chrono::system_clock::time_point;
+
+  // Files and chart keys.
+  static constexpr std::string_view PATCH_PATH = "patchdata.csv";
+  static constexpr std::string_view LOBBY_SHEET = "UI/Lobby/Images/lobby_sheet.png";
+  static constexpr std::string_view LEVEL_EXP = "Card{0}Exp";
+  static constexpr std::string_view LEVEL_GOLD = "Card{0}Gold";
+  static constexpr std::string_view LEVEL_REWARD = "Card{0}Reward";
+  static constexpr std::string_view CHARACTER_EXP = "CharacterExp";
+  static constexpr std::string_view ACCOUNT_EXP = "AccountExp";
+
+  // Device preference keys.
+  static constexpr std::string_view PREF_LANGUAGE = "PREF_LANGUAGE";
+  static constexpr std::string_view PREF_SOUND = "Sound";
+  static constexpr std::string_view PREF_BGM = "BGM";
+  static constexpr std::string_view PREF_GUIDE = "Guide";
+  static constexpr std::string_view PREF_VIBE = "Vibe";
+  static constexpr std::string_view PREF_NOTICE_NO_OPEN_TODAY = "PREF_NOTICE_NO_OPEN_TODAY";
+  static constexpr std::string_view PREF_EMOTICON_ALLOW = "EMOTICON_ALLOW";
+  static constexpr std::string_view PREF_MATCHING_STANDBY = "MATCHING_STANDBY";
+
+  static constexpr char TSV_SEPERATOR = '\t';
+  static constexpr char CSV_SEPERATOR = ',';
+
+  // Account, card and attendance limits.
+  static constexpr int MAX_LEVEL = 99;
+  static constexpr int MAX_CLASS_LEVEL = 7;
+  static constexpr int MAX_CARD_LEVEL = 13;
+  static constexpr int DAILY_CHECK_MAX_COUNT = 20;
+
+  // Language numbers of the string table.
+  static constexpr int LANG_KOREAN = 23;
+  static constexpr int LANG_ENGLISH = 10;
+
+  // The chart id of a card at a level: id + level x 1000.
+  static int64_t GetLevelID(int64_t id, int level) { return id + static_cast<int64_t>(level) * 1000; }
+
+  // Rolls. Random() is 0..100 inclusive; GambleResult(dice) succeeds when the roll is below dice.
+  static int Random();
+  static int RandomPick(int min, int max);  // min inclusive, max exclusive; min when equal
+  static bool GambleResult(int dice);
+  static void SeedRandom(uint32_t seed);  // tests: makes the rolls repeatable
+
+  // Each backslash + "n" becomes a line break.
+  static std::string ConvertTextArea(std::string_view text);
+
+  // Time stamps of backend records: "yyyy-MM-ddTHH:mm:ss.FFFZ" from a UTC time, with up to
+  // three fraction digits, trailing zeros and a lone point left out.
+  static std::string ToTimeStamp(SystemTime utc);
+  // Reads that form (and a plain "yyyy-MM-dd HH:mm:ss"); a trailing "Z" or "+hh:mm" offset
+  // is honoured, a stamp without one is taken as UTC.
+  static std::optional<SystemTime> ParseTimeStamp(std::string_view text);
+  // The UTC "now" used for new records. Defaults to the system clock; the framework points it
+  // at the engine clock so tests step it.
+  static SystemTime UtcNow();
+  static void SetUtcNowSource(std::function<SystemTime()> source);
+
+  // Whether the local calendar day after the last access has begun at `nowLocal` (a local
+  // wall-clock reading). `localOffsetSeconds` turns the stored UTC stamp into local time.
+  static bool IsOverDayFromLastAccessTime(SystemTime nowLocal, std::string_view lastAccessTime,
+                                          int localOffsetSeconds = 0);
+
+  // ---- Match rules: fixed numbers and helpers (defined in const_match.cpp, library client_rules) ----
+  static constexpr int64_t TICK = 10000;         // clock ticks (100 ns) per millisecond
+  static constexpr int64_t TICK_SEC = 10000000;  // clock ticks per second
+  static constexpr int64_t SEC = 1000;           // milliseconds per second
+
+  static constexpr int MAX_BATTLEFIELD_LINE = 5;
+  static constexpr int MAX_FIREWALL = 3;
+  static constexpr int MAX_ELEMENT_SLOT = 4;
+  static constexpr int MAX_RUNNER_SLOT = 3;
+  static constexpr int MAX_KEEP_SAME_TYPE_SPAWN_COUNT = 2;
+  static constexpr int RUNNER_NEXT_CARD_INDEX = 4;
+  static constexpr int MAX_RESULT_REWARD_COUNT = 4;
+  static constexpr int MAX_HELPER_LINE = 4;
+  static constexpr int RUNNER_MIN_CARD_COUNT = 8;
+  static constexpr int MAX_DEVIL_EQUIP_COUNT = 12;
+  static constexpr int MAX_RUNNER_EQUIP_COUNT = 12;
+
+  // Seconds.
+  static constexpr float RUN_MSG_TIMER = 1.3f;
+  static constexpr float DIALOGUE_TIMER = 2.5f;
+  static constexpr float AVATAR_FAIL_WAIT_TIME = 4.0f;
+
+  static constexpr int diffLevelBonus[12] = {6, 7, 8, 10, 12, 14, 17, 20, 24, 29, 35, 42};
+  static constexpr int NormalWinCoinReward[4] = {10, 25, 63, 158};
+  static constexpr int CoreWinCoinReward[4] = {15, 38, 95, 238};
+  static constexpr int NormalWinExpReward[4] = {25, 38, 57, 86};
+  static constexpr int CoreWinExpReward[4] = {36, 54, 81, 122};
+
+  // Milliseconds to clock ticks; a timer advanced by `tick` that stops at `max`.
+  static constexpr int64_t GetUnityTick(int64_t ms) { return ms * TICK; }
+  static constexpr int64_t UpdateTick(int64_t prevTick, int64_t tick, int64_t max) {
+    return prevTick + tick < max ? prevTick + tick : max;
+  }
+  // Id of a card play (and of a reward package): the local wall-clock milliseconds times ten
+  // plus the side (0 none, 1 Runner, 2 Demon). Strictly increasing within this client, so two
+  // plays in one millisecond differ, and the last digit keeps the two sides' ids apart.
+  static int64_t GetInstantId(int side = 0);
+  // The percent roll against an explicit roll (0..100): the rule GambleResult(dice) applies.
+  static constexpr bool GambleResult(int dice, int roll) { return roll < dice; }
+
+  // Rank-score change of one match.
+  static int CalculateScore(bool isWin, int myLevel, int opponentLevel);
+  static double ExpectationToWin(double playerOneRating, double playerTwoRating);
+  // Experience or coins of a win by account level band ((level - 1) / 10, capped at 3).
+  static int GetExpRewardFromAccountLevel(int accountLevel, bool isCoreWin, bool isExp);
+
+  // "0".."99" of a number clamped to 0..99, from prebuilt tables (no formatting at use).
+  static const std::string& STR_DIGIT_00(int num);
+  static const std::string& STR_DIGIT_00(float num);
+  static const std::string& STR_DOWNLOAD(int num) { return STR_DIGIT_00(num); }
+  static std::string STR_CREDIT_00(int num);  // the same text followed by "c"
+  static std::string RemoveEnterEscape(std::string_view text);
+};

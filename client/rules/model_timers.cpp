@@ -1,0 +1,71 @@
+#include "client/rules/model_timers.h"
+
+#include <algorithm>
+
+#include "platform/rx/timers.h"
+
+ModelTimers::~ModelTimers() {
+  *alive_ = false;
+  CancelAll();
+}
+
+void ModelTimers::Keep(Id id, rx::Disposable d) {
+  if (d.IsDisposed()) return;  // already ran to its end
+  ids_.emplace_back(id, std::move(d));
+}
+
+void ModelTimers::Forget(Id id) {
+  for (auto it = ids_.begin(); it != ids_.end(); ++it) {
+    if (it->first == id) {
+      rx::Disposable d = std::move(it->second);
+      ids_.erase(it);
+      d.Dispose();
+      return;
+    }
+  }
+}
+
+ModelTimers::Id ModelTimers::After(double seconds, std::function<void()> fn) {
+  const Id id = next_++;
+  auto alive = alive_;
+  Keep(id, rx::Timer(seconds).Subscribe([this, id, alive, fn = std::move(fn)](const int64_t&) {
+    if (!*alive) return;
+    Forget(id);
+    fn();
+  }));
+  return id;
+}
+
+ModelTimers::Id ModelTimers::Interval(double seconds, std::function<void()> fn) {
+  const Id id = next_++;
+  auto alive = alive_;
+  Keep(id, rx::Interval(seconds).Subscribe([alive, fn = std::move(fn)](const int64_t&) {
+    if (*alive) fn();
+  }));
+  return id;
+}
+
+ModelTimers::Id ModelTimers::EveryFrame(std::function<bool()> fn) {
+  const Id id = next_++;
+  auto alive = alive_;
+  Keep(id, rx::EveryUpdate().Subscribe([this, id, alive, fn = std::move(fn)](const int64_t&) {
+    if (!*alive || !IsRunning(id)) return;
+    if (!fn() && *alive) Forget(id);
+  }));
+  return id;
+}
+
+void ModelTimers::Cancel(Id& id) {
+  if (id != 0) Forget(id);
+  id = 0;
+}
+
+bool ModelTimers::IsRunning(Id id) const {
+  return id != 0 && std::any_of(ids_.begin(), ids_.end(), [id](const auto& p) { return p.first == id; });
+}
+
+void ModelTimers::CancelAll() {
+  auto ids = std::move(ids_);
+  ids_.clear();
+  for (auto& [id, d] : ids) d.Dispose();
+}

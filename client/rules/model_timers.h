@@ -1,0 +1,62 @@
+#pragma once
+// The timers a rules model starts (one-shot waits, intervals, per-frame steps and per-frame
+// watches of a value), all rx frame streams on game time. Every timer belongs to
+// one ModelTimers: cancelling it, CancelAll() or destroying the owner ends them, so nothing
+// runs on a model that is gone.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/rx/disposable.h"
+#include "platform/rx/watch.h"
+
+class ModelTimers {
+ public:
+  using Id = uint64_t;  // 0 is never a timer
+
+  ModelTimers() = default;
+  ~ModelTimers();
+  ModelTimers(const ModelTimers&) = delete;
+  ModelTimers& operator=(const ModelTimers&) = delete;
+
+  // Runs fn once, `seconds` of game time from now (at the first scheduler pass at or after it).
+  Id After(double seconds, std::function<void()> fn);
+  // Runs fn every `seconds` of game time (at most once per frame).
+  Id Interval(double seconds, std::function<void()> fn);
+  // Runs fn once per frame, from the next scheduler pass on, until it returns false.
+  Id EveryFrame(std::function<bool()> fn);
+  // Checks the getter once per frame (the first check at the next pass) and calls onChange
+  // with its value when it differs from the last value delivered; the first check delivers
+  // the current value only when deliverFirst. Changes within one frame arrive as the last.
+  template <class T>
+  Id Watch(std::function<T()> getter, std::function<void(const T&)> onChange, bool deliverFirst = false) {
+    const Id id = next_++;
+    auto first = std::make_shared<bool>(true);
+    Keep(id, rx::Watch(rx::Owner{}, std::move(getter))
+                 .Subscribe([first, deliverFirst, onChange = std::move(onChange)](const T& value) {
+                   if (*first) {
+                     *first = false;
+                     if (!deliverFirst) return;
+                   }
+                   onChange(value);
+                 }));
+    return id;
+  }
+
+  // Ends the timer (a finished or unknown id is ignored) and clears the caller's id.
+  void Cancel(Id& id);
+  bool IsRunning(Id id) const;
+  void CancelAll();
+  size_t Count() const { return ids_.size(); }
+
+ private:
+  void Keep(Id id, rx::Disposable d);
+  void Forget(Id id);
+
+  std::vector<std::pair<Id, rx::Disposable>> ids_;
+  Id next_ = 1;
+  // Shared with running callbacks so a callback can tell its owner died while it ran.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

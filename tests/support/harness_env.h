@@ -1,0 +1,79 @@
+#pragma once
+// The services a headless match runs on: a configuration table, a card table, the string ids
+// as their own texts, and a solo loopback of the relay sends. A send is delivered to the
+// receiver inside the send (as the sender's own receiver runs), and its completion is kept
+// under the packet's type name until the receiver runs it.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/rules/match_env.h"
+
+class HarnessEnv : public MatchEnv {
+ public:
+  // Receivers of the relay calls (the match presenter's side).
+  struct Receivers {
+    std::function<void(const UseCardPacket&)> useCard;
+    std::function<void(const UseSlotPacket&)> useSlot;
+    std::function<void(const PlayRunPacket&)> playRun;
+    std::function<void(const PassCreaturePacket&)> passCreature;
+    std::function<void(const BattlePassPacket&)> battlePass;
+    std::function<void(const RemoveRunnerSlotPacket&)> removeRunnerSlot;
+  };
+
+  HarnessEnv();
+
+  int64_t ConfigNumber(std::string_view key) const override;
+  const CardData* GetCardData(int64_t id) const override;
+  RacesType LocalRaces() const override { return localRaces; }
+  bool IsSolo() const override { return solo; }
+  bool IsTraining() const override { return training; }
+  bool IsMatching() const override { return matching; }
+  bool IsAIAutoMatch() const override { return false; }
+  void SetGameEnd() override { gameEnd = true; }
+  void PlaySfx(std::string_view name) override { sounds.emplace_back(name); }
+  void RequestServerTicks(std::function<void(int64_t)> done) override;
+
+  void UseCard(const UseCardPacket& packet, std::function<void()> action) override;
+  void UseSlot(RacesType side, ActionSlotType type, const CreatureSlotData& object,
+               std::function<void()> action) override;
+  void PlayRun(const PlayRunPacket& packet, std::function<void()> action) override;
+  void PassCreatureNotActive() override;
+  void BattlePass(int passResult, int isCreature, int isSkill, int runnerMp, int runnerSp) override;
+  void RemoveRunnerSlot(const std::vector<int64_t>& ids) override;
+  MatchAccount* Account() override { return account; }
+
+  // Runs and removes the completion kept under a packet type ("PlayRunPacket", ...).
+  void Complete(const std::string& type);
+
+  std::map<std::string, int64_t, std::less<>> config;
+  std::map<int64_t, CardData> cards;
+  RacesType localRaces = RacesType::Runner;
+  bool solo = true;
+  bool training = false;
+  bool matching = false;
+  bool gameEnd = false;
+  int64_t serverTickOffset = 0;  // backend clock minus local clock, in ticks
+  MatchAccount* account = nullptr;
+  Receivers receivers;
+  std::vector<std::string> sounds;
+  std::vector<PlayRunPacket> runPackets;  // every run packet sent, in order
+  std::vector<BattlePassPacket> battlePasses;
+  int passCreatureCount = 0;
+
+ private:
+  std::map<std::string, std::function<void()>> completions_;
+};
+
+// A small card set and configuration for headless matches (ids follow the 21/22 scheme).
+namespace harness_cards {
+constexpr int64_t kFire = 21000101, kWater = 21000102, kLight = 21000103, kDark = 21000104;
+constexpr int64_t kTool = 21000201, kFood = 21000202, kPotion = 21000301, kRunCard = 21000401;
+constexpr int64_t kCore = 22000101, kTrap = 22000102, kTreasure = 22000103;
+constexpr int64_t kFireWall = 22000201, kWaterWall = 22000202, kEarthWall = 22000203, kDarkWall = 22000204;
+constexpr int64_t kEvent = 22000301, kKeepBuff = 22000302, kCreatureBuff = 22000303;
+void Fill(HarnessEnv& env);
+std::vector<CardData> RunnerDeck(const HarnessEnv& env);
+std::vector<CardData> DemonDeck(const HarnessEnv& env);
+}  // namespace harness_cards

@@ -1,0 +1,83 @@
+#pragma once
+// A headless match: an engine on a stepped clock, the loopback services, the rules model, and
+// scripted stand-ins for the match presenter (the packet receivers and the end check), the
+// board presenter (walking the avatar, access, server opening, firewall breaks, slot skills),
+// the card-use queue player, and the HUD's battle dialog and access-hand choice.
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "client/rules/board/battle_field_model.h"
+#include "client/rules/board/runner_slot_model.h"
+#include "client/rules/skylatch_main.h"
+#include "platform/engine/engine.h"
+#include "tests/support/harness_env.h"
+
+// Stands in for the server skills: opening a Core server scores a win point for the Runner,
+// completing one scores for the Demon.
+class ScriptedCoreSkills : public SkillRegistry {
+ public:
+  explicit ScriptedCoreSkills(SkylatchMain*& main) : main_(main) {}
+  bool UseSkill(SlotData& slot, RacesType side) override;
+  using SkillRegistry::UseSkill;
+
+ private:
+  SkylatchMain*& main_;
+};
+
+class MatchHarness {
+ public:
+  struct Script {
+    // Battle dialog: run away instead of fighting; seconds before the dialog answers.
+    bool giveUpBattle = false;
+    double battleThinkSeconds = 0.5;
+    // Access hand: the card picked, and whether it is a bad pick / an extra chance.
+    int accessHandCard = 2;
+    bool badPick = false;
+    bool extraChance = false;
+  };
+
+  explicit MatchHarness(double frameSeconds = 1.0 / 60.0);
+  ~MatchHarness();
+
+  // Init, load both decks (no shuffle) and play.
+  void Start();
+  void Step(int frames = 1);
+  void StepSeconds(double seconds);
+  // Steps until pred holds (checked after every frame) or the time runs out; returns pred().
+  bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
+  double MatchSeconds() const { return frames_ * frame_; }
+
+  SkylatchMain& Main() { return *main_; }
+  HarnessEnv& Env() { return env_; }
+  BattleFieldModel& Board() { return main_->BattleField(); }
+  Script script;
+  // Every run state the presenter observed, in order (one per frame at most).
+  std::vector<StateRun> observedStates;
+
+ private:
+  // Receivers (the match presenter).
+  void OnUseCard(const UseCardPacket& p);
+  void OnUseSlot(const UseSlotPacket& p);
+  void OnPlayRun(const PlayRunPacket& p);
+  void OnBattlePass(const BattlePassPacket& p);
+  void OnStateObserved(StateRun s);
+  void EndCheck();
+  void PlayNextAction();
+  // Board presenter.
+  void OnAvatarState(StateAvatar s);
+  void OpenServer(int64_t creatureId);
+  void BreakFirewall(int lineIndex, int stageIndex, const std::vector<int64_t>& crashSkills, bool runAway);
+  void SyncSlotSkills();
+  void SendRun(StateRun s);
+
+  double frame_;
+  int64_t frames_ = 0;
+  std::unique_ptr<engine::Engine> engine_;
+  HarnessEnv env_;
+  SkylatchMain* mainPtr_ = nullptr;
+  std::unique_ptr<SkylatchMain> main_;
+  std::unique_ptr<ModelTimers> timers_;  // the presenters' waits
+  bool playingAction_ = false;
+  std::set<int64_t> registeredSlots_;
+};
