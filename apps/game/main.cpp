@@ -4,16 +4,22 @@
 #include <cstring>
 #include <string>
 
+#include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/log/log.h"
+
+#if SKYLATCH_WITH_WIDGETS
+#include "apps/game/widgets_glue.h"
+#endif
 
 namespace {
 
 struct Options {
   bool headless = false;
   int frames = -1;
+  std::string screenshot;
   std::string data_dir;
   std::string content_dir;
 };
@@ -21,11 +27,14 @@ struct Options {
 void PrintHelp() {
   std::puts(
       "usage: skylatch [options]\n"
-      "  --headless          run without a window (null renderer, silent audio)\n"
-      "  --frames N          run N frames, then exit\n"
+      "  --headless          run without a window (null renderer, silent audio, no display needed)\n"
+      "  --screenshot FILE   render offscreen (no display needed) and save the last frame as PNG\n"
+      "  --frames N          run N frames, then exit (with --screenshot the default is 1)\n"
       "  --data-dir DIR      where the player's data lives (default $XDG_DATA_HOME/skylatch)\n"
       "  --content DIR       the game's content folder\n"
-      "  --help              this text");
+      "  --help              this text\n"
+      "Without --frames the game runs until its window is closed (headless: until it quits),\n"
+      "paced at 60 frames a second; with --frames it runs as fast as it can.");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -47,11 +56,13 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next("--frames");
       char* end = nullptr;
       long n = std::strtol(v, &end, 10);
-      if (!end || *end || n < 0) {
+      if (!end || *end || n < 0 || n > 100'000'000) {
         std::fprintf(stderr, "skylatch: --frames needs a whole number\n");
         return false;
       }
       o.frames = static_cast<int>(n);
+    } else if (a == "--screenshot") {
+      o.screenshot = next("--screenshot");
     } else if (a == "--data-dir") {
       o.data_dir = next("--data-dir");
     } else if (a == "--content") {
@@ -69,12 +80,45 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) return 2;
+  if (!options.screenshot.empty() && options.frames < 0) options.frames = 1;
+
+  engine::App::Options app_options;
+  if (!options.screenshot.empty())
+    app_options.driver = engine::App::Driver::Offscreen;
+  else if (options.headless)
+    app_options.driver = engine::App::Driver::Null;
+  app_options.audio = app_options.driver == engine::App::Driver::Window;
+  app_options.frame_rate_cap = options.frames < 0 ? 60 : 0;
 
   engine::Engine engine;
+  engine::App app;
+  if (!app.Init(app_options)) {
+    if (app_options.driver == engine::App::Driver::Window)
+      std::fprintf(stderr, "skylatch: cannot open a window (no display?); try --headless\n");
+    return 1;
+  }
+  app.Attach(engine);
+#if SKYLATCH_WITH_WIDGETS
+  InstallWidgetInput(app, engine);
+#endif
+
   engine::SceneManager::Get().Register("SceneIntro", [] { engine::GameObject::Create("SceneIntro"); });
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
 
-  if (!options.headless) slog::Warn("[app] no window driver yet; running headless");
-  engine.Run(options.frames < 0 ? 600 : options.frames);
-  return 0;
+  engine.Run(options.frames);
+
+  int rc = 0;
+  if (!options.screenshot.empty()) {
+    if (app.SaveScreenshot(options.screenshot)) {
+      slog::Info("[app] screenshot written to " + options.screenshot);
+    } else {
+      std::fprintf(stderr, "skylatch: cannot write %s\n", options.screenshot.c_str());
+      rc = 1;
+    }
+  }
+#if SKYLATCH_WITH_WIDGETS
+  UninstallWidgetInput(app);
+#endif
+  app.Detach();
+  return rc;
 }

@@ -2,12 +2,16 @@
 // Base of every drawn UI element (Image, RawImage, Text). Graphics are drawn per canvas in
 // hierarchy order (parent before children, siblings in order); input raycasts walk the same
 // order backwards.
+#include <memory>
+
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/ui/material.h"
 
 namespace engine::ui {
 
 class Canvas;
+class Painter;
 
 class Graphic : public Component {
  public:
@@ -21,7 +25,8 @@ class Graphic : public Component {
   void SetRaycastTarget(bool on) { raycast_target_ = on; }
 
   // Whether a screen point (in canvas reference units, y up) hits this graphic. The base
-  // checks the world rect; Image refines it with its alpha hit threshold.
+  // checks the world rect; Image refines it with its alpha hit threshold. Points clipped away
+  // by an enclosing Mask never hit.
   virtual bool HitTest(Vec2 world_point) const;
 
   // The canvas this graphic draws on (nearest Canvas up the tree), or nullptr.
@@ -30,9 +35,27 @@ class Graphic : public Component {
   // Product of the alphas of every CanvasGroup up the tree.
   float GroupAlpha() const;
 
+  // The material stand-in (nullptr: the default look). Images sharing one material see the
+  // same property changes.
+  const MaterialPtr& GetMaterial() const { return material_; }
+  void SetMaterial(MaterialPtr m) { material_ = std::move(m); }
+
+  // Colour as drawn: own colour x material colour and dissolve x canvas-group alpha.
+  Color EffectiveColor() const;
+
+  // Draws into the painter (world units of the canvas).
+  virtual void Paint(Painter& painter) { (void)painter; }
+
+  // False when the graphic draws nothing (the mask graphic with showMaskGraphic off).
+  bool Drawn() const;
+
  protected:
+  // The point in the object's local rect space; false when the matrix cannot be inverted.
+  bool ToLocal(Vec2 world_point, Vec2& local) const;
+
   Color color_ = Color::White();
   bool raycast_target_ = true;
+  MaterialPtr material_;
 };
 
 }  // namespace engine::ui
