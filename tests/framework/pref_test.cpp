@@ -1,0 +1,77 @@
+#include "client/framework/pref.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "client/framework/debugb.h"
+#include "platform/prefs/paths.h"
+#include "platform/prefs/store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "pref_test_XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    prefs::SetDataRoot(root_);
+  }
+  void TearDown() override {
+    prefs::SetDataRoot({});
+    fs::remove_all(root_);
+  }
+  fs::path root_;
+};
+
+TEST_F(PrefTest, BoolSeedsDefaultOnFirstReadAndKeepsIt) {
+  EXPECT_TRUE(Pref::GetBool("Sound", true));
+  EXPECT_EQ(prefs::GetString("Sound"), "True");
+  EXPECT_TRUE(Pref::GetBool("Sound", false));
+}
+
+TEST_F(PrefTest, StoredBoolTextIsReadLooselyOrRepaired) {
+  struct Case {
+    const char* stored;
+    bool defaultValue;
+    bool expected;
+    const char* storedAfter;
+  };
+  const Case cases[] = {
+      {"yes", true, true, "True"},        // unreadable: replaced by the default
+      {"yes", false, false, "False"},
+      {"  fAlSe ", true, false, "  fAlSe "},  // any case, blanks allowed, left as stored
+      {"TRUE", false, true, "TRUE"},
+  };
+  for (const auto& c : cases) {
+    prefs::SetString("BGM", c.stored);
+    EXPECT_EQ(Pref::GetBool("BGM", c.defaultValue), c.expected) << c.stored;
+    EXPECT_EQ(prefs::GetString("BGM"), c.storedAfter) << c.stored;
+  }
+}
+
+TEST_F(PrefTest, SwitchesFlipStoredValues) {
+  Pref::SwitchInt("EMOTICON_ALLOW", 1);
+  EXPECT_EQ(prefs::GetInt("EMOTICON_ALLOW"), 0);
+  Pref::SwitchInt("EMOTICON_ALLOW", 1);
+  EXPECT_EQ(prefs::GetInt("EMOTICON_ALLOW"), 1);
+  Pref::SwitchBool("Vibe", true);
+  EXPECT_FALSE(Pref::GetBool("Vibe", true));
+  EXPECT_EQ(Pref::GetInt("PREF_LANGUAGE", 23), 23);
+  EXPECT_TRUE(Pref::HasKey("PREF_LANGUAGE"));
+  EXPECT_EQ(Pref::GetInt("PREF_LANGUAGE", 10), 23);
+}
+
+TEST(DebugbTest, RoutesToProcessLogWithCallerWording) {
+  slog::Capture log;
+  Debugb::Log("[Flow] ", "page ", 3);
+  Debugb::LogWarning("[Sound] missing");
+  Debugb::LogError("[ERR] ", 1.5);
+  EXPECT_EQ(log.Text(), "[Flow] page 3\n[Sound] missing\n[ERR] 1.5\n");
+  EXPECT_EQ(Debugb::GetString("a", 1, 'b'), "a1b");
+}
+
+}  // namespace
