@@ -1,0 +1,110 @@
+#pragma once
+// The service's request handling, apart from HTTP: one request (path, headers, body) in, one
+// reply (status, JSON body) out. The HTTP server and the fuzz target both call Handle().
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "services/backend/settings.h"
+#include "services/backend/store.h"
+
+namespace backend_server {
+
+struct Request {
+  std::string path;
+  std::string body;
+  std::string app_id;
+  std::string timestamp;
+  std::string signature;
+  std::string authorization;
+};
+
+struct Reply {
+  int status = 200;
+  Json body = Json::object();
+};
+
+class Service {
+ public:
+  Service(Store& store, Settings settings);
+
+  // Never throws: bad input answers 4xx, storage faults 500.
+  Reply Handle(const Request& request);
+
+  // Rank tables and the public chat channel, when the store has none yet.
+  void SeedDefaults();
+
+  Store& GetStore() { return store_; }
+  const Settings& GetSettings() const { return settings_; }
+
+  // Reply helpers, also used by the handlers.
+  static Reply Error(int status, const std::string& code, const std::string& message);
+
+ private:
+  struct Call {
+    Json body;
+    std::optional<Account> account;  // the authenticated account, when the route has one
+    std::string token_hash;
+  };
+  enum class Access { Open, Session, OptionalSession };
+  using Handler = Reply (Service::*)(Call&);
+  struct Route {
+    const char* path;
+    Handler handler;
+    Access access;
+  };
+  static const Route kRoutes[];
+
+  Reply Dispatch(const Request& request);
+  std::optional<Reply> CheckApplication(const Request& request) const;
+  // 401 when the token is unknown or expired, 403 when the account is blocked.
+  std::optional<Reply> Authenticate(const std::string& authorization, Call& call);
+  Reply IssueSession(const Account& a, int status);
+  std::string HashPassword(const std::string& password) const;
+  std::optional<Reply> AccountRefusal(const Account& a) const;
+
+  // Handlers, by area.
+  Reply SignUp(Call& c);
+  Reply Login(Call& c);
+  Reply GuestLogin(Call& c);
+  Reply FederationLogin(Call& c);
+  Reply FederationCheck(Call& c);
+  Reply TokenLogin(Call& c);
+  Reply Logout(Call& c);
+  Reply FederationLink(Call& c);
+  Reply FederationEmail(Call& c);
+  Reply UserInfo(Call& c);
+  Reply Nickname(Call& c);
+
+  Reply TableSelect(Call& c);
+  Reply TableInsert(Call& c);
+  Reply TableUpdate(Call& c);
+  Reply TableTransaction(Call& c);
+
+  Reply ChartList(Call& c);
+  Reply ChartFile(Call& c);
+  Reply ServerTime(Call& c);
+  Reply ServerStatus(Call& c);
+  Reply ServerVersion(Call& c);
+  Reply RankTables(Call& c);
+  Reply RankList(Call& c);
+  Reply RankMine(Call& c);
+  Reply RankScore(Call& c);
+  Reply NoticeList(Call& c);
+  Reply ChatChannels(Call& c);
+  Reply ChatJoin(Call& c);
+  Reply ChatPoll(Call& c);
+  Reply PostList(Call& c);
+  Reply PostReceive(Call& c);
+  Reply AnalyticsStatus(Call& c);
+  Reply AnalyticsEvent(Call& c);
+
+  Store& store_;
+  Settings settings_;
+};
+
+int64_t NowMs();
+// A new creation-time key: the UTC time stamp with a random suffix.
+std::string NewInDate(int64_t now_ms);
+
+}  // namespace backend_server

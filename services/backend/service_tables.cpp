@@ -1,0 +1,132 @@
+// The per-user tables. Every row belongs to the authenticated account: the owner is taken from
+// the session, never from the request, and "owner_inDate" in a condition can only narrow the
+// caller's own rows.
+#include <algorithm>
+
+#include "platform/backend/time_format.h"
+#include "platform/backend/typed_value.h"
+#include "services/backend/request_fields.h"
+#include "services/backend/service.h"
+
+namespace backend_server {
+namespace {
+
+constexpr int kMaxRows = 100;
+constexpr size_t kMaxTransaction = 10;
+
+const std::string& TableName(const Json& body, const Settings& settings, std::string& out) {
+  out = TextField(body, "table", 64, TextRule::NoControl);
+  if (std::find(settings.tables.begin(), settings.tables.end(), out) == settings.tables.end())
+    throw BadRequest("unknown table");
+  return out;
+}
+
+bool Matches(const StoredRow& row, const std::string& owner_in_date, const Json& where) {
+  for (const auto& [k, v] : where.items()) {
+    if (k == "inDate") {
+      if (!v.is_string() || v.get<std::string>() != row.in_date) return false;
+    } else if (k == "owner_inDate") {
+      if (!v.is_string() || v.get<std::string>() != owner_in_date) return false;
+    } else {
+      auto it = row.data.find(k);
+      if (it == row.data.end() || *it != v) return false;
+    }
+  }
+  return true;
+}
+
+Json TypedRow(const StoredRow& row, const std::string& owner_in_date,
+              const std::vector<std::string>& columns) {
+  Json out = Json::object();
+  if (columns.empty()) {
+    for (const auto& [k, v] : row.data.items()) out[k] = backend::ToTyped(v);
+  } else {
+    for (const auto& c : columns) {
+      auto it = row.data.find(c);
+      if (it != row.data.end()) out[c] = backend::ToTyped(*it);
+    }
+  }
+  out["inDate"] = Json{{"S", row.in_date}};
+  out["owner_inDate"] = Json{{"S", owner_in_date}};
+  out["updatedAt"] =
+      Json{{"S", backend::FormatUtc(backend::SystemTime{std::chrono::milliseconds(row.updated_ms)})}};
+  return out;
+}
+
+std::vector<std::string> Columns(const Json& body) {
+  std::vector<std::string> out;
+  auto it = body.find("columns");
+  if (it == body.end() || it->is_null()) return out;
+  if (!it->is_array() || it->size() > 100) throw BadRequest("columns must be a list of names");
+  for (const auto& c : *it) {
+    if (!c.is_string() || !IsColumnName(c.get<std::string>())) throw BadRequest("bad column name");
+    out.push_back(c.get<std::string>());
+  }
+  return out;
+}
+
+}  // namespace
+
+Reply Service::TableSelect(Call& c) {
+  std::string table;
+  TableName(c.body, settings_, table);
+  const Json& where = CheckedWhere(c.body);
+  const auto columns = Columns(c.body);
+  const int64_t limit = IntField(c.body, "limit", 1, kMaxRows, 10);
+  const Account& me = *c.account;
+  Json rows = Json::array();
+  for (const auto& row : store_.RowsOf(table, me.id)) {
+    if (static_cast<int64_t>(rows.size()) >= limit) break;
+    if (Matches(row, me.in_date, where)) rows.push_back(TypedRow(row, me.in_date, columns));
+  }
+  return Reply{200, Json{{"rows", rows}}};
+}
+
+Reply Service::TableInsert(Call& c) {
+  std::string table;
+  TableName(c.body, settings_, table);
+  Json data = CheckedRow(ObjectField(c.body, "row", true));
+  const int64_t now = NowMs();
+  StoredRow row{NewInDate(now), table, c.account->id, std::move(data), now};
+  if (!store_.InsertRows({row})) return Error(500, "ServerErrorException", "row not written");
+  return Reply{201, Json{{"inDate", row.in_date}}};
+}
+
+Reply Service::TableUpdate(Call& c) {
+  std::string table;
+  TableName(c.body, settings_, table);
+  const Json& where = CheckedWhere(c.body);
+  if (where.empty()) throw BadRequest("update needs a condition");
+  const Json changes = CheckedRow(ObjectField(c.body, "row", true));
+  const Account& me = *c.account;
+  for (auto& row : store_.RowsOf(table, me.id)) {
+    if (!Matches(row, me.in_date, where)) continue;
+    for (const auto& [k, v] : changes.items()) row.data[k] = v;
+    if (row.data.dump().size() > 256 * 1024) throw BadRequest("row too large");
+    if (!store_.UpdateRow(row.in_date, me.id, row.data, NowMs())) break;
+    return Reply{200, Json{{"inDate", row.in_date}}};
+  }
+  return Error(404, "NotFoundException", "no such row");
+}
+
+Reply Service::TableTransaction(Call& c) {
+  auto it = c.body.find("inserts");
+  if (it == c.body.end() || !it->is_array() || it->empty() || it->size() > kMaxTransaction)
+    throw BadRequest("inserts must be a list of 1 to 10 rows");
+  // Every row is checked before anything is written, and the rows are written together.
+  std::vector<StoredRow> rows;
+  const int64_t now = NowMs();
+  for (const auto& item : *it) {
+    if (!item.is_object()) throw BadRequest("each insert must be an object");
+    std::string table;
+    TableName(item, settings_, table);
+    rows.push_back({NewInDate(now), table, c.account->id, CheckedRow(ObjectField(item, "row", true)),
+                    now});
+  }
+  if (!store_.InsertRows(rows)) return Error(500, "ServerErrorException", "rows not written");
+  Json in_dates = Json::array();
+  for (const auto& r : rows) in_dates.push_back(r.in_date);
+  return Reply{201, Json{{"inDates", in_dates}}};
+}
+
+}  // namespace backend_server

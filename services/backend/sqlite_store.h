@@ -1,0 +1,84 @@
+#pragma once
+// Store on one SQLite database in WAL mode. One connection behind a mutex: the service's
+// requests are short, and WAL lets admin commands in another process read and write meanwhile.
+#include <mutex>
+#include <string>
+
+#include "services/backend/sqlite_db.h"
+#include "services/backend/store.h"
+
+namespace backend_server {
+
+class SqliteStore : public Store {
+ public:
+  // ":memory:" gives a private in-memory database (tests, fuzzing).
+  explicit SqliteStore(const std::string& path);
+
+  WriteStatus CreateAccount(const NewAccount& a, Account* out) override;
+  std::optional<Account> AccountById(int64_t id) override;
+  std::optional<Account> AccountByInDate(const std::string& in_date) override;
+  std::optional<Account> AccountByCustomId(const std::string& custom_id,
+                                           std::string* password_hash) override;
+  std::optional<Account> AccountByGuestKey(const std::string& key_hash) override;
+  std::optional<Account> AccountByFederation(const std::string& kind,
+                                             const std::string& subject) override;
+  WriteStatus SetNickname(int64_t account, const std::string& nickname) override;
+  WriteStatus LinkFederation(int64_t account, const std::string& kind, const std::string& subject,
+                             const std::string& email) override;
+  void SetEmail(int64_t account, const std::string& email) override;
+  bool SetBlocked(int64_t account, bool blocked) override;
+  bool MarkDeleted(int64_t account) override;
+
+  void AddSession(const std::string& token_hash, int64_t account, int64_t expires_ms) override;
+  std::optional<int64_t> SessionAccount(const std::string& token_hash, int64_t now_ms) override;
+  void RemoveSession(const std::string& token_hash) override;
+  void RemoveSessionsOf(int64_t account) override;
+
+  std::vector<StoredRow> RowsOf(const std::string& table, int64_t owner) override;
+  std::optional<StoredRow> RowByInDate(const std::string& in_date) override;
+  bool InsertRows(const std::vector<StoredRow>& rows) override;
+  bool UpdateRow(const std::string& in_date, int64_t owner, const Json& data,
+                 int64_t now_ms) override;
+
+  std::vector<ChartEntry> Charts() override;
+  std::optional<Json> ChartFile(const std::string& file_id) override;
+  ChartEntry PublishChart(const std::string& name, const std::string& file_id, const Json& rows,
+                          int64_t size, int64_t now_ms) override;
+
+  std::optional<std::string> Value(const std::string& key) override;
+  void SetValue(const std::string& key, const std::string& value) override;
+
+  void AddNotice(const std::string& in_date, const Json& notice, int64_t now_ms) override;
+  std::vector<Json> LatestNotices(int limit) override;
+
+  void AddChannel(const ChatChannel& channel) override;
+  std::vector<ChatChannel> Channels(const std::string& group) override;
+  bool JoinChannel(int64_t account, const std::string& channel_in_date) override;
+  int64_t AddBroadcast(const std::string& subject, const std::string& message,
+                       int64_t now_ms) override;
+  std::vector<Broadcast> BroadcastsAfter(int64_t after_id, int limit) override;
+  int64_t LastBroadcastId() override;
+
+  void AddPost(const Post& post) override;
+  std::vector<Post> PostsFor(int64_t account) override;
+  std::optional<Post> TakePost(int64_t account, const std::string& post_in_date) override;
+
+  void AddRankTable(const RankTable& table) override;
+  std::vector<RankTable> RankTables() override;
+  void SetScore(const std::string& uuid, int64_t owner, const std::string& row_in_date,
+                const std::string& class_type, int64_t score, int64_t now_ms) override;
+  std::vector<RankEntry> Ranking(const std::string& uuid, int limit, int offset) override;
+  std::optional<RankEntry> RankOf(const std::string& uuid, int64_t owner) override;
+
+  void AddEvent(std::optional<int64_t> account, const std::string& name, const Json& params,
+                int64_t now_ms) override;
+  int64_t EventCount(const std::string& name) override;
+
+ private:
+  std::optional<Account> OneAccount(Statement& st);
+
+  std::mutex mutex_;
+  SqliteDb db_;
+};
+
+}  // namespace backend_server

@@ -1,0 +1,152 @@
+#include "tests/services/backend/backend_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/backend/json.h"
+
+extern char** environ;
+
+namespace backend_test {
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& out_file) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "skylatch-backend-XXXXXX").string();
+  path_ = mkdtemp(tmpl.data());
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+BackendProcess::BackendProcess(int port) : requested_port_(port) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "skylatch-srv-XXXXXX").string();
+  dir_ = mkdtemp(tmpl.data());
+  config_ = dir_ / "settings.json";
+  app_id_ = backend::GenerateApplicationKey();
+  signature_key_ = backend::GenerateApplicationKey();
+  google_ = backend::GenerateSigningKeyPair();
+  facebook_ = backend::GenerateSigningKeyPair();
+  backend::Json cfg = backend::Json::object();
+  cfg["bind"] = "127.0.0.1";
+  cfg["database"] = (dir_ / "backend.db").string();
+  cfg["app_id"] = app_id_;
+  cfg["signature_key"] = signature_key_;
+  cfg["federation_public_keys"] = {{"google", google_.public_key_hex},
+                                   {"facebook", facebook_.public_key_hex}};
+  cfg["password_cost"] = "min";  // keeps the suite fast; the default stays interactive
+  std::ofstream(config_) << cfg.dump(2);
+}
+
+BackendProcess::~BackendProcess() {
+  Stop();
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+bool BackendProcess::Start() {
+  const auto port_file = dir_ / "port";
+  std::filesystem::remove(port_file);
+  pid_ = Spawn({SKYLATCH_BACKEND_EXE, "--config", config_.string(), "--port",
+                std::to_string(requested_port_), "--port-file", port_file.string()},
+               dir_ / "server.out");
+  if (pid_ <= 0) return false;
+  for (int i = 0; i < 1000; ++i) {
+    if (std::filesystem::exists(port_file)) {
+      port_ = std::stoi(ReadFile(port_file));
+      return port_ > 0;
+    }
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+int BackendProcess::Stop() {
+  if (pid_ <= 0) return -1;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return -1;
+}
+
+backend::ClientSettings BackendProcess::ClientSettingsFor(const std::string& client_name) const {
+  backend::ClientSettings s;
+  s.host = "127.0.0.1";
+  s.port = port_;
+  s.app_id = app_id_;
+  s.signature_key = signature_key_;
+  s.timeout_seconds = 10;
+  s.sync_timeout_seconds = 5;
+  s.data_dir = dir_ / "clients" / client_name;
+  return s;
+}
+
+backend::ProviderSettings BackendProcess::Provider(backend::ProviderKind kind,
+                                                   const std::string& profile) const {
+  backend::ProviderSettings p;
+  p.kind = kind;
+  p.secret_key_hex = kind == backend::ProviderKind::GamesServices ? google_.secret_key_hex
+                                                                  : facebook_.secret_key_hex;
+  p.profile_id = profile;
+  p.email = profile + "@example.test";
+  return p;
+}
+
+int BackendProcess::Admin(const std::vector<std::string>& args, std::string* out) const {
+  std::vector<std::string> argv{SKYLATCH_BACKEND_EXE, "admin", "--config", config_.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const auto out_file = dir_ / "admin.out";
+  const pid_t pid = Spawn(argv, out_file);
+  if (pid <= 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (out) *out = ReadFile(out_file);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace backend_test

@@ -1,0 +1,87 @@
+#pragma once
+// Starts a real skylatch-backend on a free loopback port with its own folder, settings and keys,
+// and offers the helpers the service tests share.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "platform/backend/client.h"
+#include "platform/backend/crypto_util.h"
+#include "platform/backend/sign_in_provider.h"
+
+namespace backend_test {
+
+class BackendProcess {
+ public:
+  // `port` 0 picks a free one.
+  explicit BackendProcess(int port = 0);
+  ~BackendProcess();
+
+  bool Start();
+  // SIGTERM and wait; the exit status (0 = stopped cleanly), -1 when it did not stop.
+  int Stop();
+  bool Running() const { return pid_ > 0; }
+  int Port() const { return port_; }
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::filesystem::path Database() const { return dir_ / "backend.db"; }
+
+  backend::ClientSettings ClientSettingsFor(const std::string& client_name) const;
+  backend::ProviderSettings Provider(backend::ProviderKind kind, const std::string& profile) const;
+
+  // Runs `skylatch-backend admin --config ... args`; returns the exit code.
+  int Admin(const std::vector<std::string>& args, std::string* out = nullptr) const;
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path config_;
+  std::string app_id_;
+  std::string signature_key_;
+  backend::SigningKeyPair google_;
+  backend::SigningKeyPair facebook_;
+  int requested_port_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+};
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Issues an asynchronous call and polls until its completion ran (or the time-out passed).
+template <class Start>
+backend::Result Await(backend::Client& client, Start start, double seconds = 10.0) {
+  std::optional<backend::Result> result;
+  start([&](const backend::Result& r) { result = r; });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!result && std::chrono::steady_clock::now() < end) {
+    client.Poll();
+    if (!result) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return result ? *result : backend::Result::LocalFailure("TestTimeout", "no completion");
+}
+
+// Polls until `done()` holds or the time-out passes.
+template <class Done>
+bool PollUntil(backend::Client& client, Done done, double seconds = 10.0) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    client.Poll();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+}  // namespace backend_test
