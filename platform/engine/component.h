@@ -35,9 +35,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions of the three per-frame callbacks mark the phase unused for this
+  // component, so the frame loop stops calling it: overrides must not call them.
+  virtual void FixedUpdate() { skip_ |= kSkipFixed; }
+  virtual void Update() { skip_ |= kSkipUpdate; }
+  virtual void LateUpdate() { skip_ |= kSkipLate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -48,7 +50,10 @@ class Component : public Object {
   void RunEnable();
   void RunDisable();
 
+  static constexpr unsigned char kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4;
+
   GameObject* owner_ = nullptr;
+  unsigned char skip_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -45,6 +45,7 @@ size_t World::ObjectCount() const {
 void World::RegisterComponent(Component* c) {
   components_.push_back(c);
   ++live_components_;
+  ++unstarted_;
 }
 
 void World::UnregisterComponent(Component* c) {
@@ -60,28 +61,38 @@ void World::UnregisterComponent(Component* c) {
 }
 
 template <class F>
-void World::ForEachLive(F&& f) {
+void World::ForEachLive(unsigned char skip_bit, F&& f) {
   const size_t n = components_.size();  // snapshot: later additions wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) f(c);
+    // A component being destroyed is marked itself, so the owner's flag need not be read.
+    if (c && !(c->skip_ & skip_bit) && c->started_ && c->enabled_ && !c->destroying_ &&
+        c->owner_->ActiveInHierarchy())
+      f(c);
   }
 }
 
 void World::RunStart() {
+  if (unstarted_ == 0) return;
+  // Components that cannot start yet (inactive, disabled) stay counted and are looked at again.
+  size_t waiting = 0;
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
+    if (!c || c->started_) continue;
+    if (c->awoken_ && c->IsActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
+    } else if (!c->destroying_) {
+      ++waiting;
     }
   }
+  unstarted_ = waiting + (components_.size() - n);
 }
 
-void World::RunFixedUpdate() { ForEachLive([](Component* c) { c->FixedUpdate(); }); }
-void World::RunUpdate() { ForEachLive([](Component* c) { c->Update(); }); }
-void World::RunLateUpdate() { ForEachLive([](Component* c) { c->LateUpdate(); }); }
+void World::RunFixedUpdate() { ForEachLive(Component::kSkipFixed, [](Component* c) { c->FixedUpdate(); }); }
+void World::RunUpdate() { ForEachLive(Component::kSkipUpdate, [](Component* c) { c->Update(); }); }
+void World::RunLateUpdate() { ForEachLive(Component::kSkipLate, [](Component* c) { c->LateUpdate(); }); }
 
 void World::FreeObject(GameObject* object) {
   std::unique_ptr<GameObject> owned = object->DetachFromParent();

@@ -46,7 +46,7 @@ class World {
   void UnregisterComponent(Component* c);
   void QueueDestroy(Handle handle) { destroy_queue_.push_back(handle); }
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachLive(unsigned char skip_bit, F&& f);
   void RebuildRootsView();
   void FreeObject(GameObject* root);
 
@@ -55,6 +55,7 @@ class World {
   std::vector<Component*> components_;  // creation order; null where removed
   size_t live_components_ = 0;
   size_t dead_slots_ = 0;
+  size_t unstarted_ = 0;  // components registered since the last Start pass
   std::vector<Handle> destroy_queue_;
   bool flushing_ = false;
 };

@@ -41,6 +41,9 @@ TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
   go->SetActive(false);
   go->SetActive(true);
   EXPECT_EQ(log, (Log{"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnEnable"}));
+  log.clear();
+  engine.Step(1, 0.016);
+  EXPECT_EQ(log, (Log{"a:Start", "a:Update", "a:LateUpdate"})) << "a late activation still starts";
 }
 
 TEST_F(Lifecycle, ParentDeactivationReachesChildren) {
