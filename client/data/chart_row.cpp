@@ -1,17 +1,12 @@
 #include "client/data/chart_row.h"
+#include "client/rules/text_trim.h"
 
 #include <charconv>
 #include <cmath>
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  const char* blanks = " \t\r\n\v\f";
-  size_t b = s.find_first_not_of(blanks);
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(blanks);
-  return s.substr(b, e - b + 1);
-}
+std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
 template <class Int>
 bool ParseInt(std::string_view text, Int& out) {

@@ -1,5 +1,7 @@
 #include "client/data/csv_serializer.h"
 
+#include "client/rules/text_trim.h"
+
 #include <charconv>
 
 #include "platform/log/log.h"
@@ -58,13 +60,7 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   }
 }
 
-std::string_view Trim(std::string_view s) {
-  const char* blanks = " \t\r\n\v\f";
-  size_t b = s.find_first_not_of(blanks);
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(blanks);
-  return s.substr(b, e - b + 1);
-}
+std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
 bool IsBlank(std::string_view text) { return Trim(text).empty(); }
 

@@ -5,16 +5,11 @@
 #include <stdexcept>
 
 #include "client/rules/json_checked.h"
+#include "client/rules/text_trim.h"
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  const char* blanks = " \t\r\n\v\f";
-  size_t b = s.find_first_not_of(blanks);
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(blanks);
-  return s.substr(b, e - b + 1);
-}
+std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
 }  // namespace
 
