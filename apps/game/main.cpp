@@ -3,12 +3,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "client/framework/scenes.h"
+#include "client/framework/stubs/network_be_manager.h"
+#include "client/framework/tools/build_util.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/templates/resources.h"
 #include "platform/log/log.h"
+#include "platform/prefs/paths.h"
 
 #if SKYLATCH_WITH_WIDGETS
 #include "apps/game/widgets_glue.h"
@@ -81,6 +87,11 @@ int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) return 2;
   if (!options.screenshot.empty() && options.frames < 0) options.frames = 1;
+  BuildUtil::SetCommandLine(std::vector<std::string>(argv, argv + argc));
+  if (!options.data_dir.empty()) prefs::SetDataRoot(options.data_dir);
+  if (!options.content_dir.empty()) engine::Resources::SetContentRoot(options.content_dir);
+  // Until the backend client patches the charts, the game reads the authored ones.
+  NetworkBEManager::localChartFolder = engine::Resources::ContentRoot() / "charts";
 
   engine::App::Options app_options;
   if (!options.screenshot.empty())
@@ -102,7 +113,8 @@ int main(int argc, char** argv) {
   InstallWidgetInput(app, engine);
 #endif
 
-  engine::SceneManager::Get().Register("SceneIntro", [] { engine::GameObject::Create("SceneIntro"); });
+  // The first scene brings the client up: page flow, popups and the persistent managers.
+  RegisterScenes();
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
 
   engine.Run(options.frames);

@@ -124,4 +124,8 @@ class Const {
   static const std::string& STR_DOWNLOAD(int num) { return STR_DIGIT_00(num); }
   static std::string STR_CREDIT_00(int num);  // the same text followed by "c"
   static std::string RemoveEnterEscape(std::string_view text);
+
+  // The menu scene switch: stops the sound player, releases the scene's assets and loads the
+  // scene by name (defined in const_scene.cpp, library client_framework).
+  static void LoadScene(std::string_view sceneName);
 };

@@ -1,0 +1,40 @@
+#include "client/framework/UI/popup_style.h"
+
+#include <array>
+#include <functional>
+
+namespace {
+constexpr std::array<std::string_view, 39> kNames = {
+    "None", "Intro", "Lobby", "LobbyTest", "AssetBar", "VipLobboy", "MacauLobby", "Exit", "HoldemLobby", "OmahaLobby",
+    "Tournament", "TourneyInfo", "Table", "GameTable", "BuyIn", "TourneyRegister", "GameTableMain", "MaxTable",
+    "AvatarSetting", "SignUp", "SubIntroMessage", "SubIntroAlarm", "SubLobbyCharacterInfo", "SubLobbyCardInfo",
+    "SubLobbyAnotherThemaCard", "SubLobbyOption", "SubLobbyRanking", "SubLobbyProfile", "SubLobbyNotice",
+    "SubLobbyMessage", "SubLobbyAlarm", "SubLobbyGuide", "SubLobbyReward", "SubLobbyTutorial", "SubLobbyCardReward",
+    "SubLobbyBuyCharacter", "SubLobbyCardListInfo", "SubLobbyDailyCheck", "SubLobbyBuyBox"};
+}  // namespace
+
+std::string PopupStyleName(PopupStyle style) {
+  const auto v = static_cast<int32_t>(style);
+  if (v >= 0 && v < static_cast<int32_t>(kNames.size())) return std::string(kNames[static_cast<size_t>(v)]);
+  return std::to_string(v);
+}
+
+bool ParsePopupStyle(std::string_view name, PopupStyle& out) {
+  for (size_t i = 0; i < kNames.size(); ++i)
+    if (kNames[i] == name) {
+      out = static_cast<PopupStyle>(i);
+      return true;
+    }
+  return false;
+}
+
+std::string PopupDataText(const std::any& value) {
+  if (!value.has_value()) return {};
+  if (auto* s = std::any_cast<std::string>(&value)) return *s;
+  if (auto* c = std::any_cast<const char*>(&value)) return *c ? *c : "";
+  if (auto* sv = std::any_cast<std::string_view>(&value)) return std::string(*sv);
+  if (auto* i = std::any_cast<int>(&value)) return std::to_string(*i);
+  if (auto* l = std::any_cast<int64_t>(&value)) return std::to_string(*l);
+  if (auto* b = std::any_cast<bool>(&value)) return *b ? "True" : "False";
+  return {};
+}

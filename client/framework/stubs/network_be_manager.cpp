@@ -1,0 +1,21 @@
+#include "client/framework/stubs/network_be_manager.h"
+
+#include "client/data/chart_folder.h"
+#include "client/data/str_meta.h"
+#include "client/framework/debugb.h"
+#include "client/framework/facade_manager.h"
+#include "platform/engine/scheduler.h"
+
+void NetworkBEManager::Init(FailureHandler handler) {
+  handler_ = std::move(handler);
+  initialized_ = true;
+  if (localChartFolder.empty()) return;
+  engine::Weak<NetworkBEManager> self(this);
+  engine::Scheduler::Main().Add([self] {
+    if (!self.Alive() || !FacadeManager::Meta) return false;
+    for (const auto& r : LoadChartFolder(*FacadeManager::Meta, localChartFolder, StrMeta::GetLang()))
+      if (r.result != MetaDataManager::LoadResult::Loaded)
+        Debugb::LogWarning("[net] local chart ", r.chartName, " not loaded: ", r.error);
+    return false;
+  });
+}

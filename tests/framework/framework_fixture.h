@@ -1,0 +1,84 @@
+#pragma once
+// A fresh client per test: stepped engine, prefs and data files in a temporary folder, the
+// content folder of the repository, and every process-wide manager forgotten.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "client/data/meta_data_manager.h"
+#include "client/data/str_meta.h"
+#include "client/framework/UI/framework_components.h"
+#include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/data_facade.h"
+#include "client/framework/facade_manager.h"
+#include "client/framework/scenes.h"
+#include "client/framework/stubs/popup_intro.h"
+#include "platform/assets/catalogue.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/templates/resources.h"
+#include "platform/prefs/paths.h"
+
+namespace fw_test {
+
+inline std::filesystem::path ContentDir() {
+  const char* c = std::getenv("SKYLATCH_CONTENT_DIR");
+  return c ? std::filesystem::path(c) : std::filesystem::path("content");
+}
+
+class FrameworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = std::filesystem::temp_directory_path() /
+            ("fw_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(data_);
+    prefs::SetDataRoot(data_);
+    engine::Resources::SetContentRoot(ContentDir());
+    assets::Catalogue::Get().Clear();
+    engine::SceneManager::Get().Reset();
+    FacadeManager::ResetForTests();
+    GResourceManager::ResetForTests();
+    Singleton<DataFacade>::ResetInstance();
+    PopupIntro::ErrorMsg.clear();
+    StrMeta::SetLang(10);
+    engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
+    RegisterFrameworkComponents();
+  }
+  void TearDown() override {
+    engine_.reset();
+    FacadeManager::ResetForTests();
+    GResourceManager::ResetForTests();
+    Singleton<DataFacade>::ResetInstance();
+    engine::SceneManager::Get().Reset();
+    assets::Catalogue::Get().Clear();
+    prefs::SetDataRoot({});
+    std::filesystem::remove_all(data_);
+  }
+
+  void Step(int frames = 1, double dt = 1.0 / 60.0) { engine_->Step(frames, dt); }
+  // "SceneIntro" (or another registered scene) built and its first frame run.
+  void StartAt(const std::string& scene) {
+    RegisterScenes();
+    engine::SceneManager::Get().LoadSceneNow(scene);
+    Step(2);
+  }
+  // The sound chart loaded from content/charts (needs the persistent managers).
+  void LoadSoundChart() {
+    std::ifstream in(ContentDir() / "charts" / "SoundMeta.json");
+    ASSERT_TRUE(in) << "SoundMeta.json";
+    ASSERT_NE(FacadeManager::Meta, nullptr);
+    FacadeManager::Meta->LoadChartSoundMeta(nlohmann::json::parse(in));
+  }
+
+  std::unique_ptr<engine::Engine> engine_;
+  std::filesystem::path data_;
+};
+
+}  // namespace fw_test
