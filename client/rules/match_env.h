@@ -70,6 +70,12 @@ class MatchEnv {
   virtual void BattlePass(int /*passResult*/, int /*isCreature*/, int /*isSkill*/, int /*runnerMp*/,
                           int /*runnerSp*/) {}
   virtual void RemoveRunnerSlot(const std::vector<int64_t>& /*ids*/) {}
+  // A skill's shared random outcome, and the end-of-skill clean-up after a run.
+  virtual void UseSkill(const UseSkillPacket& /*packet*/, std::function<void()> /*action*/) {}
+  virtual void EndSkill(const EndSkillPacket& /*packet*/) {}
+
+  // Skill chart row by id; nullptr if none.
+  virtual const SkillData* GetSkillData(int64_t /*id*/) const { return nullptr; }
 
   virtual void PlaySfx(std::string_view /*name*/) {}
 

@@ -20,3 +20,4 @@ skylatch_library(client_rules
     ${CMAKE_CURRENT_LIST_DIR}/board/battle_field_run.cpp
     ${CMAKE_CURRENT_LIST_DIR}/board/runner_slot_model.cpp
   PUBLIC_LIBS client_rules_records skylatch_rx skylatch_task engine_core skylatch_log)
+include(${CMAKE_CURRENT_LIST_DIR}/skills/skills.cmake)

@@ -5,6 +5,7 @@
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const.h"
+#include "client/rules/skills/skill_model.h"
 #include "platform/engine/clock.h"
 #include "platform/log/log.h"
 
@@ -24,13 +25,14 @@ void SkylatchMain::Init() {
   demon_ = std::make_unique<EnterpriseModel>();
   battleField_ = std::make_unique<BattleFieldModel>();
   runnerSlot_ = std::make_unique<RunnerSlotModel>();
-  if (!skill_) skill_ = std::make_unique<NullSkillRegistry>();
+  if (!skill_) skill_ = std::make_unique<SkillModel>();
   actionCard_ = std::make_unique<ActionCardModel>();
   message_ = std::make_unique<InGameMsgModel>();
   runner_->Init(this);
   demon_->Init(this);
   battleField_->Init(this);
   runnerSlot_->Init(this);
+  skill_->Init(this);
   actionCard_->Init();
   message_->Init(this);
   InitTick();

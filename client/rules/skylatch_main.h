@@ -26,7 +26,7 @@ class SkylatchMain {
   SkylatchMain(const SkylatchMain&) = delete;
   SkylatchMain& operator=(const SkylatchMain&) = delete;
 
-  // Before Init: the skill registry of the match (the null registry when none is given).
+  // Before Init: the skill registry of the match (SkillModel when none is given).
   void SetSkillRegistry(std::unique_ptr<SkillRegistry> registry) { skill_ = std::move(registry); }
 
   void Init();

@@ -76,6 +76,22 @@ void HarnessEnv::RemoveRunnerSlot(const std::vector<int64_t>& ids) {
   if (receivers.removeRunnerSlot) receivers.removeRunnerSlot(p);
 }
 
+void HarnessEnv::UseSkill(const UseSkillPacket& packet, std::function<void()> action) {
+  skillPackets.push_back(packet);
+  if (action) completions_["UseSkillPacket"] = std::move(action);
+  if (receivers.useSkill) receivers.useSkill(packet);
+}
+
+void HarnessEnv::EndSkill(const EndSkillPacket& packet) {
+  ++endSkillCount;
+  if (receivers.endSkill) receivers.endSkill(packet);
+}
+
+const SkillData* HarnessEnv::GetSkillData(int64_t id) const {
+  auto it = skills.find(id);
+  return it == skills.end() ? nullptr : &it->second;
+}
+
 namespace harness_cards {
 
 namespace {

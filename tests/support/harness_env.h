@@ -20,6 +20,8 @@ class HarnessEnv : public MatchEnv {
     std::function<void(const PassCreaturePacket&)> passCreature;
     std::function<void(const BattlePassPacket&)> battlePass;
     std::function<void(const RemoveRunnerSlotPacket&)> removeRunnerSlot;
+    std::function<void(const UseSkillPacket&)> useSkill;
+    std::function<void(const EndSkillPacket&)> endSkill;
   };
 
   HarnessEnv();
@@ -42,6 +44,9 @@ class HarnessEnv : public MatchEnv {
   void PassCreatureNotActive() override;
   void BattlePass(int passResult, int isCreature, int isSkill, int runnerMp, int runnerSp) override;
   void RemoveRunnerSlot(const std::vector<int64_t>& ids) override;
+  void UseSkill(const UseSkillPacket& packet, std::function<void()> action) override;
+  void EndSkill(const EndSkillPacket& packet) override;
+  const SkillData* GetSkillData(int64_t id) const override;
   MatchAccount* Account() override { return account; }
 
   // Runs and removes the completion kept under a packet type ("PlayRunPacket", ...).
@@ -49,6 +54,7 @@ class HarnessEnv : public MatchEnv {
 
   std::map<std::string, int64_t, std::less<>> config;
   std::map<int64_t, CardData> cards;
+  std::map<int64_t, SkillData> skills;
   RacesType localRaces = RacesType::Runner;
   bool solo = true;
   bool training = false;
@@ -61,6 +67,8 @@ class HarnessEnv : public MatchEnv {
   std::vector<PlayRunPacket> runPackets;  // every run packet sent, in order
   std::vector<BattlePassPacket> battlePasses;
   int passCreatureCount = 0;
+  std::vector<UseSkillPacket> skillPackets;  // every skill packet sent, in order
+  int endSkillCount = 0;
 
  private:
   std::map<std::string, std::function<void()>> completions_;

@@ -10,11 +10,11 @@ bool ScriptedCoreSkills::UseSkill(SlotData& slot, RacesType side) {
   return false;
 }
 
-MatchHarness::MatchHarness(double frameSeconds) : frame_(frameSeconds) {
+MatchHarness::MatchHarness(double frameSeconds, bool realSkills) : frame_(frameSeconds), realSkills_(realSkills) {
   engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
   main_ = std::make_unique<SkylatchMain>(env_);
   mainPtr_ = main_.get();
-  main_->SetSkillRegistry(std::make_unique<ScriptedCoreSkills>(mainPtr_));
+  if (!realSkills) main_->SetSkillRegistry(std::make_unique<ScriptedCoreSkills>(mainPtr_));
   timers_ = std::make_unique<ModelTimers>();
   env_.receivers.useCard = [this](const UseCardPacket& p) { OnUseCard(p); };
   env_.receivers.useSlot = [this](const UseSlotPacket& p) { OnUseSlot(p); };
@@ -26,6 +26,11 @@ MatchHarness::MatchHarness(double frameSeconds) : frame_(frameSeconds) {
   env_.receivers.removeRunnerSlot = [this](const RemoveRunnerSlotPacket& p) {
     main_->RunnerSlot().NetDestroySlot(p.crashSkills);
   };
+  env_.receivers.useSkill = [this](const UseSkillPacket& p) {
+    main_->Skill().NetUseSkill(p.skillInstanceID, p.slotIndex, p.lineIndex, p.result == 1, p.amount);
+    env_.Complete("UseSkillPacket");
+  };
+  env_.receivers.endSkill = [this](const EndSkillPacket&) { main_->Skill().NetEndSkill(); };
 }
 
 MatchHarness::~MatchHarness() {
@@ -39,7 +44,15 @@ void MatchHarness::Start() {
   main_->Init();
   AvatarData avatar;
   avatar.speed = static_cast<int32_t>(env_.ConfigNumber("RUNNER_SPEED_TIME"));
-  main_->LoadPlayer(harness_cards::DemonDeck(env_), harness_cards::RunnerDeck(env_), 10100101, 10200101, avatar, true);
+  auto deck = [this](const std::vector<int64_t>& ids, std::vector<CardData> fallback) {
+    if (ids.empty()) return fallback;
+    std::vector<CardData> cards;
+    for (int64_t id : ids)
+      if (const CardData* c = env_.GetCardData(id)) cards.push_back(*c);
+    return cards;
+  };
+  main_->LoadPlayer(deck(demonDeckIds, harness_cards::DemonDeck(env_)), deck(runnerDeckIds, harness_cards::RunnerDeck(env_)),
+                    10100101, 10200101, avatar, true);
   main_->ActionCard().onAdd = [this](const ActionUseCardData&) {
     if (!playingAction_) PlayNextAction();
   };
@@ -91,6 +104,7 @@ void MatchHarness::OnUseCard(const UseCardPacket& p) {
                           card->fieldType == FieldType::Creature);
   if (boardUnit) {
     side.UseCard(p.instantId, p.cardId, p.itemId, p.lineIndex, p.lineSlotIndex);
+    RegisterUnitSkills(p.instantId);
   } else {
     main_->ActionCard().AddActionCard(
         p.racesType, p.cardId, CardActionType::UseCardAction, p.lineIndex, p.lineSlotIndex, p.itemId,
@@ -201,11 +215,13 @@ void MatchHarness::OnStateObserved(StateRun s) {
         if (!c || main_->GetStateRun() != StateRun::BattleFirewall) return;
         auto& r = main_->Runner();
         if (script.giveUpBattle) {
-          r.ActionFirewallBreak(*c, main_->RunnerSlot().SelectSlotId, c->Card.skillIds, true);
+          r.ActionFirewallBreak(*c, main_->RunnerSlot().SelectSlotId, c->GetActiveSkillList(), true);
           return;
         }
         SendRun(StateRun::BreakReadyFirewall);
-        r.ActionFirewallBreak(*c, main_->RunnerSlot().SelectSlotId, {}, false);
+        std::vector<int64_t> standing;
+        if (script.keepCreatureSkills) standing = c->GetActiveSkillList();
+        r.ActionFirewallBreak(*c, main_->RunnerSlot().SelectSlotId, standing, false);
       });
       break;
     }
@@ -261,7 +277,16 @@ void MatchHarness::OnAvatarState(StateAvatar s) {
     case StateAvatar::AccessFirewall:
     case StateAvatar::AccessHand:
     case StateAvatar::AccessServer:
-      if (env_.IsMyPacket(RacesType::Runner)) SendRun(StateRun::Access);
+      // With skills, the arrival shows for a frame before the presenter reports it, as its
+      // animation does, so the skills watching the avatar see it.
+      if (!env_.IsMyPacket(RacesType::Runner)) break;
+      if (!realSkills_) {
+        SendRun(StateRun::Access);
+        break;
+      }
+      timers_->After(frame_, [this, s] {
+        if (main_->BattleField().avatar.state() == s) SendRun(StateRun::Access);
+      });
       break;
     default: break;
   }
@@ -295,23 +320,67 @@ void MatchHarness::BreakFirewall(int lineIndex, int stageIndex, const std::vecto
     return;
   }
   field.BreakFirewall();
-  creature->SetNotDestroySkills({});
-  (void)crashSkills;
+  // The packet lists the skills left standing: each fires against the Runner, and one that
+  // answers true ends the run; the creature keeps only those, the broken ones are told so.
+  auto& skills = main_->Skill();
+  bool endsRun = false;
+  std::vector<int64_t> standing;
+  for (int64_t id : crashSkills) {
+    standing.push_back(id);
+    if (skills.UseSkill(*creature, id, RacesType::Runner)) {
+      endsRun = true;
+      break;
+    }
+  }
+  const auto broken = creature->SetNotDestroySkills(standing);
+  skills.RunnerDestroySkill(broken, *creature);
+  if (endsRun) {
+    if (env_.IsMyPacket(RacesType::Runner)) SendRun(StateRun::End);
+    return;
+  }
   // The dialog's outcome: the selected device's power against the creature's.
   auto device = main_->RunnerSlot().GetDeviceSlotDataById(main_->RunnerSlot().SelectSlotId);
   const bool won = !runAway && device && device->Power >= creature->Power;
   if (env_.IsMyPacket(RacesType::Runner)) SendRun(won ? StateRun::SuccessFirewall : StateRun::FailFirewall);
 }
 
+void MatchHarness::RegisterUnitSkills(int64_t instantId) {
+  // The board presenter registers a placed unit's skills; a trap server's run at once.
+  auto unit = main_->BattleField().GetFieldObjectData(instantId);
+  if (!unit || !unit->SkillIds.empty()) return;
+  auto& skills = main_->Skill();
+  const FieldType f = unit->Card.fieldType;
+  const bool runNow = f == FieldType::Trap || f == FieldType::ActiveTrap;
+  for (SkillBaseModel* skill : skills.AddSkill(RacesType::Demon, *unit))
+    unit->AddActiveSkill(*skill, unit->LineIndex, -1, nullptr, runNow && f != FieldType::Creature, &skills);
+}
+
 void MatchHarness::SyncSlotSkills() {
   // Registers the skills of slots that appeared and removes those of slots that went.
   std::set<int64_t> now;
   auto& slots = main_->RunnerSlot();
+  auto& skills = main_->Skill();
   for (auto& s : slots.SlotDatas) now.insert(s->InstantId);
   for (auto& s : slots.GetAllElementSlot()) now.insert(s->InstantId);
+  for (int64_t id : registeredSlots_)
+    if (!now.count(id)) {
+      skills.RemoveSkills(slotSkills_[id]);
+      slotSkills_.erase(id);
+    }
   for (int64_t id : now)
     if (!registeredSlots_.count(id)) {
-      if (auto slot = slots.GetDeviceSlotDataById(id)) main_->Skill().AddSkill(RacesType::Runner, *slot);
+      auto slot = slots.GetDeviceSlotDataById(id);
+      if (!slot) continue;
+      // An element slot is reused: it starts again without the old card's skills.
+      slot->RemoveActiveSkill();
+      slot->activeSkillIds.clear();
+      slot->passiveSkillIds.clear();
+      slot->isActiveTimer = false;
+      std::vector<int64_t>& ids = slotSkills_[id];
+      for (SkillBaseModel* skill : skills.AddSkill(RacesType::Runner, *slot)) {
+        ids.push_back(skill->InstantId);
+        slot->AddActiveSkill(*skill, 0, -1, slot.get(), true, &skills);
+      }
     }
   registeredSlots_ = std::move(now);
 }

@@ -4,6 +4,7 @@
 // board presenter (walking the avatar, access, server opening, firewall breaks, slot skills),
 // the card-use queue player, and the HUD's battle dialog and access-hand choice.
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -35,9 +36,12 @@ class MatchHarness {
     int accessHandCard = 2;
     bool badPick = false;
     bool extraChance = false;
+    // Battle dialog: the creature's skills stay standing (and fire) instead of being crashed.
+    bool keepCreatureSkills = false;
   };
 
-  explicit MatchHarness(double frameSeconds = 1.0 / 60.0);
+  // realSkills: the match runs on the real skill registry instead of the scripted cores.
+  explicit MatchHarness(double frameSeconds = 1.0 / 60.0, bool realSkills = false);
   ~MatchHarness();
 
   // Init, load both decks (no shuffle) and play.
@@ -52,6 +56,8 @@ class MatchHarness {
   HarnessEnv& Env() { return env_; }
   BattleFieldModel& Board() { return main_->BattleField(); }
   Script script;
+  // Decks to load instead of the harness's own (card ids of the env's card table).
+  std::vector<int64_t> runnerDeckIds, demonDeckIds;
   // Every run state the presenter observed, in order (one per frame at most).
   std::vector<StateRun> observedStates;
 
@@ -69,9 +75,11 @@ class MatchHarness {
   void OpenServer(int64_t creatureId);
   void BreakFirewall(int lineIndex, int stageIndex, const std::vector<int64_t>& crashSkills, bool runAway);
   void SyncSlotSkills();
+  void RegisterUnitSkills(int64_t instantId);
   void SendRun(StateRun s);
 
   double frame_;
+  bool realSkills_ = false;
   int64_t frames_ = 0;
   std::unique_ptr<engine::Engine> engine_;
   HarnessEnv env_;
@@ -80,4 +88,5 @@ class MatchHarness {
   std::unique_ptr<ModelTimers> timers_;  // the presenters' waits
   bool playingAction_ = false;
   std::set<int64_t> registeredSlots_;
+  std::map<int64_t, std::vector<int64_t>> slotSkills_;  // skills registered per Runner slot
 };

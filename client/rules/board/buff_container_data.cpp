@@ -38,6 +38,7 @@ void BuffContainerData::Init(SlotData* target, int lineIndex) {
   buffList_.clear();
   buffRootList_.clear();
   chainBuffs_.clear();
+  rootCounts_.clear();
 }
 
 BuffData BuffContainerData::CreateBuffData(const SkillBaseModel& skill, int amount, BuffType type,
@@ -104,7 +105,17 @@ std::optional<std::vector<BuffData>> BuffContainerData::RemoveDuplicatedBuff(con
 
 bool BuffContainerData::SetCommonBuffList(const BuffData& buff, bool isApplyBuff) {
   if (buff.canDuplicatedBuff || CanDuplicateBuff(buff)) return false;
-  if (buff.rootID == rootID_ && isApplyBuff == isRootBuffAdd_) return false;
+  int& count = rootCounts_[buff.rootID];
+  if (isApplyBuff) {
+    if (++count > 1) return false;  // a further buff of a card play already recorded
+  } else {
+    if (count <= 0) {
+      rootCounts_.erase(buff.rootID);
+      return false;
+    }
+    if (--count > 0) return false;  // the card play still has buffs here
+    rootCounts_.erase(buff.rootID);
+  }
   rootID_ = buff.rootID;
   isRootBuffAdd_ = isApplyBuff;
   if (isApplyBuff) {
@@ -143,6 +154,7 @@ void BuffContainerData::RemoveAllBuff() {
   buffList_.clear();
   buffRootList_.clear();
   chainBuffs_.clear();
+  rootCounts_.clear();
 }
 
 void BuffContainerData::ClearBuff() {
@@ -151,6 +163,7 @@ void BuffContainerData::ClearBuff() {
   buffList_.clear();
   buffRootList_.clear();
   chainBuffs_.clear();
+  rootCounts_.clear();
 }
 
 void BuffContainerData::AddChainBuff(const std::shared_ptr<BuffContainerData>& other, int64_t buffID) {

@@ -4,6 +4,7 @@
 // links to buffs this container caused on other containers.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,4 +92,7 @@ class BuffContainerData {
   std::vector<BuffData> buffRootList_;
   int64_t rootID_ = 0;
   bool isRootBuffAdd_ = false;
+  // Buffs in force per card play that counts against the limit: a record stays while any
+  // of its buffs does, whatever order they are added and removed in.
+  std::map<int64_t, int> rootCounts_;
 };

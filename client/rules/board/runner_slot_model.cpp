@@ -168,7 +168,9 @@ bool RunnerSlotModel::CanItemDefence(SkillToolStyle style) {
 
 void RunnerSlotModel::DestroySlot(FieldType type, int count) {
   auto& env = m_MainGame->Env();
-  if (!(env.LocalRaces() == RacesType::Runner || env.IsTraining())) return;
+  // Decided on the client that plays the Runner, or the only client of a solo, training or
+  // AI match, and sent to both.
+  if (!env.IsMyPacket(RacesType::Runner)) return;
   auto candidates = GetDeviceSlot(type);
   std::vector<int64_t> doomed;
   if (CanItemDefence(SkillToolStyle::ExtraDefenceItem)) {

@@ -334,12 +334,13 @@ class BuffTest : public ::testing::Test {
     card.power = 10;
     target.Set(card);
   }
-  SkillBaseModel Skill(int64_t id, int64_t root, CardCategory cat = CardCategory::Spell, int64_t cardId = 22000301) {
-    SkillBaseModel s;
-    s.InstantId = id;
-    s.RootId = root;
-    s.usedCardCategory = cat;
-    s.usedCardID = cardId;
+  std::unique_ptr<SkillBaseModel> Skill(int64_t id, int64_t root, CardCategory cat = CardCategory::Spell,
+                                        int64_t cardId = 22000301) {
+    auto s = std::make_unique<SkillBaseModel>();
+    s->InstantId = id;
+    s->RootId = root;
+    s->usedCardCategory = cat;
+    s->usedCardID = cardId;
     return s;
   }
   SlotData target;
@@ -347,10 +348,10 @@ class BuffTest : public ::testing::Test {
 
 TEST_F(BuffTest, ThirdCardPlayDisplacesTheOldest) {
   auto& buffs = *target.Buff;
-  buffs.AddBuff(Skill(1, 100), 2, BuffType::PowerUp, false);
-  buffs.AddBuff(Skill(2, 200), 3, BuffType::PowerUp, false);
+  buffs.AddBuff(*Skill(1, 100), 2, BuffType::PowerUp, false);
+  buffs.AddBuff(*Skill(2, 200), 3, BuffType::PowerUp, false);
   EXPECT_EQ(target.Power, 15);
-  auto displaced = buffs.AddBuff(Skill(3, 300), 1, BuffType::PowerDown, false);
+  auto displaced = buffs.AddBuff(*Skill(3, 300), 1, BuffType::PowerDown, false);
   ASSERT_TRUE(displaced.has_value());
   ASSERT_EQ(displaced->size(), 1u);
   EXPECT_EQ((*displaced)[0].buffID, 1);
@@ -360,15 +361,15 @@ TEST_F(BuffTest, ThirdCardPlayDisplacesTheOldest) {
 
 TEST_F(BuffTest, ExemptBuffsAndSameCardPlays) {
   auto& buffs = *target.Buff;
-  buffs.AddBuff(Skill(1, 100), 1, BuffType::PowerUp, false);
-  buffs.AddBuff(Skill(2, 200), 1, BuffType::PowerUp, false);
-  auto potion = buffs.AddBuff(Skill(3, 300, CardCategory::Potion), 1, BuffType::PowerUp, false);
+  buffs.AddBuff(*Skill(1, 100), 1, BuffType::PowerUp, false);
+  buffs.AddBuff(*Skill(2, 200), 1, BuffType::PowerUp, false);
+  auto potion = buffs.AddBuff(*Skill(3, 300, CardCategory::Potion), 1, BuffType::PowerUp, false);
   EXPECT_TRUE(potion.has_value() && potion->empty());
-  auto free = buffs.AddBuff(Skill(4, 400, CardCategory::Spell, BuffContainerData::kFreeStackCard), 1,
+  auto free = buffs.AddBuff(*Skill(4, 400, CardCategory::Spell, BuffContainerData::kFreeStackCard), 1,
                             BuffType::PowerUp, false);
   EXPECT_TRUE(free.has_value() && free->empty());
   EXPECT_EQ(buffs.RootList().size(), 2u) << "exempt buffs are not recorded";
-  auto same = buffs.AddBuff(Skill(5, 200), 1, BuffType::PowerMultiplyUp, false);
+  auto same = buffs.AddBuff(*Skill(5, 200), 1, BuffType::PowerMultiplyUp, false);
   EXPECT_FALSE(same.has_value()) << "joins its own card play";
   EXPECT_EQ(buffs.RootList().size(), 2u);
   EXPECT_EQ(buffs.GetBuffs().size(), 5u);
@@ -378,20 +379,20 @@ TEST_F(BuffTest, ExemptBuffsAndSameCardPlays) {
 
 TEST_F(BuffTest, ClearRevertsInitDoesNotAndChainsFollow) {
   auto& buffs = *target.Buff;
-  buffs.AddBuff(Skill(1, 100), 4, BuffType::PowerUp, false);
-  buffs.AddBuff(Skill(2, 200), 2, BuffType::ActiveCostDown, false);
+  buffs.AddBuff(*Skill(1, 100), 4, BuffType::PowerUp, false);
+  buffs.AddBuff(*Skill(2, 200), 2, BuffType::ActiveCostDown, false);
   buffs.ClearBuff();
   EXPECT_EQ(target.Power, 10);
   EXPECT_EQ(target.ActiveMana, 0);
-  buffs.AddBuff(Skill(3, 300), 4, BuffType::PowerUp, false);
+  buffs.AddBuff(*Skill(3, 300), 4, BuffType::PowerUp, false);
   buffs.Init(&target, -1);
   EXPECT_EQ(target.Power, 14) << "Init empties without reverting";
 
   // A lane buff that gave the creature a run-end skill takes it away when it goes.
   auto lane = std::make_shared<BuffContainerData>();
   lane->Init(nullptr, 0);
-  lane->AddBuff(Skill(7, 700, CardCategory::Fortify), 0, BuffType::KeepBuff, false);
-  buffs.AddBuff(Skill(7, 700, CardCategory::Fortify), 0, BuffType::AddRunEnd, true);
+  lane->AddBuff(*Skill(7, 700, CardCategory::Fortify), 0, BuffType::KeepBuff, false);
+  buffs.AddBuff(*Skill(7, 700, CardCategory::Fortify), 0, BuffType::AddRunEnd, true);
   lane->AddChainBuff(target.Buff, 7);
   EXPECT_EQ(target.activeSkillIds, (std::vector<int64_t>{7}));
   lane->RemoveAllBuff();
