@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/game/services.h"
 #include "client/framework/scenes.h"
 #include "client/framework/stubs/network_be_manager.h"
 #include "client/framework/tools/build_util.h"
@@ -28,6 +29,7 @@ struct Options {
   std::string screenshot;
   std::string data_dir;
   std::string content_dir;
+  ServiceOptions services;
 };
 
 void PrintHelp() {
@@ -38,6 +40,13 @@ void PrintHelp() {
       "  --frames N          run N frames, then exit (with --screenshot the default is 1)\n"
       "  --data-dir DIR      where the player's data lives (default $XDG_DATA_HOME/skylatch)\n"
       "  --content DIR       the game's content folder\n"
+      "  --relay HOST:PORT   use this relay (default: find or start one on this machine)\n"
+      "  --relay-port N      port of the relay started on this machine (default from\n"
+      "                      content/config/services.json)\n"
+      "  --relay-app-id ID   relay application id (default SKYLATCH_RELAY_APP_ID, then the\n"
+      "                      settings file)\n"
+      "  --backend FILE      client settings of a running backend (default: start one inside\n"
+      "                      the game, its data in the data folder)\n"
       "  --help              this text\n"
       "Without --frames the game runs until its window is closed (headless: until it quits),\n"
       "paced at 60 frames a second; with --frames it runs as fast as it can.");
@@ -73,6 +82,21 @@ bool Parse(int argc, char** argv, Options& o) {
       o.data_dir = next("--data-dir");
     } else if (a == "--content") {
       o.content_dir = next("--content");
+    } else if (a == "--relay") {
+      o.services.relay_address = next("--relay");
+    } else if (a == "--relay-port") {
+      const char* v = next("--relay-port");
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (!end || *end || n <= 0 || n > 65535) {
+        std::fprintf(stderr, "skylatch: --relay-port needs a port number\n");
+        return false;
+      }
+      o.services.relay_port = static_cast<int>(n);
+    } else if (a == "--relay-app-id") {
+      o.services.relay_app_id = next("--relay-app-id");
+    } else if (a == "--backend") {
+      o.services.backend_settings_file = next("--backend");
     } else {
       std::fprintf(stderr, "skylatch: unknown option %s (see --help)\n", a.c_str());
       return false;
@@ -100,6 +124,13 @@ int main(int argc, char** argv) {
     app_options.driver = engine::App::Driver::Null;
   app_options.audio = app_options.driver == engine::App::Driver::Window;
   app_options.frame_rate_cap = options.frames < 0 ? 60 : 0;
+
+  GameServices services;
+  std::string service_error;
+  if (!services.Start(options.services, engine::Resources::ContentRoot(), prefs::DataRoot(), &service_error)) {
+    std::fprintf(stderr, "skylatch: %s\n", service_error.c_str());
+    return 2;
+  }
 
   engine::Engine engine;
   engine::App app;

@@ -4,11 +4,28 @@
 #include "client/data/str_meta.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
+#include "platform/backend/client.h"
 #include "platform/engine/scheduler.h"
+
+NetworkBEManager::NetworkBEManager() = default;
+NetworkBEManager::~NetworkBEManager() = default;
+
+void NetworkBEManager::Update() {
+  if (client_) client_->Poll();
+}
 
 void NetworkBEManager::Init(FailureHandler handler) {
   handler_ = std::move(handler);
   initialized_ = true;
+  if (clientSettings && !client_) {
+    client_ = std::make_unique<backend::Client>();
+    if (client_->Initialize(*clientSettings)) {
+      Debugb::Log("[net] backend client ready on ", clientSettings->host, ":", clientSettings->port);
+    } else {
+      Debugb::LogWarning("[net] backend client did not initialise");
+      client_.reset();
+    }
+  }
   if (localChartFolder.empty()) return;
   engine::Weak<NetworkBEManager> self(this);
   engine::Scheduler::Main().Add([self] {

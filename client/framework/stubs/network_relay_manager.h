@@ -1,22 +1,39 @@
 #pragma once
-// Stand-in for the relay client until its own subsystem replaces it: the match flags and an
-// Init that clears them, which start-up and the backend-failure path rely on.
+// Stand-in for the relay client manager until its own subsystem replaces it: the match flags
+// and an Init that clears them, which start-up and the backend-failure path rely on, and the
+// connection to the relay the game program found or started (see apps/game/services.h).
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
 
+namespace relay {
+class Client;
+}
+
 enum class StateMatchType { None = 0 };
+
+struct RelayEndpoint {
+  std::string host;
+  uint16_t port = 0;  // 0: no relay
+  std::string app_id;
+};
 
 class NetworkRelayManager : public engine::Component {
  public:
+  using Endpoint = RelayEndpoint;
+  // Set by the game program before start-up.
+  static inline Endpoint endpoint;
+
+  NetworkRelayManager();
+  ~NetworkRelayManager() override;
   const char* TypeName() const override { return "NetworkRelayManager"; }
 
-  void Init() {
-    matchState = StateMatchType::None;
-    errorText.clear();
-    IsTraining = IsGameEnd = IsSolo = IsAIAutoMatch = IsMatching = false;
-    ++initCount;
-  }
+  // Clears the match flags; the first call also connects to the relay endpoint.
+  void Init();
+  // The relay client (nullptr when no endpoint is set).
+  relay::Client* Client() const { return client_.get(); }
 
   bool IsMatching = false;
   bool IsTraining = false;
@@ -26,4 +43,11 @@ class NetworkRelayManager : public engine::Component {
   StateMatchType matchState = StateMatchType::None;
   std::string errorText;
   int initCount = 0;
+
+ protected:
+  // Callbacks of the relay reach the game only from here, once per frame.
+  void Update() override;
+
+ private:
+  std::unique_ptr<relay::Client> client_;
 };

@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
 namespace {
 
 int RunGame(const std::string& args) {
-  // No display at all: headless and offscreen runs must not need one.
-  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + std::string(SKYLATCH_BINARY) + " " + args;
+  // No display at all: headless and offscreen runs must not need one. The player's data and
+  // the relay port are the test's own, so parallel tests and a real game never meet.
+  static const std::string data = [] {
+    char tmpl[] = "/tmp/skylatch_program_XXXXXX";
+    return std::string(mkdtemp(tmpl));
+  }();
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + std::string(SKYLATCH_BINARY) +
+                    " --data-dir " + data + " --relay-port 27391 " + args;
   int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

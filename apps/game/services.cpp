@@ -1,0 +1,142 @@
+#include "apps/game/services.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "client/framework/stubs/network_be_manager.h"
+#include "client/framework/stubs/network_relay_manager.h"
+#include "platform/log/log.h"
+
+namespace {
+
+nlohmann::json ReadJsonFile(const std::filesystem::path& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    *error = "cannot read " + path.string();
+    return nullptr;
+  }
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded() || !j.is_object()) {
+    *error = path.string() + " is not a JSON object";
+    return nullptr;
+  }
+  return j;
+}
+
+}  // namespace
+
+bool ParseHostPort(const std::string& text, std::string* host, uint16_t* port) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+  unsigned value = 0;
+  const char* begin = text.data() + colon + 1;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end || value == 0 || value > 65535) return false;
+  *host = text.substr(0, colon);
+  *port = static_cast<uint16_t>(value);
+  return true;
+}
+
+bool GameServices::Start(const ServiceOptions& options, const std::filesystem::path& content_root,
+                         const std::filesystem::path& data_root, std::string* error) {
+  return StartRelay(options, content_root, error) && StartBackend(options, content_root, data_root, error);
+}
+
+bool GameServices::StartRelay(const ServiceOptions& options, const std::filesystem::path& content_root,
+                              std::string* error) {
+  nlohmann::json settings = ReadJsonFile(content_root / "config" / "services.json", error);
+  if (settings.is_null()) return false;
+  const nlohmann::json relay = settings.value("relay", nlohmann::json::object());
+
+  NetworkRelayManager::Endpoint endpoint;
+  endpoint.app_id = options.relay_app_id;
+  if (endpoint.app_id.empty())
+    if (const char* env = std::getenv("SKYLATCH_RELAY_APP_ID")) endpoint.app_id = env;
+  if (endpoint.app_id.empty() && relay.contains("app_id") && relay["app_id"].is_string())
+    endpoint.app_id = relay["app_id"].get<std::string>();
+  if (endpoint.app_id.empty()) {
+    *error = "no relay application id (settings file, SKYLATCH_RELAY_APP_ID or --relay-app-id)";
+    return false;
+  }
+
+  if (!options.relay_address.empty()) {
+    if (!ParseHostPort(options.relay_address, &endpoint.host, &endpoint.port)) {
+      *error = "--relay needs host:port, not '" + options.relay_address + "'";
+      return false;
+    }
+    NetworkRelayManager::endpoint = endpoint;
+    return true;
+  }
+
+  int port = options.relay_port;
+  if (port < 0) port = relay.value("port", 27150);
+  if (port <= 0 || port > 65535) {
+    *error = "relay port must be 1..65535";
+    return false;
+  }
+  relay::EmbeddedRelayOptions relay_options;
+  relay_options.port = static_cast<uint16_t>(port);
+  relay_options.app_id = endpoint.app_id;
+  relay_ = std::make_unique<relay::EmbeddedRelay>();
+  std::string message;
+  const auto status = relay_->Start(relay_options, &message);
+  if (status == relay::EmbeddedRelay::Status::Started) {
+    slog::Info("[net] relay started on 127.0.0.1:" + std::to_string(relay_->Port()));
+  } else if (status == relay::EmbeddedRelay::Status::FoundExisting) {
+    slog::Info("[net] found the relay already running on 127.0.0.1:" + std::to_string(relay_->Port()));
+  } else {
+    // The game still opens; matchmaking reports the relay as unreachable.
+    slog::Warn("[net] no relay: " + message);
+    return true;
+  }
+  endpoint.host = "127.0.0.1";
+  endpoint.port = relay_->Port();
+  NetworkRelayManager::endpoint = endpoint;
+  return true;
+}
+
+bool GameServices::StartBackend(const ServiceOptions& options, const std::filesystem::path& content_root,
+                                const std::filesystem::path& data_root, std::string* error) {
+  if (!options.backend_settings_file.empty()) {
+    nlohmann::json j = ReadJsonFile(options.backend_settings_file, error);
+    if (j.is_null()) return false;
+    backend::ClientSettings settings;
+    settings.host = j.value("host", settings.host);
+    settings.port = j.value("port", 0);
+    settings.app_id = j.value("app_id", "");
+    settings.signature_key = j.value("signature_key", "");
+    if (settings.port <= 0 || settings.port > 65535 || !backend::IsValidApplicationKey(settings.app_id) ||
+        !backend::IsValidApplicationKey(settings.signature_key)) {
+      *error = options.backend_settings_file + ": needs host, port, app_id and signature_key";
+      return false;
+    }
+    settings.data_dir = data_root / "backend";
+    NetworkBEManager::clientSettings = settings;
+    return true;
+  }
+  backend_ = std::make_unique<backend::EmbeddedBackend>();
+  backend::EmbeddedOptions embedded;
+  embedded.data_dir = data_root / "backend-server";
+  embedded.charts_dir = content_root / "charts";
+  if (!backend_->Start(embedded)) {
+    slog::Warn("[net] the embedded backend did not start; sign-in is unavailable");
+    backend_.reset();
+    return true;
+  }
+  slog::Info("[net] backend started on 127.0.0.1:" + std::to_string(backend_->Port()));
+  NetworkBEManager::clientSettings = backend_->MakeClientSettings(data_root / "backend");
+  return true;
+}
+
+void GameServices::Stop() {
+  NetworkBEManager::clientSettings.reset();
+  NetworkRelayManager::endpoint = {};
+  if (backend_) backend_->Stop();
+  if (relay_) relay_->Stop();
+  backend_.reset();
+  relay_.reset();
+}

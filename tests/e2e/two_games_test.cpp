@@ -1,0 +1,96 @@
+// Two game processes on one machine: the first starts the relay inside itself, the second
+// finds it and connects to it, so two windows can meet.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Game {
+  pid_t pid = -1;
+  std::string log;
+
+  ~Game() { Stop(); }
+  void Stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+      if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        pid = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  std::string Output() const {
+    std::ifstream in(log);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Waits up to `seconds` for the text to appear in the game's output.
+  bool WaitFor(const std::string& text, double seconds) const {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      if (Output().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+};
+
+// Starts a headless game paced at 60 frames a second until stopped.
+void Start(Game& game, const std::string& data_dir, const std::string& log, int relay_port) {
+  game.log = log;
+  std::vector<std::string> args = {SKYLATCH_BINARY, "--headless", "--data-dir", data_dir,
+                                   "--relay-port", std::to_string(relay_port)};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  ASSERT_EQ(posix_spawn(&game.pid, SKYLATCH_BINARY, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+TEST(TwoGames, SecondGameFindsTheFirstGamesRelay) {
+  char tmpl[] = "/tmp/skylatch_e2e_XXXXXX";
+  const std::filesystem::path root = mkdtemp(tmpl);
+  const int port = 27000 + static_cast<int>(getpid() % 900);
+
+  Game first, second;
+  Start(first, (root / "first").string(), (root / "first.log").string(), port);
+  ASSERT_TRUE(first.WaitFor("[net] relay started on 127.0.0.1:" + std::to_string(port), 20)) << first.Output();
+  ASSERT_TRUE(first.WaitFor("[net] relay connected", 20)) << first.Output();
+
+  Start(second, (root / "second").string(), (root / "second.log").string(), port);
+  EXPECT_TRUE(second.WaitFor("[net] found the relay already running on 127.0.0.1:" + std::to_string(port), 20))
+      << second.Output();
+  EXPECT_TRUE(second.WaitFor("[net] relay connected", 20)) << second.Output();
+  // The first game's relay saw both games sign in.
+  EXPECT_TRUE(first.WaitFor("session 2 connected", 20)) << first.Output();
+
+  second.Stop();
+  first.Stop();
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
