@@ -55,6 +55,22 @@ ModelTimers::Id ModelTimers::EveryFrame(std::function<bool()> fn) {
   return id;
 }
 
+ModelTimers::Id ModelTimers::CountDownTicks(int64_t& remaining, int64_t& last_tick, std::function<int64_t()> now,
+                                            std::function<void()> on_end) {
+  return EveryFrame([&remaining, &last_tick, now = std::move(now), on_end = std::move(on_end)] {
+    const int64_t tick = now();
+    const int64_t left = remaining - (tick - last_tick);
+    last_tick = tick;
+    if (left > 0) {
+      remaining = left;
+      return true;
+    }
+    remaining = 0;
+    on_end();
+    return false;
+  });
+}
+
 void ModelTimers::Cancel(Id& id) {
   if (id != 0) Forget(id);
   id = 0;

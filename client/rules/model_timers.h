@@ -27,6 +27,11 @@ class ModelTimers {
   Id Interval(double seconds, std::function<void()> fn);
   // Runs fn once per frame, from the next scheduler pass on, until it returns false.
   Id EveryFrame(std::function<bool()> fn);
+  // Counts `remaining` down each frame by the ticks `now` advanced since `last_tick` (both
+  // owned by the caller, who may add to `remaining` while it runs); when it runs out,
+  // `remaining` becomes 0 and on_end runs once.
+  Id CountDownTicks(int64_t& remaining, int64_t& last_tick, std::function<int64_t()> now,
+                    std::function<void()> on_end);
   // Checks the getter once per frame (the first check at the next pass) and calls onChange
   // with its value when it differs from the last value delivered; the first check delivers
   // the current value only when deliverFirst. Changes within one frame arrive as the last.

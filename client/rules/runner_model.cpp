@@ -208,16 +208,6 @@ void RunnerModel::AddLockTimer(int64_t timeMs) {
   prevTickLockTimer_ = m_MainGame->GetTick();
   PauseActionTimer(true, SpPauseReason::RunnerLock);
   if (timers_.IsRunning(lockCountdown_)) return;
-  lockCountdown_ = timers_.EveryFrame([this] {
-    const int64_t now = m_MainGame->GetTick();
-    const int64_t remaining = lockTimer_ - (now - prevTickLockTimer_);
-    prevTickLockTimer_ = now;
-    if (remaining > 0) {
-      lockTimer_ = remaining;
-      return true;
-    }
-    lockTimer_ = 0;
-    PauseActionTimer(false, SpPauseReason::RunnerLock);
-    return false;
-  });
+  lockCountdown_ = timers_.CountDownTicks(lockTimer_, prevTickLockTimer_, [this] { return m_MainGame->GetTick(); },
+                                          [this] { PauseActionTimer(false, SpPauseReason::RunnerLock); });
 }

@@ -7,24 +7,13 @@
 
 #include "platform/prefs/atomic_file.h"
 #include "platform/prefs/paths.h"
+#include "tests/support/temp_data_root.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileManagerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "fm_test_XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    prefs::SetDataRoot(root_);
-  }
-  void TearDown() override {
-    prefs::SetDataRoot({});
-    fs::remove_all(root_);
-  }
-  fs::path root_;
-};
+using FileManagerTest = TempDataRootTest;
 
 TEST_F(FileManagerTest, SavePathIsDataFolderUnderDocuments) {
   EXPECT_EQ(FileManager::GetSavePath("account.json"), root_.string() + "/data/account.json");

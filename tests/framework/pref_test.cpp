@@ -8,24 +8,13 @@
 #include "client/framework/debugb.h"
 #include "platform/prefs/paths.h"
 #include "platform/prefs/store.h"
+#include "tests/support/temp_data_root.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class PrefTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pref_test_XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    prefs::SetDataRoot(root_);
-  }
-  void TearDown() override {
-    prefs::SetDataRoot({});
-    fs::remove_all(root_);
-  }
-  fs::path root_;
-};
+using PrefTest = TempDataRootTest;
 
 TEST_F(PrefTest, BoolSeedsDefaultOnFirstReadAndKeepsIt) {
   EXPECT_TRUE(Pref::GetBool("Sound", true));

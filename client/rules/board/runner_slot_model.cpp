@@ -261,17 +261,9 @@ void RunnerSlotModel::SetSlotLock(bool isLock, int timeMs) {
   lockTimer_ += Const::GetUnityTick(timeMs);
   prevTickLockTimer_ = m_MainGame->GetTick();
   if (timers_.IsRunning(lockCountdown_)) return;
-  lockCountdown_ = timers_.EveryFrame([this] {
-    const int64_t now = m_MainGame->GetTick();
-    const int64_t remaining = lockTimer_ - (now - prevTickLockTimer_);
-    prevTickLockTimer_ = now;
-    if (remaining > 0) {
-      lockTimer_ = remaining;
-      return true;
-    }
-    lockCountdown_ = 0;
-    isSlotLock_ = false;
-    lockTimer_ = 0;
-    return false;
-  });
+  lockCountdown_ = timers_.CountDownTicks(lockTimer_, prevTickLockTimer_, [this] { return m_MainGame->GetTick(); },
+                                          [this] {
+                                            lockCountdown_ = 0;
+                                            isSlotLock_ = false;
+                                          });
 }

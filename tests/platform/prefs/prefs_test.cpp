@@ -10,24 +10,13 @@
 #include "platform/prefs/credentials.h"
 #include "platform/prefs/paths.h"
 #include "platform/prefs/store.h"
+#include "tests/support/temp_data_root.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class PrefsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "prefs_test_XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    prefs::SetDataRoot(root_);
-  }
-  void TearDown() override {
-    prefs::SetDataRoot({});
-    fs::remove_all(root_);
-  }
-  fs::path root_;
-};
+using PrefsTest = TempDataRootTest;
 
 std::string Slurp(const fs::path& p) { return prefs::ReadFile(p).value_or("<missing>"); }
 

@@ -1,6 +1,10 @@
 #pragma once
 // Starts a real skylatch-backend on a free loopback port with its own folder, settings and keys,
 // and offers the helpers the service tests share.
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -71,6 +75,29 @@ backend::Result Await(backend::Client& client, Start start, double seconds = 10.
   }
   return result ? *result : backend::Result::LocalFailure("TestTimeout", "no completion");
 }
+
+// One real server shared by every test of a suite, and clients signed up on it.
+class ServerSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new BackendProcess();
+    ASSERT_TRUE(server_->Start());
+  }
+  static void TearDownTestSuite() {
+    server_->Stop();
+    delete server_;
+    server_ = nullptr;
+  }
+  // A client of a new account with this custom id.
+  static std::unique_ptr<backend::Client> SignedIn(const std::string& id) {
+    auto c = std::make_unique<backend::Client>();
+    EXPECT_TRUE(c->Initialize(server_->ClientSettingsFor(id)));
+    const backend::Result r = Await(*c, [&](auto d) { c->CustomSignUp(id, "pw-" + id, d); });
+    EXPECT_TRUE(r.IsSuccess()) << r.ToString();
+    return c;
+  }
+  static inline BackendProcess* server_ = nullptr;
+};
 
 // Polls until `done()` holds or the time-out passes.
 template <class Done>

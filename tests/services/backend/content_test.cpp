@@ -16,24 +16,9 @@ using backend::Client;
 using backend::Json;
 using backend::Result;
 using backend_test::Await;
-using backend_test::BackendProcess;
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public backend_test::ServerSuite {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new BackendProcess();
-    ASSERT_TRUE(server_->Start());
-  }
-  static void TearDownTestSuite() {
-    server_->Stop();
-    delete server_;
-  }
-  std::unique_ptr<Client> SignedIn(const std::string& id) {
-    auto c = std::make_unique<Client>();
-    EXPECT_TRUE(c->Initialize(server_->ClientSettingsFor(id)));
-    EXPECT_TRUE(Await(*c, [&](auto d) { c->CustomSignUp(id, "pw", d); }).IsSuccess());
-    return c;
-  }
   static std::map<std::string, Json> ChartList(Client& c) {
     std::map<std::string, Json> out;
     const Result r = Await(c, [&](auto d) { c.GetChartList(d); });
@@ -41,9 +26,7 @@ class ContentTest : public ::testing::Test {
       out[row["chartName"].get<std::string>()] = row;
     return out;
   }
-  static BackendProcess* server_;
 };
-BackendProcess* ContentTest::server_ = nullptr;
 
 void WriteChart(const std::filesystem::path& dir, const std::string& name, const Json& rows) {
   std::filesystem::create_directories(dir);

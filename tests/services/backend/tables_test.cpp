@@ -11,31 +11,13 @@ using backend::Client;
 using backend::Json;
 using backend::Result;
 using backend_test::Await;
-using backend_test::BackendProcess;
 
-class TablesTest : public ::testing::Test {
+class TablesTest : public backend_test::ServerSuite {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new BackendProcess();
-    ASSERT_TRUE(server_->Start());
-  }
-  static void TearDownTestSuite() {
-    server_->Stop();
-    delete server_;
-  }
-  std::unique_ptr<Client> SignedIn(const std::string& id) {
-    auto c = std::make_unique<Client>();
-    EXPECT_TRUE(c->Initialize(server_->ClientSettingsFor(id)));
-    const Result r = Await(*c, [&](auto d) { c->CustomSignUp(id, "pw-" + id, d); });
-    EXPECT_TRUE(r.IsSuccess()) << r.ToString();
-    return c;
-  }
   Result Select(Client& c, const std::string& table, const Json& where) {
     return Await(c, [&](auto d) { c.GetMyData(table, where, 100, d); });
   }
-  static BackendProcess* server_;
 };
-BackendProcess* TablesTest::server_ = nullptr;
 
 TEST_F(TablesTest, AnAccountNeverReachesAnotherAccountsRows) {
   auto a = SignedIn("owner-a");
