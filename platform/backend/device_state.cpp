@@ -31,8 +31,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& t
     }
     done += static_cast<size_t>(n);
   }
-  ::fsync(fd);
-  ::close(fd);
+  // Only a flushed and closed temp file may replace the old content.
+  const bool flushed = ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !flushed) {
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
     std::filesystem::remove(tmp, ec);
     return false;

@@ -1,8 +1,14 @@
 // Typed values, federation tokens and time stamps shared by the client and the server.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/backend/client_settings.h"
 #include "platform/backend/crypto_util.h"
+#include "platform/backend/device_state.h"
 #include "platform/backend/federation_token.h"
 #include "platform/backend/time_format.h"
 #include "platform/backend/typed_value.h"
@@ -114,6 +120,24 @@ TEST(ApplicationKey, FormIsUuidPlusFourDigits) {
                           "5b172593x010f-3efc-e859-8934694fc3764130"}) {
     EXPECT_FALSE(backend::IsValidApplicationKey(bad)) << bad;
   }
+}
+
+// A write whose flush to disk fails must not be reported as kept. The temp file is made a link
+// to /dev/null, where writes succeed but fsync does not (EINVAL).
+TEST(AtomicWrite, FailedFlushIsReportedAndTheOldFileStays) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("skylatch-atomic-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "backend.dat";
+  ASSERT_TRUE(backend::WriteFileAtomically(file, "old", true));
+  fs::create_symlink("/dev/null", file.string() + ".tmp");
+
+  EXPECT_FALSE(backend::WriteFileAtomically(file, "new", true));
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "old");
+  fs::remove_all(dir);
 }
 
 }  // namespace
