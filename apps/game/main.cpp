@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "apps/game/instance_lock.h"
 #include "apps/game/services.h"
 #include "client/framework/scenes.h"
 #include "client/framework/stubs/network_be_manager.h"
@@ -124,6 +126,18 @@ int main(int argc, char** argv) {
     app_options.driver = engine::App::Driver::Null;
   app_options.audio = app_options.driver == engine::App::Driver::Window;
   app_options.frame_rate_cap = options.frames < 0 ? 60 : 0;
+
+  InstanceLock instance_lock;
+  const std::filesystem::path data_root = instance_lock.Acquire(prefs::DataRoot());
+  if (data_root.empty()) {
+    std::fprintf(stderr, "skylatch: cannot lock a data folder under %s\n", prefs::DataRoot().c_str());
+    return 1;
+  }
+  if (data_root != prefs::DataRoot()) {
+    slog::Info("[app] another game uses " + prefs::DataRoot().string() + "; this one keeps its data in " +
+               data_root.string());
+    prefs::SetDataRoot(data_root);
+  }
 
   GameServices services;
   std::string service_error;

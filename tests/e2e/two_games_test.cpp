@@ -1,5 +1,6 @@
 // Two game processes on one machine: the first starts the relay inside itself, the second
-// finds it and connects to it, so two windows can meet.
+// finds it and connects to it, so two windows can meet; the second keeps its player data
+// apart from the first's.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -81,7 +82,10 @@ TEST(TwoGames, SecondGameFindsTheFirstGamesRelay) {
   ASSERT_TRUE(first.WaitFor("[net] relay started on 127.0.0.1:" + std::to_string(port), 20)) << first.Output();
   ASSERT_TRUE(first.WaitFor("[net] relay connected", 20)) << first.Output();
 
-  Start(second, (root / "second").string(), (root / "second.log").string(), port);
+  // Started the way a second scripts/run starts: with the same data folder.
+  Start(second, (root / "first").string(), (root / "second.log").string(), port);
+  EXPECT_TRUE(second.WaitFor("this one keeps its data in " + (root / "first" / "window-2").string(), 20))
+      << second.Output();
   EXPECT_TRUE(second.WaitFor("[net] found the relay already running on 127.0.0.1:" + std::to_string(port), 20))
       << second.Output();
   EXPECT_TRUE(second.WaitFor("[net] relay connected", 20)) << second.Output();
