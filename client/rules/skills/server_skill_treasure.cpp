@@ -4,6 +4,7 @@
 #include "client/rules/skills/server_skill_models.h"
 #include "client/rules/skills/skill_model.h"
 #include "client/rules/skylatch_main.h"
+#include "platform/log/log.h"
 
 void TreasureSkillModel::FieldObjectActiveSkill(int selectLine, int selectSlot, SlotData* slot) {
   SkillBaseModel::FieldObjectActiveSkill(selectLine, selectSlot, slot);
@@ -92,8 +93,17 @@ void TreasureSkillModel::NetUseSkill(int /*lineIndex*/, int /*targetStageIndex*/
     case SkillTreasureStyle::GambleElementPowerDown:
       for (auto& e : slots.GetAllElementSlot()) AddBuff(*e, data.amount, BuffType::PowerDown);
       break;
-    case SkillTreasureStyle::GambleProduceMana:
-    case SkillTreasureStyle::Gamble_ExtraMana: Produce(other); break;
+    case SkillTreasureStyle::GambleProduceMana: {
+      // The drawn amount travels; one outside the row's range is not this skill's draw.
+      const int most = data.credit > data.amount ? data.credit - 1 : data.amount;
+      if (other < data.amount || other > most) {
+        slog::Warn("[skill] production amount out of range dropped: " + std::to_string(other));
+        break;
+      }
+      Produce(other);
+      break;
+    }
+    case SkillTreasureStyle::Gamble_ExtraMana: Produce(data.amount); break;
     case SkillTreasureStyle::Gamble_CompleteManaGet: DemonData().AddCredit(data.amount, true, 0); break;
     default: break;
   }

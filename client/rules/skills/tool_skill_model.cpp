@@ -121,17 +121,18 @@ bool ToolSkillModel::DefenceItem() {
   return true;
 }
 
-void ToolSkillModel::NetUseSkill(int /*lineIndex*/, int /*targetStageIndex*/, bool result, int other) {
+void ToolSkillModel::NetUseSkill(int /*lineIndex*/, int /*targetStageIndex*/, bool result, int /*other*/) {
   if (!result) return;
   SlotData* device = m_SlotData.Get();
   switch (style()) {
     case T::ExtraCounter:
       if (device) device->Token += data.amount;
       break;
-    case T::GambleRegenMana: Produce(other); break;
+    // The sizes are this client's own row; the packet's amount is never trusted.
+    case T::GambleRegenMana: Produce(data.amount); break;
     case T::DefenceItemSlot: {
       if (!device) break;
-      device->Token -= other;
+      device->Token -= data.token;
       if (device->Token > 0) break;
       SystemMsg("MSG_SKILL_DEFENCE_SUCCESS");
       auto& slots = Main().RunnerSlot();

@@ -1,4 +1,6 @@
 // Tool, tool-event, creature, creature-passive, element and element-event skills.
+#include <limits>
+
 #include "tests/rules/skills/skill_fixture.h"
 
 namespace {
@@ -105,6 +107,30 @@ TEST_F(DeviceSkillTest, DefenceAbsorbsAndWearsOutOnBothClients) {
   Play(RacesType::Runner, dismantle, -1, -1, t->InstantId);
   EXPECT_EQ(R().credit, 1);  // +2, less the card's cost
   EXPECT_EQ(Device(t->InstantId), nullptr);
+}
+
+// The echo of a tool's draw carries an amount, but the size is this client's own row: a
+// packet with another number (stale, corrupt or forged) changes nothing beyond it.
+TEST_F(DeviceSkillTest, ToolEchoesUseTheLocalRowNotThePacketAmount) {
+  const int64_t regen = Tool(10, 3311);
+  h.Env().skills[3311].amount = 2;
+  const int64_t guard = Tool(2, 3312);
+  h.Env().skills[3312].token = 1;
+  h.Env().skills[3312].defaultToken = 3;
+  Start();
+  auto r = Equip(regen);
+  auto g = Equip(guard);
+  ASSERT_EQ(g->Token, 3);
+  for (int forged : {-50, 0, 50, std::numeric_limits<int32_t>::max()}) {
+    SCOPED_TRACE(forged);
+    R().credit = 5;
+    Reg().NetUseSkill(SkillOf(*r)->InstantId, -1, -1, true, forged);
+    EXPECT_EQ(R().credit, 7);
+  }
+  Reg().NetUseSkill(SkillOf(*g)->InstantId, -1, -1, true, -5);
+  EXPECT_EQ(g->Token, 2);
+  Reg().NetUseSkill(SkillOf(*g)->InstantId, -1, -1, true, 0);
+  EXPECT_EQ(g->Token, 1);
 }
 
 TEST_F(DeviceSkillTest, DestroyAndDefenceActOnTheRunnersSideOfEveryMatch) {

@@ -1,5 +1,7 @@
 // Treasure, core, trap and active-trap skills at activation, completion and opening.
+#include <limits>
 #include <map>
+#include <string>
 
 #include "tests/rules/skills/skill_fixture.h"
 
@@ -200,6 +202,34 @@ TEST_F(ServerSkillTest, GambledTreasuresDrawOnTheDemonsClientOnly) {
       EXPECT_GE(D().credit, demonMp + 3);
     h.Env().solo = true;
     Board().RemoveObject(*s);
+  }
+}
+
+// A production echo gives the Demon what its row allows: the row's amount for style 13, an
+// amount in the drawn range for style 11; anything else in the packet is dropped.
+TEST_F(ServerSkillTest, ProductionEchoesStayWithinTheRow) {
+  const int64_t extra = Server(FieldType::Treasure, SkillType::Treasure, 13, 1613, 1);
+  const int64_t random = Server(FieldType::Treasure, SkillType::Treasure, 11, 1611, 1);
+  for (int64_t row : {1613, 1611}) {
+    h.Env().skills[row].amount = 3;
+    h.Env().skills[row].credit = 6;
+  }
+  Start();
+  auto e = Unit(Play(RacesType::Demon, extra, 0));
+  auto r = Unit(Play(RacesType::Demon, random, 1));
+  struct Case {
+    CreatureSlotData* server;
+    int packet;
+    int gain;
+  };
+  const int kMax = std::numeric_limits<int32_t>::max();
+  for (const Case& c : {Case{e.get(), 3, 3}, Case{e.get(), 40, 3}, Case{e.get(), -9, 3}, Case{r.get(), 3, 3},
+                        Case{r.get(), 5, 5}, Case{r.get(), 6, 0}, Case{r.get(), 2, 0}, Case{r.get(), -9, 0},
+                        Case{r.get(), kMax, 0}}) {
+    SCOPED_TRACE(std::to_string(c.server->Card.num) + " packet " + std::to_string(c.packet));
+    D().credit = 10;
+    Reg().NetUseSkill(SkillOf(*c.server)->InstantId, -1, -1, true, c.packet);
+    EXPECT_EQ(D().credit, 10 + c.gain);
   }
 }
 
