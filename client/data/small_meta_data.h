@@ -11,6 +11,7 @@
 
 #include "client/data/base_meta_data.h"
 #include "client/rules/chart_enums.h"
+#include "client/rules/dialogue_data.h"
 #include "client/rules/enums.h"
 
 struct TutorialData {
@@ -42,13 +43,6 @@ struct SoundData {
   std::string FileName;
   std::string Type;
   SoundLoad LoadType = SoundLoad::None;
-};
-
-struct IngameDialogueData {
-  int64_t Num = 0;
-  ::ThemaType ThemaType = ::ThemaType::None;
-  ::DialogueType DialogueType = ::DialogueType::None;
-  int64_t CharacterID = 0;  // not filled by the chart
 };
 
 struct DailyCheckData {

@@ -73,7 +73,7 @@ void InGameMsgModel::OnFailFirewallMessage(const std::shared_ptr<CreatureSlotDat
 void InGameMsgModel::AddDialogue(DialogueType dialogType, int64_t characterID) {
   IngameDialogueData row;
   row.Num = m_MainGame->Env().DialogueRow(dialogType, characterID);
-  row.DialogueType_ = dialogType;
+  row.DialogueType = dialogType;
   row.CharacterID = characterID;
   InGameDialogueMsg.push_back(row);
   if (onDialogAdd) onDialogAdd(row);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "client/rules/dialogue_data.h"
 #include "client/rules/enums.h"
 #include "client/rules/model_timers.h"
 
@@ -21,13 +22,6 @@ struct RunMsgData {
   std::string throwMsg;
   std::string receiveMsg;
   RacesType throwRaces = RacesType::None;
-};
-
-struct IngameDialogueData {
-  int64_t Num = 0;
-  ThemaType ThemaType_ = ThemaType::None;
-  DialogueType DialogueType_ = DialogueType::None;
-  int64_t CharacterID = 0;
 };
 
 class InGameMsgModel {

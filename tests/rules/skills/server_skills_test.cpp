@@ -82,7 +82,7 @@ TEST_F(ServerSkillTest, CoreNoneScoresForTheTakerWithItsDialogue) {
   EXPECT_EQ(R().winPoint, 2);
   EXPECT_EQ(R().GetCoreGetLine(), 3);
   ASSERT_FALSE(h.Main().Message().InGameDialogueMsg.empty());
-  EXPECT_EQ(h.Main().Message().InGameDialogueMsg.back().DialogueType_, DialogueType::RunnerCore);
+  EXPECT_EQ(h.Main().Message().InGameDialogueMsg.back().DialogueType, DialogueType::RunnerCore);
 }
 
 TEST_F(ServerSkillTest, TrapElementDestroyCountsWholeTokens) {
