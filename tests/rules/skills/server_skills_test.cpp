@@ -85,6 +85,25 @@ TEST_F(ServerSkillTest, CoreNoneScoresForTheTakerWithItsDialogue) {
   EXPECT_EQ(h.Main().Message().InGameDialogueMsg.back().DialogueType, DialogueType::RunnerCore);
 }
 
+// The Demon's way to win points: raise a core fully and complete it.
+TEST_F(ServerSkillTest, ACompletedCoreScoresForTheDemon) {
+  const int64_t core = Server(FieldType::Core, SkillType::Core, 0, 1202);
+  h.Env().skills[1202].amount = 1;
+  h.Env().localRaces = RacesType::Demon;
+  Start();
+  auto s = Unit(Play(RacesType::Demon, core, 2));
+  D().actionPoint = D().actionPointMax;
+  D().credit = 20;
+  ASSERT_TRUE(h.Main().Demon().RaiseUpObject(s.get()));
+  ASSERT_TRUE(h.Main().Demon().RaiseUpObject(s.get()));
+  ASSERT_TRUE(s->CanComplete());
+  ASSERT_TRUE(h.Main().Demon().CompleteObject(s.get()));
+  h.Step(2);
+  EXPECT_EQ(D().winPoint, 1);
+  EXPECT_EQ(R().winPoint, 0);
+  EXPECT_EQ(h.Main().BattleField().GetFieldObjectData(s->InstantId), nullptr);
+}
+
 TEST_F(ServerSkillTest, TrapElementDestroyCountsWholeTokens) {
   const int64_t trap = Server(FieldType::Trap, SkillType::Trap, 1, 1301, 3);
   h.Env().skills[1301].token = 2;
