@@ -254,19 +254,12 @@ void TextColorChangeByButton::InitComponent() {
   }
 }
 
-void TextColorChangeByButton::OnNormal() {
-  auto* t = _text.Get();
-  auto* b = _button.Get();
-  if (!t || !b) return;
-  if (!b->IsInteractable()) {
-    OnButtonDisable();
-    return;
-  }
-  t->SetColor(_textNormalColor);
-  t->GetTransform().SetLocalPosition(_textNormalPosition);
-}
+void TextColorChangeByButton::OnNormal() { ShowState(_textNormalColor, _textNormalPosition); }
 
-void TextColorChangeByButton::OnPress() {
+void TextColorChangeByButton::OnPress() { ShowState(TextPressColor, _textPressPosition); }
+
+// A button that cannot be pressed shows the disabled colour whatever the pointer does.
+void TextColorChangeByButton::ShowState(engine::Color color, engine::Vec3 position) {
   auto* t = _text.Get();
   auto* b = _button.Get();
   if (!t || !b) return;
@@ -274,8 +267,8 @@ void TextColorChangeByButton::OnPress() {
     OnButtonDisable();
     return;
   }
-  t->SetColor(TextPressColor);
-  t->GetTransform().SetLocalPosition(_textPressPosition);
+  t->SetColor(color);
+  t->GetTransform().SetLocalPosition(position);
 }
 
 void TextColorChangeByButton::OnButtonDisable() {

@@ -160,6 +160,7 @@ class TextColorChangeByButton : public engine::Component {
   void OnNormal();
   void OnPress();
   void OnButtonDisable();
+  void ShowState(engine::Color color, engine::Vec3 position);
 
  protected:
   void Start() override { InitComponent(); }
