@@ -10,7 +10,7 @@
 namespace {
 
 std::string Golden(const char* name) {
-  auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "data" / "golden";
+  auto dir = std::filesystem::path(SKYLATCH_FIXTURES_DIR) / "data" / "golden";
   auto text = prefs::ReadFile(dir / name);
   EXPECT_TRUE(text.has_value()) << name;
   return text.value_or("");
