@@ -17,6 +17,7 @@
 #include "client/framework/stubs/tutorial_data_manager.h"
 #include "client/rules/const.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/time.h"
 #include "platform/engine/templates/resources.h"
 
 void FacadeManager::ActiveObjects(engine::GameObject* parent) {
@@ -33,6 +34,10 @@ namespace {
 void WireDataHooks() {
   StrMeta::resourceLoader = [](std::string_view path) { return engine::Resources::LoadText(path); };
   Const::SetUtcNowSource([] { return engine::GetClock().UtcNow(); });
+  Debugb::SetFrameSource([] {
+    return std::pair<int64_t, int64_t>(engine::Time::FrameCount(),
+                                       static_cast<int64_t>(engine::Time::UnscaledSinceStart() * 1e7));
+  });
   DataHooks::isSolo = [] { return FacadeManager::NetRelay && FacadeManager::NetRelay->IsSolo; };
   DataHooks::isTraining = [] { return FacadeManager::NetRelay && FacadeManager::NetRelay->IsTraining; };
   DataHooks::isAIAutoMatch = [] { return FacadeManager::NetRelay && FacadeManager::NetRelay->IsAIAutoMatch; };
@@ -116,4 +121,5 @@ void FacadeManager::ResetForTests() {
   DataHooks::logEvent = nullptr;
   StrMeta::resourceLoader = nullptr;
   Const::SetUtcNowSource(nullptr);
+  Debugb::SetFrameSource(nullptr);
 }

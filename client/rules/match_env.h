@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/rules/dialogue_data.h"
 #include "client/rules/enums.h"
 #include "client/rules/packets/relay_packets.h"
 #include "client/rules/records.h"
@@ -82,8 +83,13 @@ class MatchEnv {
   // Asks the backend for its time; `done` receives it in clock ticks. No answer: no call.
   virtual void RequestServerTicks(std::function<void(int64_t)> /*done*/) {}
 
-  // The dialogue row of a type for a character (random among matches, else the fallback).
-  virtual int64_t DialogueRow(DialogueType /*type*/, int64_t /*characterId*/) { return 0; }
+  // The dialogue chart's row of a type for the character's theme (random among matches,
+  // else the chart's fallback row).
+  virtual IngameDialogueData DialogueRow(DialogueType type, int64_t /*characterId*/) {
+    IngameDialogueData row;
+    row.DialogueType = type;
+    return row;
+  }
 
   virtual MatchAccount* Account() { return nullptr; }
 };
