@@ -48,6 +48,11 @@ class HarnessEnv : public MatchEnv {
   void EndSkill(const EndSkillPacket& packet) override;
   const SkillData* GetSkillData(int64_t id) const override;
   MatchAccount* Account() override { return account; }
+  // The dialogue chart's answer: the row set for the type, else the base answer.
+  IngameDialogueData DialogueRow(DialogueType type, int64_t characterId) override {
+    auto it = dialogueRows.find(type);
+    return it != dialogueRows.end() ? it->second : MatchEnv::DialogueRow(type, characterId);
+  }
 
   // Runs and removes the completion kept under a packet type ("PlayRunPacket", ...).
   void Complete(const std::string& type);
@@ -55,6 +60,7 @@ class HarnessEnv : public MatchEnv {
   std::map<std::string, int64_t, std::less<>> config;
   std::map<int64_t, CardData> cards;
   std::map<int64_t, SkillData> skills;
+  std::map<DialogueType, IngameDialogueData> dialogueRows;
   RacesType localRaces = RacesType::Runner;
   bool solo = true;
   bool training = false;
