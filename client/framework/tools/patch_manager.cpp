@@ -1,5 +1,7 @@
 #include "client/framework/tools/patch_manager.h"
 
+#include <functional>
+
 #include "client/data/card_meta_data.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/debugb.h"
@@ -14,8 +16,11 @@ task::Task<std::shared_ptr<backend::WebRequest>> PatchModel::TaskWebRequestAsync
   DownloadProgress.SetValue(0.0f);
   token.ThrowIfCancellationRequested();
   std::shared_ptr<backend::WebRequest> request = backend::WebRequest::Get(address);
+  // A named predicate: temporaries inside a co_await expression are not reliably destroyed
+  // exactly once by this compiler, and this one holds a reference to the request.
+  std::function<bool()> done = [request] { return request->IsDone(); };
   try {
-    co_await task::WaitUntil([request] { return request->IsDone(); }, token);
+    co_await task::WaitUntil(std::move(done), token);
   } catch (const task::OperationCanceled&) {
     request->Abort();
     throw;
