@@ -9,9 +9,10 @@
 
 namespace engine::ui {
 namespace {
+// Both never destroyed, like the world that may free canvases at process exit.
 std::vector<Canvas*>& Registry() {
-  static std::vector<Canvas*> all;
-  return all;
+  static auto* all = new std::vector<Canvas*>;
+  return *all;
 }
 uint64_t next_serial = 1;
 
@@ -21,8 +22,8 @@ struct DrawOrder {
   bool dirty = true;
 };
 DrawOrder& Order() {
-  static DrawOrder order;
-  return order;
+  static auto* order = new DrawOrder;
+  return *order;
 }
 
 void Collect(const GameObject* o, std::vector<Graphic*>& out, bool is_root) {
