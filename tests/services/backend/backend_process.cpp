@@ -67,6 +67,9 @@ BackendProcess::BackendProcess(int port) : requested_port_(port) {
   cfg["federation_public_keys"] = {{"google", google_.public_key_hex},
                                    {"facebook", facebook_.public_key_hex}};
   cfg["password_cost"] = "min";  // keeps the suite fast; the default stays interactive
+  // Every suite signs up its accounts from 127.0.0.1; the limit tests set their own.
+  cfg["sign_ins_per_address"] = 1000000;
+  cfg["sign_in_failures_per_address"] = 1000000;
   WriteSettings();
 }
 
