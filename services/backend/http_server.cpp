@@ -86,7 +86,8 @@ HttpServer::HttpServer(Service& service, const Settings& settings)
 
   parser_->set_keep_alive_timeout(std::max<time_t>(1, s.keep_alive_ms / 1000));
   parser_->set_keep_alive_max_count(static_cast<size_t>(s.keep_alive_requests));
-  parser_->set_payload_max_length(static_cast<size_t>(s.max_body_bytes));
+  // The body limit is ours (the handler below): cpp-httplib's own would read and discard an
+  // oversized body first.
   // SO_REUSEADDR only: a restart binds at once, but a second server on the same port fails
   // instead of silently sharing its connections (what SO_REUSEPORT would allow).
   parser_->set_socket_options([](int sock) {

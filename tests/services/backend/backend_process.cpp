@@ -102,8 +102,10 @@ BackendProcess::~BackendProcess() {
 bool BackendProcess::Start() {
   const auto port_file = dir_ / "port";
   std::filesystem::remove(port_file);
+  // A restart keeps the port, as a real one would.
+  const int port = port_ > 0 ? port_ : requested_port_;
   pid_ = Spawn({SKYLATCH_BACKEND_EXE, "--config", config_.string(), "--port",
-                std::to_string(requested_port_), "--port-file", port_file.string()},
+                std::to_string(port), "--port-file", port_file.string()},
                dir_ / "server.out");
   if (pid_ <= 0) return false;
   for (int i = 0; i < 1000; ++i) {
