@@ -140,6 +140,19 @@ int BackendProcess::Stop() {
   return -1;
 }
 
+void BackendProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+bool BackendProcess::Restart() {
+  if (port_ > 0) requested_port_ = port_;
+  return Start();
+}
+
 backend::ClientSettings BackendProcess::ClientSettingsFor(const std::string& client_name) const {
   backend::ClientSettings s;
   s.host = "127.0.0.1";
