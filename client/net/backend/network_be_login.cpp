@@ -129,6 +129,13 @@ void NetworkBEManager::LoginGuest(rx::Owner owner, LoginDone done, bool retry) {
     } else if (IsAccountGone(r)) {
       DeleteGuest();
       LoginGuest(owner, bound, true);
+    } else if (status == 429) {
+      // Too many sign-ins: the answer says so, so the page can ask the player to wait.
+      loginState_ = LoginState::None;
+      LoginPacket limited;
+      limited.ErrorCode = r.ErrorCode().empty() ? "TooManyRequests" : r.ErrorCode();
+      limited.StatusCode = r.StatusCode();
+      bound(&limited);
     } else {
       loginState_ = LoginState::None;
       bound(nullptr);
