@@ -25,7 +25,7 @@ void OpeningTextComponent::Hide() {
 
 bool OpeningTextComponent::IsShown() const {
   auto* b = TextBox.Get();
-  return b && b->ActiveSelf();
+  return b && b->ActiveInHierarchy();
 }
 
 void OpeningTextComponent::Init(const OpeningData& row, std::function<void()> endAction) {

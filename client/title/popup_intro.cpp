@@ -103,6 +103,7 @@ void PopupIntro::OnVersion(const VersionCheckPacket* packet) {
                               [this] { ConnectPlayStore(true); });
       return;
   }
+  versionPassed_ = true;
   SignInWithStoredRecord();
 }
 
@@ -127,7 +128,7 @@ void PopupIntro::ShowMessage(const title::ErrorCheck& check) {
                           action(check.rightAction));
 }
 
-bool PopupIntro::CheckServerError(const std::string& word) {
+bool PopupIntro::CheckServerError(std::string word) {
   isProgress = false;
   ErrorMsg.clear();
   NetworkBEManager* be = BE();

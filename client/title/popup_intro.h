@@ -55,7 +55,7 @@ class PopupIntro : public PopupBase {
   void Initialize() override;
   void Show(const PopupData& data) override;
 
-  bool CheckServerError(const std::string& word);
+  bool CheckServerError(std::string word);  // by value: the word is often ErrorMsg itself
   void GetUserInfo(const LoginPacket& loginPacket);
   void ConnectPlayStore(bool forceUpdate);
   void OnClickStart();
@@ -74,6 +74,8 @@ class PopupIntro : public PopupBase {
 
   // The signed-in account's own record, kept for the nickname request.
   const LoginPacket& SignedIn() const { return signedIn_; }
+  // The status was open and the version asked for nothing.
+  bool VersionPassed() const { return versionPassed_; }
 
  private:
   void OnServerStatus(const ServerStatusPacket* packet);
@@ -89,4 +91,5 @@ class PopupIntro : public PopupBase {
 
   LoginPacket signedIn_;
   bool noticeShown_ = false;
+  bool versionPassed_ = false;
 };
