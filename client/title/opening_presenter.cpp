@@ -10,6 +10,7 @@
 #include "client/framework/facade_manager.h"
 #include "client/rules/const.h"
 #include "platform/rx/timers.h"
+#include "platform/task/waits.h"
 
 engine::Color OpeningFadeColor(const std::string& style) {
   const size_t hash = style.find('#');
@@ -66,6 +67,9 @@ task::Task<> OpeningPresenter::NextScene() {
   engine::Weak<OpeningPresenter> self(this);
   const std::string key = kPictureKey + std::to_string(openingSceneIndex);
   OpeningScene* picture = nullptr;
+  // The asset system may still be starting when the scene opens first thing.
+  if (!GResourceManager::s_Initialized) co_await task::WaitUntil([] { return GResourceManager::s_Initialized; });
+  if (!self.Alive()) co_return;
   try {
     picture = co_await GResourceManager::LoadPrefab<OpeningScene>(key, sceneParent.Get());
   } catch (const std::exception& e) {

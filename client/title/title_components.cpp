@@ -70,8 +70,8 @@ void RegisterComponents(ComponentRegistry& r) {
       .BindExplicit("openingTextComponentList", &OpeningTextView::openingTextComponentList);
   r.Register<OpeningTextComponent>("OpeningTextComponent")
       .Bind("TextBox", &OpeningTextComponent::TextBox, "TextBox")
-      .Bind("text", &OpeningTextComponent::text, "TextBox/Caption")
-      .Bind("shadow", &OpeningTextComponent::shadow, "TextBox/Shadow");
+      .Bind("text", &OpeningTextComponent::text, "Caption")
+      .Bind("shadow", &OpeningTextComponent::shadow, "Shadow");
   r.Register<OpeningFadeInOutComponent>("OpeningFadeInOutComponent").Bind("FadeInImage", &OpeningFadeInOutComponent::FadeInImage, ".");
   RegisterPicture<OpeningScene>(r, "OpeningScene");
   RegisterPicture<OpeningScene4>(r, "OpeningScene4", [](OpeningScene4& s, const PropertyReader& p) { ReadDissolve(s, p); });
@@ -89,7 +89,7 @@ void RegisterTitle() {
   }
   // The scene table is cleared between tests; the opening scene is registered each call.
   engine::SceneManager::Get().Register("SceneOpening", [] {
-    engine::GameObject* root = engine::GameObject::Create("SceneOpening");
-    engine::Resources::Instantiate("UI/Opening/SceneOpening", root);
+    // The screen is a root canvas of its own, sized to the reference screen.
+    engine::Resources::Instantiate("UI/Opening/SceneOpening", nullptr);
   });
 }

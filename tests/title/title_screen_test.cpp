@@ -4,6 +4,8 @@
 // $SKYLATCH_BUILD_DIR/screenshots/.
 #include <gtest/gtest.h>
 
+#include "client/framework/pref.h"
+#include "client/title/opening_presenter.h"
 #include "tests/platform/engine/render/screen_util.h"
 #include "tests/title/title_fixture.h"
 
@@ -16,6 +18,7 @@ class TitleScreenTest : public title_test::IntroTest, public ::testing::WithPara
  protected:
   void SetUp() override {
     IntroTest::SetUp();
+    Pref::SetInt("PREF_LANGUAGE", GetParam());  // the intro scene reads the language from the options
     StrMeta::SetLang(GetParam());
   }
   std::string Lang() const { return GetParam() == 23 ? "kor" : "eng"; }
@@ -75,8 +78,8 @@ TEST_P(TitleScreenTest, IntroSignInAndNickname) {
   screen_.Save("title_nickname_" + Lang());
   const Rgba nick = screen_.At(110, 900);
   EXPECT_TRUE(Near(nick, {18, 28, 60, 255}, 22)) << nick.r << "," << nick.g << "," << nick.b;
-  EXPECT_GT(RedPixels(200, 668, 880, 705), 30) << "the nickname's error line";
-  EXPECT_GT(screen_.CountNot(nick, 200, 990, 880, 1030), 60) << "the title";
+  EXPECT_GT(RedPixels(200, 748, 880, 785), 30) << "the nickname's error line";
+  EXPECT_GT(screen_.CountNot(nick, 200, 1065, 880, 1100), 60) << "the title";
 
   Login().NicknameInputField->SetText(GetParam() == 23 ? "밤의러너" : "NightRunner");
   ASSERT_TRUE(Tap("NicknameButton"));
@@ -85,6 +88,30 @@ TEST_P(TitleScreenTest, IntroSignInAndNickname) {
   screen_.Render();
   screen_.Save("title_start_" + Lang());
   EXPECT_GT(screen_.CountNot(screen_.At(100, 330), 200, 300, 880, 360), 80) << "touch to start";
+}
+
+// The authored opening: the first cut-scene with its captions, then the last with Start.
+TEST_P(TitleScreenTest, OpeningCutScenes) {
+  Start();  // the authored charts, the opening's among them
+  RegisterScenes();
+  RegisterTitle();
+  engine::SceneManager::Get().LoadSceneNow("SceneOpening");
+  Step();
+  auto* presenter = engine::GameObject::FindInWorld("SceneOpeningView")->GetComponent<OpeningPresenter>();
+  ASSERT_NE(presenter, nullptr);
+  ASSERT_TRUE(Until([&] { return presenter->openingDataPlayId == 4; }));  // both captions played, fading out
+  screen_.Render();
+  screen_.Save("title_opening_1_" + Lang());
+  EXPECT_GT(screen_.CountNot(screen_.At(540, 100), 100, 560, 980, 640), 200) << "the first caption";
+  ASSERT_TRUE(Until([&] { return presenter->openingSceneIndex == 2 && presenter->openingDataPlayId == 8; }, 60));
+  screen_.Render();
+  screen_.Save("title_opening_2_" + Lang());
+  ASSERT_TRUE(Until([&] { return presenter->IsStartShown(); }, 60));
+  Step(30);
+  screen_.Render();
+  screen_.Save("title_opening_end_" + Lang());
+  const Rgba start = screen_.At(330, 280);
+  EXPECT_GT(start.b, 150) << "the Start button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TitleScreenTest, ::testing::Values(23, 10),
