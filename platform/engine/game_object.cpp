@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/lifetime.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ void GameObject::Teardown() {
     c->RunDisable();
     if (c->awoken_) c->OnDestroy();
   }
+  Lifetime::EndOwnedBy(*this);  // the timers, tweens, watches and waits of the object and its components
   // Callbacks may register further callbacks; run until none are left.
   while (!on_destroyed_.empty()) {
     auto callbacks = std::move(on_destroyed_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/lifetime.h"
 
 namespace engine {
 
@@ -117,7 +118,9 @@ void World::FlushDestroyed() {
         if (owner && owner->torn_down_) continue;  // freed with its object
         c->RunDisable();
         if (c->awoken_) c->OnDestroy();
-        if (!Object::Resolve(h) || !owner) continue;
+        if (!Object::Resolve(h)) continue;
+        Lifetime::EndOwnedBy(*c);
+        if (!owner) continue;
         auto& list = owner->components_;
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
         if (it != list.end()) {
