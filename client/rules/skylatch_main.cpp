@@ -14,7 +14,7 @@ int64_t SkylatchMain::playTick = 0;
 SkylatchMain::SkylatchMain(MatchEnv& env) : env_(env) {}
 
 SkylatchMain::~SkylatchMain() {
-  *alive_ = false;
+  life_.End();
   // Timers first, so nothing runs on a half-destroyed model.
   timers_.CancelAll();
   endTimers_.CancelAll();
@@ -204,9 +204,8 @@ int64_t SkylatchMain::UtcNowTicks() {
 int64_t SkylatchMain::GetTick() const { return UtcNowTicks() - playTick; }
 
 void SkylatchMain::InitTick(std::function<void(int64_t)> callback) {
-  std::weak_ptr<bool> alive = alive_;
-  env_.RequestServerTicks([alive, callback = std::move(callback)](int64_t serverTicks) {
-    if (alive.expired() || !*alive.lock()) return;  // the match is gone
+  env_.RequestServerTicks([life = life_.Get(), callback = std::move(callback)](int64_t serverTicks) {
+    if (life.Ended()) return;  // the match is gone
     playTick = UtcNowTicks() - serverTicks;
     if (callback) callback(serverTicks);
   });

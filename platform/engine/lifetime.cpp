@@ -223,6 +223,17 @@ void LifetimeScope::Restart() {
   Open();
 }
 
+void LifetimeScope::Restart(Lifetime parent) {
+  End();
+  parent_ = std::make_unique<Lifetime>(std::move(parent));
+  Open();
+}
+
+void LifetimeScope::EnsureOpen(Lifetime parent) {
+  if (parent_ && !Ended()) return;
+  Restart(std::move(parent));
+}
+
 bool LifetimeScope::Ended() const { return !state_ || state_->ended; }
 
 }  // namespace engine

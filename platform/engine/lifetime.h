@@ -102,6 +102,12 @@ class LifetimeScope {
   void End();
   // Ends everything started so far and opens a fresh life (same parent) for later work.
   void Restart();
+  // The same under a new parent: a component's routines, restarted for each run, use
+  // Restart(this), since the component has no object yet when its members are made.
+  void Restart(Lifetime parent);
+  // Restart(parent) unless the scope is open under a parent already: later starts join the
+  // running life until End().
+  void EnsureOpen(Lifetime parent);
   bool Ended() const;
   Lifetime Get() const { return Lifetime(*this); }
 

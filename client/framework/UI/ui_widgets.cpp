@@ -29,16 +29,11 @@ void GridAutoCellSize::Awake() {
     originHeight = p->GetTransform().Size().y;
   }
   Weak<GridAutoCellSize> self(this);
-  // Tied to the object: the timer ends with it instead of running for the whole process.
-  rx::Interval(0.1)
-      .Subscribe([self](const int64_t&) {
-        auto* s = self.Get();
-        if (!s) return;
-        if (auto* p = s->parent.Get()) s->AfterGrid.SetValue(p->GetTransform().SizeDelta());
-      })
-      .AddTo(Owner());
-  rx::Watch(this, [self] { return self.Alive() ? self->AfterGrid.Value() : Vec2{}; }).Subscribe([self](const Vec2&) {
-    if (auto* s = self.Get(); s && s->parent.Alive()) s->SetDynamicGrid();
+  rx::Interval(0.1, this).Subscribe([self](const int64_t&) {
+    if (auto* p = self->parent.Get()) self->AfterGrid.SetValue(p->GetTransform().SizeDelta());
+  });
+  rx::Watch(this, [self] { return self->AfterGrid.Value(); }).Subscribe([self](const Vec2&) {
+    if (self->parent.Alive()) self->SetDynamicGrid();
   });
 }
 
@@ -115,9 +110,8 @@ void GaugeSliderWithText::StartTimer(int64_t minMs, int64_t maxMs) {
   SetSlider(0, static_cast<float>(TimerLimit), 0, "0");
   prevTick = MatchClock::Now();
   Weak<GaugeSliderWithText> self(this);
-  dispose = rx::EveryUpdate().Subscribe([self](const int64_t&) {
+  dispose = rx::EveryUpdate(this).Subscribe([self](const int64_t&) {
     auto* s = self.Get();
-    if (!s) return;
     const int64_t now = MatchClock::Now();
     s->TimerCount.SetValue(std::min(s->TimerCount.Value() + now - s->prevTick, s->TimerLimit));
     if (auto* slider = s->slider_Gauge.Get()) {
@@ -128,7 +122,6 @@ void GaugeSliderWithText::StartTimer(int64_t minMs, int64_t maxMs) {
     if (s->TimerCount.Value() >= s->TimerLimit) s->EndTimer();
     s->prevTick = now;
   });
-  dispose.AddTo(Owner());
 }
 
 void GaugeSliderWithText::EndTimer() {
@@ -139,7 +132,7 @@ void GaugeSliderWithText::EndTimer() {
 
 rx::Observable<bool> GaugeSliderWithText::IsDoneObserver() {
   Weak<GaugeSliderWithText> self(this);
-  return rx::Watch(this, [self] { return self.Alive() && self->isDone.Value(); });
+  return rx::Watch(this, [self] { return self->isDone.Value(); });
 }
 
 // ---- SliderTextNumber ----
@@ -148,13 +141,12 @@ void SliderTextNumber::Start() {
   numberText = Owner()->GetComponent<engine::ui::Text>();
   Weak<SliderTextNumber> self(this);
   rx::Watch(this, [self] {
-    auto* s = self.Get();
-    auto* sl = s ? s->slider.Get() : nullptr;
+    auto* sl = self->slider.Get();
     return sl ? sl->Value() : 0.f;
   }).Subscribe([self](const float& value) {
     auto* s = self.Get();
-    auto* sl = s ? s->slider.Get() : nullptr;
-    auto* t = s ? s->numberText.Get() : nullptr;
+    auto* sl = s->slider.Get();
+    auto* t = s->numberText.Get();
     if (!sl || !t) return;
     const double x = s->reverse ? sl->MaxValue() - value : value;
     const double divisor = s->percent > 0 ? static_cast<double>(s->percent) : 1.0;  // no division by zero
@@ -166,7 +158,7 @@ void SliderTextNumber::Start() {
 
 rx::Observable<bool> ToggleBox::ObserveEveryValueChanged() {
   Weak<ToggleBox> self(this);
-  return rx::Watch(this, [self] { return self.Alive() && self->isOn.Value(); });
+  return rx::Watch(this, [self] { return self->isOn.Value(); });
 }
 
 void ToggleBox::Start() {
@@ -227,9 +219,7 @@ void PushedButton::Start() {
   if (auto* b = PushButton.Get()) b->OnClick().Connect([self] {
       if (auto* s = self.Get(); s && self.Alive()) s->OnClickPushButton();
     });
-  rx::Watch(this, [self] { return self.Alive() && self->IsPushed.Value(); }).Subscribe([self](const bool& pushed) {
-    if (auto* s = self.Get()) s->UpdatePushed(pushed);
-  });
+  rx::Watch(this, [self] { return self->IsPushed.Value(); }).Subscribe([self](const bool& pushed) { self->UpdatePushed(pushed); });
 }
 
 void PushedButton::OnClickPushButton() {
@@ -290,9 +280,8 @@ void TextFlowView::Awake() {
 void TextFlowView::StartFlow() {
   dispose.Dispose();
   Weak<TextFlowView> self(this);
-  dispose = rx::Interval(engine::Time::DeltaTime()).Subscribe([self](const int64_t&) {
+  dispose = rx::Interval(engine::Time::DeltaTime(), this).Subscribe([self](const int64_t&) {
     auto* s = self.Get();
-    if (!s) return;
     const float dt = static_cast<float>(engine::Time::DeltaTime());
     for (auto& w : s->FlowLists) {
       auto* o = w.Get();
@@ -307,7 +296,6 @@ void TextFlowView::StartFlow() {
       o->GetTransform().SetLocalPosition(wrap ? engine::Vec3{s->jumpPos.x, s->jumpPos.y, 0} : p);
     }
   });
-  dispose.AddTo(Owner());
 }
 
 // ---- ArrowDirSetting ----
