@@ -178,6 +178,21 @@ TEST_F(FrameTest, AddToDisposesWhenTheObjectIsDestroyed) {
   EXPECT_EQ(late, 0);
 }
 
+// Tied to a component, a subscription ends with the component, not only with its object.
+TEST_F(FrameTest, AddToAComponentDisposesWhenOnlyTheComponentIsRemoved) {
+  auto* object = engine::GameObject::Create("Host");
+  auto* component = object->AddComponent<Plain>();
+  rx::Subject<int> s;
+  int hits = 0;
+  s.Subscribe([&](int) { ++hits; }).AddTo(component);
+  s.OnNext(1);
+  engine::Component::Destroy(component);
+  Step();
+  s.OnNext(2);
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(s.ObserverCount(), 0u);
+}
+
 TEST_F(FrameTest, ThrowingSubscriberEndsOnlyItsOwnFrameSubscription) {
   slog::Capture capture;
   int other = 0;
