@@ -1,6 +1,7 @@
 #include "platform/engine/component.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/lifetime.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (owner_) owner_->MarkLayoutChanged();
   if (!owner_ || !owner_->ActiveInHierarchy() || !awoken_) return;
   if (enabled)
     RunEnable();
@@ -42,9 +44,19 @@ void Component::RunDisable() {
   OnDisable();
 }
 
+void Component::RunDestroy() {
+  if (destroy_ran_) return;
+  destroy_ran_ = true;
+  destroying_ = true;
+  RunDisable();
+  if (awoken_) OnDestroy();
+  Lifetime::EndOwnedBy(*this);  // its timers, tweens, watches and waits end here, at once
+}
+
 void Component::Destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  if (component->owner_) component->owner_->MarkLayoutChanged();
   World::Get().QueueDestroy(component->GetHandle());
 }
 
