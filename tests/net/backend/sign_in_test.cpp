@@ -191,4 +191,24 @@ TEST_F(SignInTest, CompletionsOfADestroyedPageAreDropped) {
   EXPECT_FALSE(ran);
 }
 
+TEST_F(SignInTest, WalkingAnIdIsLimitedAndReportedAsTryLater) {
+  auto& be = Start();
+  ASSERT_TRUE(Run([&](auto done) { be.Login(Page(), be_test::Rec("walked-id"), done); }));
+  // Wrong passwords against a known id: refused, then limited by the service. The limited
+  // answer is a failure the page can show ("try later"), never a sign-up attempt.
+  std::optional<LoginPacket> last;
+  int tries = 0;
+  for (; tries < 12; ++tries) {
+    last = Run([&](auto done) { be.Login(Page(), be_test::Rec("walked-id", "wrong-guess"), done); });
+    ASSERT_TRUE(last);
+    if (last->StatusCode == "429") break;
+    EXPECT_EQ(be.LoginStateValue(), LoginState::Fail);
+  }
+  ASSERT_LT(tries, 12) << "the service never limited the id";
+  EXPECT_GT(tries, 0) << "the first wrong guess is an ordinary refusal";
+  EXPECT_FALSE(last->ErrorCode.empty());
+  EXPECT_EQ(be.LoginStateValue(), LoginState::Fail);
+  EXPECT_FALSE(be.IsBusy());
+}
+
 }  // namespace
