@@ -1,6 +1,9 @@
 // Sign-in kinds, sign-up, the user record and its retries against a real skylatch-backend.
 #include "tests/net/backend/backend_client_fixture.h"
 
+#include "client/net/backend/network_analytics.h"
+#include "platform/backend/analytics_client.h"
+
 namespace {
 
 using be_test::BackendClientTest;
@@ -209,6 +212,18 @@ TEST_F(SignInTest, WalkingAnIdIsLimitedAndReportedAsTryLater) {
   EXPECT_FALSE(last->ErrorCode.empty());
   EXPECT_EQ(be.LoginStateValue(), LoginState::Fail);
   EXPECT_FALSE(be.IsBusy());
+}
+
+TEST_F(SignInTest, AnalyticsEventsAreDroppedUntilTheServiceIsKnownAvailable) {
+  auto& be = Start();
+  ASSERT_TRUE(Run([&](auto done) { be.LoginGuest(Page(), done); }));
+  backend::AnalyticsClient analytics(*be.Client());
+  EXPECT_FALSE(analytics.LogEvent("EndGameTimer")) << "no check has run yet";
+  analytics.Init();
+  Until([&] { return analytics.CheckDone(); }, 10.0);
+  ASSERT_TRUE(analytics.CheckDone());
+  EXPECT_TRUE(analytics.IsAvailable());
+  EXPECT_TRUE(analytics.LogEvent("EquipCard", NetworkAnalytics::EquipCardParameters({10100101, 10100102})));
 }
 
 }  // namespace
