@@ -12,6 +12,22 @@ std::string Sid(SessionId id) { return "session " + std::to_string(id); }
 
 }  // namespace
 
+size_t PropertyBytes(const std::string& key, const PropertyValue& value) {
+  struct Size {
+    size_t operator()(int32_t) const { return 4; }
+    size_t operator()(int64_t) const { return 8; }
+    size_t operator()(bool) const { return 1; }
+    size_t operator()(const std::string& text) const { return text.size(); }
+  };
+  return key.size() + std::visit(Size{}, value);
+}
+
+size_t PropertyBytes(const Properties& properties) {
+  size_t n = 0;
+  for (const auto& [key, value] : properties) n += PropertyBytes(key, value);
+  return n;
+}
+
 RelayRooms::RelayRooms(Settings settings, NowFn now, Outbox& outbox)
     : settings_(std::move(settings)), now_(std::move(now)), outbox_(outbox) {}
 
@@ -19,6 +35,7 @@ SessionId RelayRooms::Open() {
   Session s;
   s.id = next_session_++;
   s.last_heard = now_();
+  s.opened_at = s.last_heard;
   s.refilled_at = s.last_heard;
   s.tokens = settings_.rate_limit_per_second;
   sessions_.emplace(s.id, s);
@@ -41,7 +58,6 @@ void RelayRooms::Receive(SessionId id, std::span<const uint8_t> bytes) {
   if (it == sessions_.end()) return;
   Session& s = it->second;
   ++stats_.messages_in;
-  s.last_heard = now_();
   if (!TakeToken(s)) {
     slog::Warn("[relay] " + Sid(id) + " sent more than " +
                std::to_string(settings_.rate_limit_per_second) + " messages/s: disconnected");
@@ -66,6 +82,8 @@ void RelayRooms::Receive(SessionId id, std::span<const uint8_t> bytes) {
     slog::Warn("[relay] dropped a malformed message from " + Sid(id) + ": " + error);
     return;
   }
+  // Only well-formed messages count as hearing from the peer: garbage keeps no slot alive.
+  s.last_heard = now_();
   if (!s.authed && !std::holds_alternative<c2s::Hello>(*message)) {
     ++stats_.dropped;
     slog::Warn("[relay] dropped a message from " + Sid(id) + " before its hello");
@@ -83,15 +101,23 @@ void RelayRooms::Closed(SessionId id) {
 
 void RelayRooms::Tick() {
   const int64_t now = now_();
-  std::vector<SessionId> silent;
+  std::vector<SessionId> silent, unsigned_in;
   for (const auto& [id, s] : sessions_) {
     if (now - s.last_heard > int64_t(settings_.player_timeout_ms)) silent.push_back(id);
+    else if (!s.authed && now - s.opened_at > int64_t(settings_.hello_timeout_ms)) unsigned_in.push_back(id);
   }
   for (SessionId id : silent) {
     auto it = sessions_.find(id);
     if (it == sessions_.end()) continue;
     slog::Info("[relay] " + Sid(id) + " timed out after " +
                std::to_string(settings_.player_timeout_ms) + " ms of silence");
+    Kick(it->second, DisconnectCause::ServerTimeout);
+  }
+  for (SessionId id : unsigned_in) {
+    auto it = sessions_.find(id);
+    if (it == sessions_.end()) continue;
+    slog::Info("[relay] " + Sid(id) + " sent no hello within " +
+               std::to_string(settings_.hello_timeout_ms) + " ms");
     Kick(it->second, DisconnectCause::ServerTimeout);
   }
   // Inactive players keep their slot for the room's player time-to-live.
@@ -176,6 +202,10 @@ void RelayRooms::Handle(Session& s, const c2s::CreateRoom& m) {
   if (s.room) return refuse(ErrorCode::InvalidRequest, "already in a room");
   if (room_by_name_.count(m.name)) return refuse(ErrorCode::RoomNameTaken, "room name already taken");
   if (rooms_.size() >= settings_.max_rooms) return refuse(ErrorCode::TooManyRooms, "too many rooms");
+  if (const char* problem = ActorPropertiesProblem(m.player_properties, PropertyBytes(m.room_properties))) {
+    ++stats_.refused_over_limits;
+    return refuse(ErrorCode::RoomTooLarge, problem);
+  }
 
   Room room;
   room.seq = next_room_seq_++;
@@ -188,6 +218,11 @@ void RelayRooms::Handle(Session& s, const c2s::CreateRoom& m) {
   Actor actor{room.next_actor++, s.id, s.nickname, m.player_properties, false, 0};
   room.record.master_actor_id = actor.id;
   room.actors.emplace(actor.id, actor);
+  Bytes snapshot = Encode(ServerMessage(Snapshot(room, actor.id, true)));
+  if (snapshot.size() > settings_.max_snapshot_bytes) {
+    ++stats_.refused_over_limits;
+    return refuse(ErrorCode::RoomTooLarge, "room state too large to send");
+  }
   Room& r = rooms_.emplace(room.seq, std::move(room)).first->second;
   room_by_name_[r.record.name] = r.seq;
 
@@ -197,7 +232,7 @@ void RelayRooms::Handle(Session& s, const c2s::CreateRoom& m) {
   s.actor = actor.id;
   slog::Info("[relay] room " + Quoted(r.record.name) + " created by " + Quoted(s.nickname) + " (actor " +
              std::to_string(actor.id) + ", max " + std::to_string(r.record.max_players) + ")");
-  Send(s.id, Snapshot(r, actor.id, true));
+  outbox_.Send(s.id, snapshot);
   AnnounceToLobby(r);
 }
 
@@ -212,16 +247,28 @@ void RelayRooms::Handle(Session& s, const c2s::JoinRoom& m) {
   Room& room = rooms_.at(found->second);
   if (!room.record.is_open) return refuse(ErrorCode::RoomClosed, "room is closed");
   if (Full(room)) return refuse(ErrorCode::RoomFull, "room is full");
+  if (const char* problem = ActorPropertiesProblem(m.player_properties, RoomBytes(room))) {
+    ++stats_.refused_over_limits;
+    return refuse(ErrorCode::RoomTooLarge, problem);
+  }
 
-  Actor actor{room.next_actor++, s.id, s.nickname, m.player_properties, false, 0};
+  // A joiner that cannot be sent the room never becomes a member: the others hear nothing.
+  Actor actor{room.next_actor, s.id, s.nickname, m.player_properties, false, 0};
   room.actors.emplace(actor.id, actor);
+  Bytes snapshot = Encode(ServerMessage(Snapshot(room, actor.id, false)));
+  if (snapshot.size() > settings_.max_snapshot_bytes) {
+    room.actors.erase(actor.id);
+    ++stats_.refused_over_limits;
+    return refuse(ErrorCode::RoomTooLarge, "room state too large to send");
+  }
+  ++room.next_actor;
   if (s.in_lobby) lobby_.erase(s.id);
   s.in_lobby = false;
   s.room = room.seq;
   s.actor = actor.id;
   slog::Info("[relay] room " + Quoted(room.record.name) + ": " + Quoted(s.nickname) + " joined as actor " +
              std::to_string(actor.id));
-  Send(s.id, Snapshot(room, actor.id, false));
+  outbox_.Send(s.id, snapshot);
   SendToMembers(room, s2c::PlayerEntered{PlayerInfo{actor.id, actor.nickname, false, actor.properties}},
                 s.id);
   AnnounceToLobby(room);
@@ -240,12 +287,15 @@ void RelayRooms::Handle(Session& s, const c2s::SetProperty& m) {
     return;
   }
   Actor& actor = room->actors.at(s.actor);
-  if (!actor.properties.count(m.key) && actor.properties.size() >= kMaxPropertiesPerSet) {
+  Properties changed = actor.properties;
+  changed[m.key] = m.value;
+  if (const char* problem = ActorPropertiesProblem(changed, RoomBytes(*room, actor.id))) {
     ++stats_.dropped;
-    slog::Warn("[relay] " + Sid(s.id) + " has too many properties; " + Quoted(m.key) + " dropped");
+    ++stats_.refused_over_limits;
+    slog::Warn("[relay] " + Sid(s.id) + ": property " + Quoted(m.key) + " dropped (" + problem + ")");
     return;
   }
-  actor.properties[m.key] = m.value;
+  actor.properties = std::move(changed);
   SendToMembers(*room, s2c::PropertyChanged{actor.id, m.key, m.value});
 }
 
@@ -401,6 +451,22 @@ void RelayRooms::AnnounceToLobby(Room& room) {
   room.announced = now;
   s2c::RoomList update{false, {now}};
   for (SessionId id : lobby_) Send(id, update);
+}
+
+const char* RelayRooms::ActorPropertiesProblem(const Properties& properties, size_t others) const {
+  if (properties.size() > settings_.max_properties_per_actor) return "too many player properties";
+  const size_t bytes = PropertyBytes(properties);
+  if (bytes > settings_.max_actor_property_bytes) return "player properties too large";
+  if (others + bytes > settings_.max_room_property_bytes) return "room properties too large";
+  return nullptr;
+}
+
+size_t RelayRooms::RoomBytes(const Room& room, int32_t except_actor) const {
+  size_t n = PropertyBytes(room.record.custom_properties);
+  for (const auto& [id, actor] : room.actors) {
+    if (id != except_actor) n += PropertyBytes(actor.properties);
+  }
+  return n;
 }
 
 s2c::JoinedRoom RelayRooms::Snapshot(const Room& room, int32_t local_actor, bool created) const {

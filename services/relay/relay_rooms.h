@@ -37,7 +37,12 @@ struct RelayStats {
   uint64_t messages_in = 0;
   uint64_t calls_forwarded = 0;  // one per receiving member
   uint64_t dropped = 0;          // oversized, malformed or not allowed
+  uint64_t refused_over_limits = 0;  // properties, joins and creates refused by a size limit
 };
+
+// Bytes a set of properties counts against the limits: keys and values as sent.
+size_t PropertyBytes(const std::string& key, const PropertyValue& value);
+size_t PropertyBytes(const Properties& properties);
 
 class RelayRooms {
  public:
@@ -80,6 +85,7 @@ class RelayRooms {
   struct Session {
     SessionId id = 0;
     bool authed = false;
+    int64_t opened_at = 0;
     std::string nickname;
     int64_t last_heard = 0;
     double tokens = 0;
@@ -117,6 +123,10 @@ class RelayRooms {
   bool Full(const Room& room) const;
   Room* RoomOf(const Session& s);
   s2c::JoinedRoom Snapshot(const Room& room, int32_t local_actor, bool created) const;
+  // Why an actor's properties cannot be held (nullptr when they can); `others` is what the rest
+  // of the room already holds.
+  const char* ActorPropertiesProblem(const Properties& properties, size_t others) const;
+  size_t RoomBytes(const Room& room, int32_t except_actor = 0) const;
 
   Settings settings_;
   NowFn now_;
