@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/log/log.h"
+#include "services/relay/relay_log.h"
 
 namespace relay_server {
 namespace {
@@ -120,7 +120,7 @@ std::unique_ptr<RelayHost> RelayHost::Create(const Settings& settings, std::stri
   if (self->port_ == 0) self->port_ = settings.port;
   self->rooms_ = std::make_unique<RelayRooms>(settings, SteadyMs, static_cast<Outbox&>(*self));
   self->last_tick_ms_ = SteadyMs();
-  slog::Info("[relay] listening on " + settings.bind + ":" + std::to_string(self->port_) + " with " +
+  LogInfo("[relay] listening on " + settings.bind + ":" + std::to_string(self->port_) + " with " +
              std::to_string(self->lanes_.size()) + " host(s) of " + std::to_string(settings.max_peers) +
              " peers");
   return self;
@@ -175,8 +175,9 @@ void RelayHost::OnConnect(size_t lane, ENetPeer* peer) {
     char text[INET_ADDRSTRLEN] = "?";
     in_addr a{peer->address.host};
     inet_ntop(AF_INET, &a, text, sizeof text);
-    slog::Warn(std::string("[relay] refused a peer from ") + text + ": more than " +
-               std::to_string(settings.max_peers_per_address) + " peers from that address");
+    address_warnings_.Warn(SteadyMs(), "peers over their address's share",
+                           std::string("[relay] refused a peer from ") + text + ": more than " +
+                               std::to_string(settings.max_peers_per_address) + " peers from that address");
     enet_peer_disconnect_now(peer, 0);
     return;
   }
@@ -271,6 +272,7 @@ void RelayHost::Service(uint32_t timeout_ms) {
   if (tick) {
     last_tick_ms_ = now;
     rooms_->Tick();
+    address_warnings_.FlushIfDue(now, "peers over their address's share");
     ResetUnresponsive(now);
     ResizeWindows();
   }
@@ -315,7 +317,7 @@ void RelayHost::Shutdown() {
   peers_.clear();
   per_address_.clear();
   closing_.clear();
-  slog::Info("[relay] stopped");
+  LogInfo("[relay] stopped");
 }
 
 }  // namespace relay_server

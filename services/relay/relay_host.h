@@ -85,6 +85,7 @@ class RelayHost : private Outbox {
   std::unordered_map<uint32_t, uint32_t> per_address_;
   std::vector<Closing> closing_;
   uint64_t refused_by_address_ = 0;
+  RepeatedWarnings address_warnings_;
   int64_t last_tick_ms_ = 0;
   bool shut_down_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/log/log.h"
+#include "services/relay/relay_log.h"
 
 namespace relay_server {
 namespace {
@@ -59,19 +59,19 @@ void RelayRooms::Receive(SessionId id, std::span<const uint8_t> bytes) {
   Session& s = it->second;
   ++stats_.messages_in;
   if (!TakeToken(s)) {
-    slog::Warn("[relay] " + Sid(id) + " sent more than " +
+    LogWarn("[relay] " + Sid(id) + " sent more than " +
                std::to_string(settings_.rate_limit_per_second) + " messages/s: disconnected");
     Kick(s, DisconnectCause::RateLimited);
     return;
   }
   if (bytes.size() > settings_.max_message_bytes) {
     ++stats_.dropped;
-    slog::Warn("[relay] dropped a message of " + std::to_string(bytes.size()) + " bytes from " +
+    PeerWarn(s, "[relay] dropped a message of " + std::to_string(bytes.size()) + " bytes from " +
                Sid(id) + " (limit " + std::to_string(settings_.max_message_bytes) + ")");
     return;
   }
   if (!s.authed && !bytes.empty() && bytes[0] != kProtocolVersion) {
-    slog::Warn("[relay] refused " + Sid(id) + ": protocol version " + std::to_string(bytes[0]));
+    LogWarn("[relay] refused " + Sid(id) + ": protocol version " + std::to_string(bytes[0]));
     Kick(s, DisconnectCause::IncompatibleVersion);
     return;
   }
@@ -79,14 +79,14 @@ void RelayRooms::Receive(SessionId id, std::span<const uint8_t> bytes) {
   std::optional<ClientMessage> message = DecodeClientMessage(bytes, &error);
   if (!message) {
     ++stats_.dropped;
-    slog::Warn("[relay] dropped a malformed message from " + Sid(id) + ": " + error);
+    PeerWarn(s, "[relay] dropped a malformed message from " + Sid(id) + ": " + error);
     return;
   }
   // Only well-formed messages count as hearing from the peer: garbage keeps no slot alive.
   s.last_heard = now_();
   if (!s.authed && !std::holds_alternative<c2s::Hello>(*message)) {
     ++stats_.dropped;
-    slog::Warn("[relay] dropped a message from " + Sid(id) + " before its hello");
+    PeerWarn(s, "[relay] dropped a message from " + Sid(id) + " before its hello");
     return;
   }
   std::visit([&](const auto& m) { Handle(s, m); }, *message);
@@ -95,28 +95,29 @@ void RelayRooms::Receive(SessionId id, std::span<const uint8_t> bytes) {
 void RelayRooms::Closed(SessionId id) {
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return;
-  slog::Info("[relay] " + Sid(id) + " closed its link");
+  LogInfo("[relay] " + Sid(id) + " closed its link");
   Forget(it->second, true);
 }
 
 void RelayRooms::Tick() {
   const int64_t now = now_();
   std::vector<SessionId> silent, unsigned_in;
-  for (const auto& [id, s] : sessions_) {
+  for (auto& [id, s] : sessions_) {
+    s.warnings.FlushIfDue(now, Sid(id));
     if (now - s.last_heard > int64_t(settings_.player_timeout_ms)) silent.push_back(id);
     else if (!s.authed && now - s.opened_at > int64_t(settings_.hello_timeout_ms)) unsigned_in.push_back(id);
   }
   for (SessionId id : silent) {
     auto it = sessions_.find(id);
     if (it == sessions_.end()) continue;
-    slog::Info("[relay] " + Sid(id) + " timed out after " +
+    LogInfo("[relay] " + Sid(id) + " timed out after " +
                std::to_string(settings_.player_timeout_ms) + " ms of silence");
     Kick(it->second, DisconnectCause::ServerTimeout);
   }
   for (SessionId id : unsigned_in) {
     auto it = sessions_.find(id);
     if (it == sessions_.end()) continue;
-    slog::Info("[relay] " + Sid(id) + " sent no hello within " +
+    LogInfo("[relay] " + Sid(id) + " sent no hello within " +
                std::to_string(settings_.hello_timeout_ms) + " ms");
     Kick(it->second, DisconnectCause::ServerTimeout);
   }
@@ -125,7 +126,7 @@ void RelayRooms::Tick() {
     bool expired = false;
     for (auto a = room.actors.begin(); a != room.actors.end();) {
       if (a->second.inactive && now - a->second.inactive_since >= int64_t(room.record.player_ttl_ms)) {
-        slog::Info("[relay] room " + Quoted(room.record.name) + ": inactive actor " +
+        LogInfo("[relay] room " + Quoted(room.record.name) + ": inactive actor " +
                    std::to_string(a->first) + " expired");
         a = room.actors.erase(a);
         expired = true;
@@ -138,7 +139,7 @@ void RelayRooms::Tick() {
 }
 
 void RelayRooms::Shutdown() {
-  slog::Info("[relay] shutting down: " + std::to_string(rooms_.size()) + " rooms, " +
+  LogInfo("[relay] shutting down: " + std::to_string(rooms_.size()) + " rooms, " +
              std::to_string(sessions_.size()) + " sessions");
   const Bytes bye = Encode(ServerMessage(s2c::Disconnect{DisconnectCause::ServerShutdown}));
   for (const auto& [id, s] : sessions_) {
@@ -159,13 +160,13 @@ void RelayRooms::Handle(Session& s, const c2s::Hello& m) {
     return;
   }
   if (m.app_id != settings_.app_id) {
-    slog::Warn("[relay] refused " + Sid(s.id) + ": invalid application id");
+    LogWarn("[relay] refused " + Sid(s.id) + ": invalid application id");
     Kick(s, DisconnectCause::InvalidAppId);
     return;
   }
   s.authed = true;
   s.nickname = m.nickname;
-  slog::Info("[relay] " + Sid(s.id) + " connected as " + Quoted(s.nickname));
+  LogInfo("[relay] " + Sid(s.id) + " connected as " + Quoted(s.nickname));
   Send(s.id, s2c::Welcome{settings_.player_timeout_ms});
 }
 
@@ -196,7 +197,7 @@ void RelayRooms::Handle(Session& s, const c2s::LeaveLobby&) {
 
 void RelayRooms::Handle(Session& s, const c2s::CreateRoom& m) {
   auto refuse = [&](ErrorCode code, const char* message) {
-    slog::Info("[relay] room " + Quoted(m.name) + " not created for " + Sid(s.id) + ": " + message);
+    LogInfo("[relay] room " + Quoted(m.name) + " not created for " + Sid(s.id) + ": " + message);
     Send(s.id, s2c::CreateFailed{code, message});
   };
   if (s.room) return refuse(ErrorCode::InvalidRequest, "already in a room");
@@ -230,7 +231,7 @@ void RelayRooms::Handle(Session& s, const c2s::CreateRoom& m) {
   s.in_lobby = false;
   s.room = r.seq;
   s.actor = actor.id;
-  slog::Info("[relay] room " + Quoted(r.record.name) + " created by " + Quoted(s.nickname) + " (actor " +
+  LogInfo("[relay] room " + Quoted(r.record.name) + " created by " + Quoted(s.nickname) + " (actor " +
              std::to_string(actor.id) + ", max " + std::to_string(r.record.max_players) + ")");
   outbox_.Send(s.id, snapshot);
   AnnounceToLobby(r);
@@ -238,7 +239,7 @@ void RelayRooms::Handle(Session& s, const c2s::CreateRoom& m) {
 
 void RelayRooms::Handle(Session& s, const c2s::JoinRoom& m) {
   auto refuse = [&](ErrorCode code, const char* message) {
-    slog::Info("[relay] " + Sid(s.id) + " could not join room " + Quoted(m.name) + ": " + message);
+    LogInfo("[relay] " + Sid(s.id) + " could not join room " + Quoted(m.name) + ": " + message);
     Send(s.id, s2c::JoinFailed{code, message});
   };
   if (s.room) return refuse(ErrorCode::InvalidRequest, "already in a room");
@@ -266,7 +267,7 @@ void RelayRooms::Handle(Session& s, const c2s::JoinRoom& m) {
   s.in_lobby = false;
   s.room = room.seq;
   s.actor = actor.id;
-  slog::Info("[relay] room " + Quoted(room.record.name) + ": " + Quoted(s.nickname) + " joined as actor " +
+  LogInfo("[relay] room " + Quoted(room.record.name) + ": " + Quoted(s.nickname) + " joined as actor " +
              std::to_string(actor.id));
   outbox_.Send(s.id, snapshot);
   SendToMembers(room, s2c::PlayerEntered{PlayerInfo{actor.id, actor.nickname, false, actor.properties}},
@@ -292,7 +293,7 @@ void RelayRooms::Handle(Session& s, const c2s::SetProperty& m) {
   if (const char* problem = ActorPropertiesProblem(changed, RoomBytes(*room, actor.id))) {
     ++stats_.dropped;
     ++stats_.refused_over_limits;
-    slog::Warn("[relay] " + Sid(s.id) + ": property " + Quoted(m.key) + " dropped (" + problem + ")");
+    PeerWarn(s, "[relay] " + Sid(s.id) + ": property " + Quoted(m.key) + " dropped (" + problem + ")");
     return;
   }
   actor.properties = std::move(changed);
@@ -303,12 +304,12 @@ void RelayRooms::Handle(Session& s, const c2s::SetRoomFlags& m) {
   Room* room = RoomOf(s);
   if (!room || room->record.master_actor_id != s.actor) {
     ++stats_.dropped;
-    slog::Warn("[relay] " + Sid(s.id) + " is not a master client: room flags unchanged");
+    PeerWarn(s, "[relay] " + Sid(s.id) + " is not a master client: room flags unchanged");
     return;
   }
   room->record.is_open = m.open;
   room->record.is_visible = m.visible;
-  slog::Info("[relay] room " + Quoted(room->record.name) + ": open " + (m.open ? "yes" : "no") +
+  LogInfo("[relay] room " + Quoted(room->record.name) + ": open " + (m.open ? "yes" : "no") +
              ", visible " + (m.visible ? "yes" : "no"));
   SendToMembers(*room, s2c::RoomFlags{m.open, m.visible});
   AnnounceToLobby(*room);
@@ -333,15 +334,17 @@ void RelayRooms::Handle(Session& s, const c2s::LoadScene& m) {
   Room* room = RoomOf(s);
   if (!room || room->record.master_actor_id != s.actor) {
     ++stats_.dropped;
-    slog::Warn("[relay] " + Sid(s.id) + " is not a master client: scene not loaded");
+    PeerWarn(s, "[relay] " + Sid(s.id) + " is not a master client: scene not loaded");
     return;
   }
   room->record.scene = m.name;
-  slog::Info("[relay] room " + Quoted(room->record.name) + ": master loads scene " + Quoted(m.name));
+  LogInfo("[relay] room " + Quoted(room->record.name) + ": master loads scene " + Quoted(m.name));
   SendToMembers(*room, s2c::SceneChanged{m.name}, s.id);
 }
 
 // ---- helpers ----
+
+void RelayRooms::PeerWarn(Session& s, const std::string& text) { s.warnings.Warn(now_(), Sid(s.id), text); }
 
 void RelayRooms::Send(SessionId to, const ServerMessage& m) { outbox_.Send(to, Encode(m)); }
 
@@ -361,6 +364,7 @@ void RelayRooms::Kick(Session& s, DisconnectCause cause) {
 }
 
 void RelayRooms::Forget(Session& s, bool become_inactive) {
+  s.warnings.Flush(Sid(s.id));
   if (s.room) LeaveRoom(s, become_inactive, "disconnected");
   lobby_.erase(s.id);
   sessions_.erase(s.id);  // s is gone after this line
@@ -388,7 +392,7 @@ void RelayRooms::LeaveRoom(Session& s, bool become_inactive, const char* reason)
   } else {
     room->actors.erase(a);
   }
-  slog::Info("[relay] room " + Quoted(room->record.name) + ": actor " + std::to_string(actor_id) + " " +
+  LogInfo("[relay] room " + Quoted(room->record.name) + ": actor " + std::to_string(actor_id) + " " +
              reason + (inactive ? " (inactive)" : ""));
   SendToMembers(*room, s2c::PlayerLeft{actor_id, inactive});
   if (room->record.master_actor_id == actor_id) PickMaster(*room);
@@ -406,7 +410,7 @@ void RelayRooms::PickMaster(Room& room) {
   for (const auto& [id, actor] : room.actors) {
     if (actor.inactive) continue;
     room.record.master_actor_id = id;
-    slog::Info("[relay] room " + Quoted(room.record.name) + ": master switched to actor " +
+    LogInfo("[relay] room " + Quoted(room.record.name) + ": master switched to actor " +
                std::to_string(id));
     SendToMembers(room, s2c::MasterSwitched{id});
     return;
@@ -415,7 +419,7 @@ void RelayRooms::PickMaster(Room& room) {
 }
 
 void RelayRooms::RemoveRoom(Room& room, const char* reason) {
-  slog::Info("[relay] room " + Quoted(room.record.name) + " removed (" + reason + ")");
+  LogInfo("[relay] room " + Quoted(room.record.name) + " removed (" + reason + ")");
   if (room.announced && !room.announced->removed) {
     RoomListEntry gone = EntryOf(room);
     gone.removed = true;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/relay/protocol.h"
+#include "services/relay/relay_log.h"
 #include "services/relay/settings.h"
 
 namespace relay_server {
@@ -93,6 +94,7 @@ class RelayRooms {
     bool in_lobby = false;
     uint64_t room = 0;  // room seq, 0 when in none
     int32_t actor = 0;
+    RepeatedWarnings warnings;
   };
 
   void Handle(Session& s, const c2s::Hello& m);
@@ -108,6 +110,8 @@ class RelayRooms {
   void Handle(Session& s, const c2s::LoadScene& m);
 
   bool TakeToken(Session& s);
+  // A warning about what this peer sent: the first of a window is logged, the rest counted.
+  void PeerWarn(Session& s, const std::string& text);
   void Send(SessionId to, const ServerMessage& m);
   void SendToMembers(const Room& room, const ServerMessage& m, SessionId except = 0);
   // Ends a session from the server's side: tells it why, then closes its link.

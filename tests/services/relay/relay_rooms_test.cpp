@@ -3,6 +3,8 @@
 
 #include <map>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <set>
 
 #include "platform/log/log.h"
@@ -178,8 +180,9 @@ class RoomLimitsTest : public ::testing::Test {
  protected:
   void Make(Settings s) {
     s.app_id = kApp;
-    rooms_ = std::make_unique<RelayRooms>(s, [] { return int64_t{0}; }, outbox_);
+    rooms_ = std::make_unique<RelayRooms>(s, [this] { return now_; }, outbox_);
   }
+  int64_t now_ = 0;
   SessionId Hello(const std::string& nick) {
     SessionId id = rooms_->Open();
     rooms_->Receive(id, Encode(ClientMessage(c2s::Hello{kApp, nick})));
@@ -257,6 +260,40 @@ TEST_F(RoomLimitsTest, AJoinWhoseSnapshotIsTooLargeIsRefusedAndTheRoomHearsNothi
     }
     outbox_.got.clear();
   }
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(RoomLimitsTest, RepeatedWarningsOfAPeerAreCountedAndEveryLineIsStamped) {
+  Settings s;
+  s.rate_limit_per_second = 100000;
+  Make(s);
+  slog::Capture capture;
+  SessionId noisy = Hello("N"), other = Hello("O");
+  const uint8_t garbage[] = {kProtocolVersion, 0xee};
+  for (int i = 0; i < 500; ++i) rooms_->Receive(noisy, garbage);
+  rooms_->Receive(other, garbage);
+  EXPECT_EQ(Count(capture.Text(), "dropped a malformed message from session 1"), 1u) << capture.Text();
+  EXPECT_EQ(Count(capture.Text(), "dropped a malformed message from session 2"), 1u) << "others are not silenced";
+  now_ = RepeatedWarnings::kWindowMs - 1;
+  rooms_->Tick();
+  EXPECT_EQ(Count(capture.Text(), "more warning"), 0u);
+  now_ = RepeatedWarnings::kWindowMs;
+  rooms_->Tick();
+  EXPECT_EQ(Count(capture.Text(), "[relay] session 1: 499 more warning(s) not shown"), 1u) << capture.Text();
+  rooms_->Receive(noisy, garbage);
+  EXPECT_EQ(Count(capture.Text(), "dropped a malformed message from session 1"), 2u) << "a new window";
+
+  // Every line starts with a UTC time stamp.
+  const std::regex stamped(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \[relay\] )");
+  std::istringstream lines(capture.Text());
+  size_t n = 0;
+  for (std::string line; std::getline(lines, line); ++n) EXPECT_TRUE(std::regex_search(line, stamped)) << line;
+  EXPECT_GE(n, 5u);
 }
 
 }  // namespace
