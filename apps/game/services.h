@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/embedded_backend.h"
+#include "services/backend/embedded/embedded_backend.h"
 #include "services/relay/embedded/embedded_relay.h"
 
 struct ServiceOptions {
