@@ -55,8 +55,10 @@ class Load {
       peers_[i] = enet_host_connect(hosts_[i / kPeersPerLoadHost], &to, 1, 0);
       peers_[i]->data = reinterpret_cast<void*>(static_cast<uintptr_t>(i));
       if (i % 100 == 99) Drain();  // let the connects out in batches
-      // The raw forwarder pairs peers in connection order: connect pair by pair.
-      if (!relay_protocol && i % 2 == 1 && !PumpUntil(until, [&] { return connected_ == i + 1; })) return false;
+      // The raw forwarder pairs peers in connection order: connect pair by pair. The relay's
+      // hosts widen their windows as peers come: connect in waves rather than all at once.
+      const int wave = relay_protocol ? 500 : 2;
+      if (i % wave == wave - 1 && !PumpUntil(until, [&] { return connected_ == i + 1; })) return false;
     }
     if (!PumpUntil(until, [&] { return connected_ == clients_; })) return false;
     if (!relay_protocol) return true;

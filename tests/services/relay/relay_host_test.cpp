@@ -148,5 +148,44 @@ TEST(RelayHost, PeersOfOneAddressGetTheirShareOnlyAndLurkersAreCutOff) {
   enet_host_destroy(attacker);
 }
 
+// Sessions that fill their properties with 4 KB texts and keep joining and leaving rooms
+// beside a pair that talks: the pair's calls all arrive, the big properties stop at the limits.
+TEST(RelayHost, PropertyHeavySessionsDoNotCrowdOutAPair) {
+  Settings s;
+  s.rate_limit_per_second = 5000;
+  Fixture f(s);
+  ASSERT_TRUE(f.host);
+  ASSERT_TRUE(f.Pairs(1));
+  std::vector<std::unique_ptr<relay::Client>> heavy;
+  for (int i = 0; i < 30; ++i) {
+    heavy.push_back(f.NewClient());
+    heavy.back()->Connect(kApp, "h" + std::to_string(i));
+  }
+  f.frames.push_back([&] {
+    for (size_t i = 0; i < heavy.size(); ++i) {
+      relay::Client& c = *heavy[i];
+      c.Service();
+      if (c.GetState() == relay::Client::State::Master) {
+        const std::string room = "heavy" + std::to_string(i % 3);
+        if (i < 3) c.CreateRoom(room, {});
+        else c.JoinRoom(room);
+      } else if (c.InRoom()) {
+        for (int k = 0; k < 64; ++k) c.SetLocalProperty("p" + std::to_string(k), std::string(4096, 'x'));
+        c.LeaveRoom(false);
+      }
+    }
+  });
+  int arrived = 0;
+  auto token = f.clients[1]->RegisterReceiver("Turn", [&](const relay::RpcCall&) { ++arrived; });
+  for (int i = 0; i < 100; ++i) {
+    f.clients[0]->Rpc("Turn", std::to_string(i));
+    f.PumpUntil([] { return true; });  // one frame
+  }
+  EXPECT_TRUE(f.PumpUntil([&] { return arrived == 100; }, 10000)) << arrived;
+  EXPECT_GT(f.host->Rooms().Stats().refused_over_limits, 0u);
+  EXPECT_TRUE(f.clients[0]->InRoom() && f.clients[1]->InRoom());
+  f.frames.clear();
+}
+
 }  // namespace
 }  // namespace relay_server
