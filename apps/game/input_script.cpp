@@ -91,7 +91,7 @@ bool InputScript::RunStep(const Step& step) {
 }
 
 void InputScript::Start(std::function<void(int)> quit, double stepTimeoutSeconds) {
-  engine::Scheduler::Main().Add([this, quit, stepTimeoutSeconds] {
+  engine::Scheduler::Main().Add(engine::Lifetime::Process(), [this, quit, stepTimeoutSeconds] {
     const double now = engine::GetClock().MonotonicSeconds();
     if (next_ >= steps_.size()) return false;
     if (stepStarted_ < 0) stepStarted_ = now;

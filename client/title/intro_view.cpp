@@ -25,16 +25,16 @@ task::Task<> IntroView::Pulse(engine::Weak<IntroView> self, task::CancellationTo
     IntroView* v = self.Get();
     if (!v) return;
     // The eases run out their second on their own; they end with the view.
-    tween::Tween(1.f, from, to, curve, rx::Owner(v)).Subscribe([self](const float& a) {
+    tween::Tween(1.f, from, to, curve, v).Subscribe([self](const float& a) {
       if (IntroView* view = self.Get()) view->SetAlpha(a);
     });
   };
   try {
     for (;;) {
       ease(1, 0, tween::Curve::InOutQuad);
-      co_await task::Delay(1.0, token);
+      co_await task::Delay(1.0, self, token);
       ease(0, 1, tween::Curve::OutQuad);
-      co_await task::Delay(1.0, token);
+      co_await task::Delay(1.0, self, token);
       IntroView* v = self.Get();
       if (!v || !v->loop) co_return;
     }

@@ -1,5 +1,7 @@
 #include "client/title/opening_fade.h"
 
+#include "platform/engine/game_object.h"
+
 #include "platform/task/waits.h"
 #include "platform/tween/stream.h"
 
@@ -30,7 +32,7 @@ void OpeningFadeInOutComponent::Play() {
   s_cts = task::CancellationTokenSource();
   disposable.Dispose();
   engine::Weak<OpeningFadeInOutComponent> self(this);
-  disposable = tween::Tween(m_SpeedSec, 0, 1, tween::Curve::InOutQuad, rx::Owner(this)).Subscribe([self](const float& e) {
+  disposable = tween::Tween(m_SpeedSec, 0, 1, tween::Curve::InOutQuad, this).Subscribe([self](const float& e) {
     if (auto* f = self.Get()) f->SetAlpha(e);
   });
   Wait(self, m_SpeedSec + m_DelaySec, s_cts.Token()).Forget();
@@ -39,7 +41,7 @@ void OpeningFadeInOutComponent::Play() {
 task::Task<> OpeningFadeInOutComponent::Wait(engine::Weak<OpeningFadeInOutComponent> self, double seconds,
                                              task::CancellationToken token) {
   try {
-    co_await task::Delay(seconds, token);
+    co_await task::Delay(seconds, self, token);
   } catch (const task::OperationCanceled&) {
     // the end action runs also after a cancelled wait
   }

@@ -68,7 +68,13 @@ task::Task<> OpeningPresenter::NextScene() {
   const std::string key = kPictureKey + std::to_string(openingSceneIndex);
   OpeningScene* picture = nullptr;
   // The asset system may still be starting when the scene opens first thing.
-  if (!GResourceManager::s_Initialized) co_await task::WaitUntil([] { return GResourceManager::s_Initialized; });
+  if (!GResourceManager::s_Initialized) {
+    try {
+      co_await task::WaitUntil([] { return GResourceManager::s_Initialized; }, self);
+    } catch (const task::OperationCanceled&) {
+      co_return;
+    }
+  }
   if (!self.Alive()) co_return;
   try {
     picture = co_await GResourceManager::LoadPrefab<OpeningScene>(key, sceneParent.Get());
@@ -133,7 +139,7 @@ void OpeningPresenter::OnClickSkipButton() {
   disposeTimer.Dispose();
   if (auto* b = CloseButton.Get()) b->SetActive(true);
   engine::Weak<OpeningPresenter> self(this);
-  disposeTimer = rx::Timer(3.0).Subscribe([self](const int64_t&) {
+  disposeTimer = rx::Timer(3.0, this).Subscribe([self](const int64_t&) {
     if (auto* p = self.Get())
       if (auto* b = p->CloseButton.Get()) b->SetActive(false);
   });

@@ -46,17 +46,21 @@ void OpeningScene4::Init() {
 void OpeningScene4::Hide(std::function<void()> endAction) { HideRun(engine::Weak<OpeningScene4>(this), std::move(endAction)).Forget(); }
 
 task::Task<> OpeningScene4::HideRun(engine::Weak<OpeningScene4> self, std::function<void()> endAction) {
-  co_await task::NextFrame();
+  try {
+    co_await task::NextFrame(self);
+  } catch (const task::OperationCanceled&) {
+    co_return;  // the picture went before its dissolve began
+  }
   OpeningScene4* s = self.Get();
   if (!s) co_return;
   s->s_cts = task::CancellationTokenSource();
   task::CancellationToken token = s->s_cts.Token();
   s->dispose.Dispose();
-  s->dispose = tween::Stream(3.f, rx::Owner(s)).Subscribe([self](const float& p) {
+  s->dispose = tween::Stream(3.f, s).Subscribe([self](const float& p) {
     if (auto* scene = self.Get()) scene->UpdateDissolve(0.91f, 0.f, p);
   });
   try {
-    co_await task::Delay(3.0, token);
+    co_await task::Delay(3.0, self, token);
   } catch (const task::OperationCanceled&) {
     // the end action runs also after a cancelled wait
   }
@@ -73,16 +77,20 @@ void OpeningScene5::Init() {
 void OpeningScene5::Show() { ShowRun(engine::Weak<OpeningScene5>(this)).Forget(); }
 
 task::Task<> OpeningScene5::ShowRun(engine::Weak<OpeningScene5> self) {
-  co_await task::NextFrame();
+  try {
+    co_await task::NextFrame(self);
+  } catch (const task::OperationCanceled&) {
+    co_return;
+  }
   OpeningScene5* s = self.Get();
   if (!s) co_return;
   task::CancellationToken token = s->s_cts.Token();
   s->dispose.Dispose();
-  s->dispose = tween::Stream(2.f, rx::Owner(s)).Subscribe([self](const float& p) {
+  s->dispose = tween::Stream(2.f, s).Subscribe([self](const float& p) {
     if (auto* scene = self.Get()) scene->UpdateDissolve(0.f, 1.f, p);
   });
   try {
-    co_await task::Delay(2.0, token);
+    co_await task::Delay(2.0, self, token);
   } catch (const task::OperationCanceled&) {
   }
 }

@@ -63,7 +63,7 @@ void OpeningTextComponent::Play() {
 
 task::Task<> OpeningTextComponent::Run(engine::Weak<OpeningTextComponent> self, task::CancellationToken token) {
   try {
-    co_await task::NextFrame(token);
+    co_await task::NextFrame(self, token);
     OpeningTextComponent* c = self.Get();
     if (!c) co_return;
     if (auto* s = c->shadow.Get(); s && c->text.Get()) {
@@ -74,10 +74,10 @@ task::Task<> OpeningTextComponent::Run(engine::Weak<OpeningTextComponent> self, 
     if (auto* b = c->TextBox.Get()) b->SetActive(true);
     c->s_cts = task::CancellationTokenSource();
     c->disposable.Dispose();
-    c->disposable = tween::Tween(c->speedSec, 0, 1, tween::Curve::InOutQuad, rx::Owner(c)).Subscribe([self](const float& e) {
+    c->disposable = tween::Tween(c->speedSec, 0, 1, tween::Curve::InOutQuad, c).Subscribe([self](const float& e) {
       if (auto* comp = self.Get()) comp->SetAlpha(e);
     });
-    co_await task::Delay(c->speedSec + c->delaySec, token);
+    co_await task::Delay(c->speedSec + c->delaySec, self, token);
     c = self.Get();
     if (!c) co_return;
     if (auto end = c->m_EndAction) end();

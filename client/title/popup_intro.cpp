@@ -29,7 +29,7 @@ void Quit() {
 }  // namespace
 
 void PopupIntro::After(double seconds, std::function<void()> fn) {
-  rx::Timer(seconds).Subscribe([fn = std::move(fn)](const int64_t&) { fn(); }).AddTo(static_cast<engine::Component*>(this));
+  rx::Timer(seconds, this).Subscribe([fn = std::move(fn)](const int64_t&) { fn(); }).AddTo(static_cast<engine::Component*>(this));
 }
 
 void PopupIntro::Initialize() {
