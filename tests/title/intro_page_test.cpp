@@ -28,9 +28,11 @@ TEST_F(IntroTest, GuestRoadToTheOpeningThenStraightToTheLobby) {
 
   Login().NicknameInputField->SetText("러너하나");
   ASSERT_TRUE(Tap("NicknameButton"));
-  Intro()->OnClickNickname();  // a second press while the request runs
+  // A second press while the request runs, with another name: were it sent, it would win.
+  Login().NicknameInputField->SetText("다른이름");
+  Intro()->OnClickNickname();
   ASSERT_TRUE(Until([&] { return StartShown(); }, 40)) << "patch, rows and ranking done";
-  EXPECT_EQ(ShownMessage(), "") << "the second nickname press sent nothing (it would be refused as a duplicate)";
+  EXPECT_EQ(ShownMessage(), "");
   EXPECT_EQ(DataFacade::Account().loginData().NickName, "러너하나");
   EXPECT_EQ(DataFacade::Account().loginData().Id, "") << "the guest's own id, not the stale text of the id field";
   EXPECT_FALSE(DataFacade::Account().loginData().InDate.empty());
