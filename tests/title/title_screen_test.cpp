@@ -78,8 +78,8 @@ TEST_P(TitleScreenTest, IntroSignInAndNickname) {
   screen_.Save("title_nickname_" + Lang());
   const Rgba nick = screen_.At(110, 900);
   EXPECT_TRUE(Near(nick, {18, 28, 60, 255}, 22)) << nick.r << "," << nick.g << "," << nick.b;
-  EXPECT_GT(RedPixels(200, 748, 880, 785), 30) << "the nickname's error line";
-  EXPECT_GT(screen_.CountNot(nick, 200, 1065, 880, 1100), 60) << "the title";
+  EXPECT_GT(RedPixels(200, 718, 880, 755), 30) << "the nickname's error line";
+  EXPECT_GT(screen_.CountNot(nick, 200, 1030, 880, 1070), 60) << "the title";
 
   Login().NicknameInputField->SetText(GetParam() == 23 ? "밤의러너" : "NightRunner");
   ASSERT_TRUE(Tap("NicknameButton"));
