@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/rules/enums.h"
-#include "client/rules/records.h"
+#include "client/data/enums.h"
+#include "client/data/records.h"
 
 class MatchCharts {
  public:

@@ -1,19 +1,30 @@
-// Collection helpers, display helpers, the native bridge's neutral plugin and the build tools.
+// The logging facade, collection helpers, display helpers, the native bridge's neutral plugin and the build tools.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "client/framework/collection_helpers.h"
+#include "client/framework/debugb.h"
 #include "client/framework/display_helpers.h"
 #include "client/framework/native_manager.h"
 #include "client/framework/tools/build_util.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/render/camera.h"
+#include "platform/log/log.h"
 #include "tests/framework/framework_fixture.h"
 
 using engine::GameObject;
 
 namespace {
+
+TEST(DebugbTest, RoutesToProcessLogWithCallerWording) {
+  slog::Capture log;
+  Debugb::Log("[Flow] ", "page ", 3);
+  Debugb::LogWarning("[Sound] missing");
+  Debugb::LogError("[ERR] ", 1.5);
+  EXPECT_EQ(log.Text(), "[Flow] page 3\n[Sound] missing\n[ERR] 1.5\n");
+  EXPECT_EQ(Debugb::GetString("a", 1, 'b'), "a1b");
+}
 
 TEST(Collections, ShuffleDrawsFromTheEnd) {
   std::vector<int> draws;

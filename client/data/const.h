@@ -1,6 +1,8 @@
 #pragma once
 // The game's fixed numbers, keys and small helpers. Tunable numbers are not here: they come
-// from the configuration chart when they are used.
+// from the configuration chart when they are used. One class, defined by layer: the parts
+// below need only the data layer; the match helpers live with the rules model and the scene
+// switch with the framework, so a caller links the layer of the part it uses.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -72,7 +74,7 @@ class Const {
   static bool IsOverDayFromLastAccessTime(SystemTime nowLocal, std::string_view lastAccessTime,
                                           int localOffsetSeconds = 0);
 
-  // ---- Match rules: fixed numbers and helpers (defined in const_match.cpp, library client_rules) ----
+  // ---- Match rules: fixed numbers and helpers (defined in client/rules/const_match.cpp) ----
   static constexpr int64_t TICK = 10000;         // clock ticks (100 ns) per millisecond
   static constexpr int64_t TICK_SEC = 10000000;  // clock ticks per second
   static constexpr int64_t SEC = 1000;           // milliseconds per second
@@ -126,6 +128,6 @@ class Const {
   static std::string RemoveEnterEscape(std::string_view text);
 
   // The menu scene switch: stops the sound player, releases the scene's assets and loads the
-  // scene by name (defined in const_scene.cpp, library client_framework).
+  // scene by name (defined in client/framework/const_scene.cpp).
   static void LoadScene(std::string_view sceneName);
 };

@@ -1,11 +1,10 @@
-#include "client/framework/pref.h"
+#include "client/data/pref.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 
-#include "client/framework/debugb.h"
 #include "platform/prefs/paths.h"
 #include "platform/prefs/store.h"
 #include "tests/support/temp_data_root.h"
@@ -52,15 +51,6 @@ TEST_F(PrefTest, SwitchesFlipStoredValues) {
   EXPECT_EQ(Pref::GetInt("PREF_LANGUAGE", 23), 23);
   EXPECT_TRUE(Pref::HasKey("PREF_LANGUAGE"));
   EXPECT_EQ(Pref::GetInt("PREF_LANGUAGE", 10), 23);
-}
-
-TEST(DebugbTest, RoutesToProcessLogWithCallerWording) {
-  slog::Capture log;
-  Debugb::Log("[Flow] ", "page ", 3);
-  Debugb::LogWarning("[Sound] missing");
-  Debugb::LogError("[ERR] ", 1.5);
-  EXPECT_EQ(log.Text(), "[Flow] page 3\n[Sound] missing\n[ERR] 1.5\n");
-  EXPECT_EQ(Debugb::GetString("a", 1, 'b'), "a1b");
 }
 
 }  // namespace
