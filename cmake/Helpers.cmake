@@ -1,6 +1,11 @@
-# Warnings and sanitizers for our own targets only.
+# Warnings and sanitizers for our own targets only. CI (scripts/test) turns warnings into
+# errors with SKYLATCH_WERROR=ON; a build by hand only reports them.
+option(SKYLATCH_WERROR "Treat warnings in the project's own targets as errors" OFF)
 function(skylatch_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+  if(SKYLATCH_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 if(SKYLATCH_SANITIZE)
