@@ -40,6 +40,8 @@ void NetworkRelayManager::Init() {
   if (!client_->Connect(endpoint.app_id, "Player")) slog::Warn("[net] relay connect refused");
 }
 
-void NetworkRelayManager::Update() {
-  if (client_) client_->Service();
+void NetworkRelayManager::Awake() {
+  pump_ = engine::FrameHook(engine::Phase::Network, [this] {
+    if (client_ && IsActiveAndEnabled()) client_->Service();
+  });
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/frame_hook.h"
 
 namespace relay {
 class Client;
@@ -45,9 +46,11 @@ class NetworkRelayManager : public engine::Component {
   int initCount = 0;
 
  protected:
-  // Callbacks of the relay reach the game only from here, once per frame.
-  void Update() override;
+  // Registers the pump: callbacks of the relay reach the game only from it, once per frame, in the
+  // frame's network phase (before any component's FixedUpdate or Update).
+  void Awake() override;
 
  private:
   std::unique_ptr<relay::Client> client_;
+  engine::FrameHook pump_;  // last: removed before the client goes
 };
