@@ -1,6 +1,9 @@
 #pragma once
 // The game's fixed numbers, keys and small helpers. Tunable numbers are not here: they come
-// from the configuration chart when they are used.
+// from the configuration chart when they are used. One class, defined by layer: the parts
+// below need only the data layer; the match helpers live with the rules model and the scene
+// switch and the screen helpers with the framework, so a caller links the layer of the part
+// it uses.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -9,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 namespace engine::anim {
 class Animator;
@@ -119,13 +122,13 @@ class Const {
   static void SeedRandom(uint32_t seed);  // tests: makes the rolls repeatable
 
   // "COMMON".."LEGENDARY" of the string table for the four grades; empty for any other
-  // (defined in const_ui.cpp, library client_framework).
+  // (defined in client/framework/const_ui.cpp).
   static std::string GetGrade(GradeType grade);
   // The grade's inline sprite tag; empty for any other value.
   static std::string_view GetGradeIcon(GradeType grade);
   // Up to 1024 the plain number; above it the size in MB with three decimals ("1.500 MB").
   static std::string GetMegaByte(int64_t size);
-  // The data-folder path of "VersionInfo.txt" (defined in const_ui.cpp).
+  // The data-folder path of "VersionInfo.txt" (defined in client/framework/const_ui.cpp).
   static std::string VERSION_PATH();
 
   // Each backslash + "n" becomes a line break.
@@ -147,7 +150,7 @@ class Const {
   static bool IsOverDayFromLastAccessTime(SystemTime nowLocal, std::string_view lastAccessTime,
                                           int localOffsetSeconds = 0);
 
-  // ---- Match rules: fixed numbers and helpers (defined in const_match.cpp, library client_rules) ----
+  // ---- Match rules: fixed numbers and helpers (defined in client/rules/const_match.cpp) ----
   static constexpr int64_t TICK = 10000;         // clock ticks (100 ns) per millisecond
   static constexpr int64_t TICK_SEC = 10000000;  // clock ticks per second
   static constexpr int64_t SEC = 1000;           // milliseconds per second
@@ -205,10 +208,10 @@ class Const {
   static std::string RemoveEnterEscape(std::string_view text);
 
   // The menu scene switch: stops the sound player, releases the scene's assets and loads the
-  // scene by name (defined in const_scene.cpp, library client_framework).
+  // scene by name (defined in client/framework/const_scene.cpp).
   static void LoadScene(std::string_view sceneName);
 
-  // ---- Screen and object helpers (defined in const_ui.cpp, library client_framework) ----
+  // ---- Screen and object helpers (defined in client/framework/const_ui.cpp) ----
   // Shows or hides the object; a missing one is ignored.
   static void SafeActive(engine::Component* component, bool active);
   static void SafeActive(engine::GameObject* object, bool active);

@@ -1,11 +1,11 @@
-#include "client/rules/records.h"
+#include "client/data/records.h"
 
 #include <charconv>
 #include <sstream>
 #include <stdexcept>
 
-#include "client/rules/json_checked.h"
-#include "client/rules/text_trim.h"
+#include "client/data/json_checked.h"
+#include "client/data/text_trim.h"
 
 namespace {
 

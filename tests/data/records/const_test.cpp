@@ -1,4 +1,4 @@
-#include "client/rules/const.h"
+#include "client/data/const.h"
 
 #include <gtest/gtest.h>
 

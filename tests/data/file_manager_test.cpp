@@ -1,4 +1,4 @@
-#include "client/framework/file_manager.h"
+#include "client/data/file_manager.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

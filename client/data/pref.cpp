@@ -1,4 +1,4 @@
-#include "client/framework/pref.h"
+#include "client/data/pref.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "client/rules/const.h"
+#include "client/data/const.h"
 
 #include <cstdio>
 #include <ctime>
@@ -137,9 +137,9 @@ void Const::SetUtcNowSource(std::function<SystemTime()> source) { NowSource() = 
 bool Const::IsOverDayFromLastAccessTime(SystemTime nowLocal, std::string_view lastAccessTime,
                                         int localOffsetSeconds) {
   using namespace std::chrono;
-  auto last = ParseTimeStamp(lastAccessTime);
-  if (!last) return true;  // an unreadable stamp counts as "long ago"
-  auto lastLocal = *last + seconds(localOffsetSeconds);
+  auto lastAccess = ParseTimeStamp(lastAccessTime);
+  if (!lastAccess) return true;  // an unreadable stamp counts as "long ago"
+  auto lastLocal = *lastAccess + seconds(localOffsetSeconds);
   auto nextMidnight = floor<days>(lastLocal) + days(1);
   return nextMidnight <= nowLocal;
 }

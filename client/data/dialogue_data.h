@@ -2,7 +2,7 @@
 // One character line: a row of the dialogue chart, and what the match's message model queues.
 #include <cstdint>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 struct IngameDialogueData {
   int64_t Num = 0;

@@ -1,10 +1,10 @@
-// The screen and object helpers of Const. Part of the framework library (they work on engine
+// The screen and object helpers of Const. Framework code (they work on engine
 // objects and the string table), declared with the other constants.
 #include <cmath>
 
+#include "client/data/const.h"
+#include "client/data/file_manager.h"
 #include "client/data/str_meta.h"
-#include "client/framework/file_manager.h"
-#include "client/rules/const.h"
 #include "platform/engine/anim/animation.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"

@@ -3,7 +3,7 @@
 // stored in charts and backend rows and sent in packets.
 #include <cstdint>
 
-#include "client/rules/enum_names.h"
+#include "client/data/enum_names.h"
 
 enum class RacesType : int32_t { None = 0, Runner = 1, Demon = 2 };
 template <>

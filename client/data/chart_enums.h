@@ -3,7 +3,7 @@
 // sounds, random boxes, account classes, rewards).
 #include <cstdint>
 
-#include "client/rules/enum_names.h"
+#include "client/data/enum_names.h"
 
 enum class ItemCategory : int32_t {
   None = -1,

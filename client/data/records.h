@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "client/rules/avatar_data.h"
-#include "client/rules/enums.h"
+#include "client/data/avatar_data.h"
+#include "client/data/enums.h"
 
 namespace rx {
 template <class T>

@@ -1,9 +1,9 @@
-#include "client/rules/records.h"
+#include "client/data/records.h"
 
 #include <gtest/gtest.h>
 
-#include "client/rules/chart_enums.h"
-#include "client/rules/enums.h"
+#include "client/data/chart_enums.h"
+#include "client/data/enums.h"
 
 namespace {
 

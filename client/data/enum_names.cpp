@@ -1,4 +1,4 @@
-#include "client/rules/enum_names.h"
+#include "client/data/enum_names.h"
 
 #include <charconv>
 

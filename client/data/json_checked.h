@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "client/rules/enum_names.h"
+#include "client/data/enum_names.h"
 
 namespace json_checked {
 

@@ -1,9 +1,9 @@
-// The menu scene switch. Part of the framework library (it stops the sound player and
-// releases the scene's assets), declared with the other constants.
+// The menu scene switch. Framework code (it stops the sound player and releases the scene's
+// assets), declared with the other constants.
+#include "client/data/const.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/sound_manager.h"
-#include "client/rules/const.h"
 #include "platform/engine/scene_manager.h"
 
 void Const::LoadScene(std::string_view sceneName) {
