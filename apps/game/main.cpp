@@ -11,6 +11,7 @@
 #include "client/framework/scenes.h"
 #include "client/framework/stubs/network_be_manager.h"
 #include "client/framework/tools/build_util.h"
+#include "client/net/relay/network_relay_manager.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
 #endif
 
   // The first scene brings the client up: page flow, popups and the persistent managers.
+  NetworkRelayManager::Register();
   RegisterScenes();
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
 

@@ -11,8 +11,6 @@
 #include "client/framework/sound_manager.h"
 #include "client/framework/stubs/network_analytics.h"
 #include "client/framework/stubs/network_be_manager.h"
-#include "client/framework/stubs/network_manager.h"
-#include "client/framework/stubs/network_relay_manager.h"
 #include "client/framework/stubs/popup_intro.h"
 #include "client/framework/stubs/tutorial_data_manager.h"
 #include "client/rules/const.h"
@@ -55,12 +53,14 @@ void FacadeManager::GlobalObjects() {
   manageObjects = root;
   WireDataHooks();
 
-  Net = AttachToObject<NetworkManager>(root);
-  Net->Init();
+  Net = makeNet ? makeNet(root) : nullptr;
+  if (Net) Net->Init();
+  else Debugb::LogWarning("[net] no legacy web client registered");
   NetBE = AttachToObject<NetworkBEManager>(root);
   NetBE->Init([](const std::string& operation, const std::string& reply) { NetworkException(operation, reply); });
-  NetRelay = AttachToObject<NetworkRelayManager>(root);
-  NetRelay->Init();
+  NetRelay = makeNetRelay ? makeNetRelay(root) : nullptr;
+  if (NetRelay) NetRelay->Init();
+  else Debugb::LogWarning("[net] no relay client manager registered");
   NetAnalytics = AttachToObject<NetworkAnalytics>(root);
   NetAnalytics->Init();
   {

@@ -5,7 +5,7 @@
 #include "client/framework/debugb.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
-#include "client/framework/stubs/lobby_matching_presenter.h"
+#include "client/framework/ingame_loading.h"
 #include "platform/engine/templates/template.h"
 
 namespace {
@@ -56,7 +56,7 @@ task::Task<> ObjectPool::LoadInGameObject(PoolPreloadSet set, RacesType local) {
 
 task::Task<> ObjectPool::CreateCommon(PoolPreloadSet set) {
   engine::Weak<ObjectPool> self(this);
-  LobbyMatchingPresenter::SetLoadingState(InGameLoading::LoadCommon);
+  InGameLoadingState::SetLoadingState(InGameLoading::LoadCommon);
   co_await CreateAvatarView("AvatarShadowView", set.runnerCharacterId);
   if (!self.Alive()) co_return;
   for (const CardData& card : set.demonDeck)
@@ -71,7 +71,7 @@ task::Task<> ObjectPool::CreateCommon(PoolPreloadSet set) {
 
 task::Task<> ObjectPool::CreateRunner(PoolPreloadSet set) {
   engine::Weak<ObjectPool> self(this);
-  LobbyMatchingPresenter::SetLoadingState(InGameLoading::LoadRunner);
+  InGameLoadingState::SetLoadingState(InGameLoading::LoadRunner);
   if (myInfluenceType != RacesType::Runner) co_return;
   CreateInstance(std::string(kFieldModelPath) + "RunnerFieldDummy.prefab", Root()).Forget();
   const int64_t other = DataFacade::Matching().otherCharacter.num;
@@ -89,7 +89,7 @@ task::Task<> ObjectPool::CreateRunner(PoolPreloadSet set) {
 
 task::Task<> ObjectPool::CreateDevil(PoolPreloadSet set) {
   engine::Weak<ObjectPool> self(this);
-  LobbyMatchingPresenter::SetLoadingState(InGameLoading::LoadDevil);
+  InGameLoadingState::SetLoadingState(InGameLoading::LoadDevil);
   if (myInfluenceType != RacesType::Demon) co_return;
   CreateInstance(std::string(kFieldModelPath) + "EnterpriseFieldDummy.prefab", Root()).Forget();
   co_await CreateAvatarView("EnterpriseAvatarView", set.demonCharacterId);
@@ -99,7 +99,7 @@ task::Task<> ObjectPool::CreateDevil(PoolPreloadSet set) {
 
 task::Task<> ObjectPool::CreateEffect() {
   engine::Weak<ObjectPool> self(this);
-  LobbyMatchingPresenter::SetLoadingState(InGameLoading::LoadEffect);
+  InGameLoadingState::SetLoadingState(InGameLoading::LoadEffect);
   for (const char* name : {"Fortify", "Dominent", "Spell", "ReinForce", "ETC"}) {
     if (!self.Alive()) co_return;
     co_await self->CreateInstance(std::string("Particle/") + name + ".prefab", self->Root());
