@@ -100,13 +100,13 @@ void MatchLink::Receive(const char* callName, std::function<void(const T&)> Hand
 bool MatchLink::Apply(InitInGamePacket& p, const relay::RpcCall& call) {
   // The own echo is known by its sender, not its nickname: two players may share one.
   if (manager_.IsOwnCall(call)) return false;
-  if (announced_) {
-    Drop(call.name, "the opponent has announced itself already");
-    return false;
-  }
   const CharacterData* local = handlers_.findCharacter ? handlers_.findCharacter(p.characterData->num) : nullptr;
   if (!local || local->races != p.racesType) {
     Drop(call.name, "character " + std::to_string(p.characterData->num) + " is not one of the sender's side");
+    return false;
+  }
+  if (announced_) {
+    Drop(call.name, "the opponent has announced itself already");
     return false;
   }
   p.characterData = *local;
@@ -118,24 +118,22 @@ bool MatchLink::Apply(InitInGamePacket& p, const relay::RpcCall& call) {
 
 bool MatchLink::Apply(EmoticonPacket& p, const relay::RpcCall& call) {
   // The asset key is never the peer's text: it is rebuilt from the sender's chart character.
-  std::string sprite;
+  const CharacterData* sender = nullptr;
   if (manager_.IsOwnCall(call)) {
-    sprite = manager_.Identity().character.spriteName;
+    if (handlers_.findCharacter) sender = handlers_.findCharacter(manager_.Identity().character.num);
   } else {
-    const CharacterData* other = nullptr;
     if (relay::Client* client = manager_.Client())
       if (const relay::Room* room = client->CurrentRoom())
-        if (const relay::Player* sender = room->Find(call.sender_actor_id))
-          if (const relay::PropertyValue* id = sender->Find("character_ID"))
+        if (const relay::Player* player = room->Find(call.sender_actor_id))
+          if (const relay::PropertyValue* id = player->Find("character_ID"))
             if (const int64_t* num = std::get_if<int64_t>(id))
-              if (handlers_.findCharacter) other = handlers_.findCharacter(*num);
-    if (!other) {
-      Drop(call.name, "the sender's character is unknown");
-      return false;
-    }
-    sprite = other->spriteName;
+              if (handlers_.findCharacter) sender = handlers_.findCharacter(*num);
   }
-  p.emoticonPath = EmoticonPath(sprite, p.choiceIndex);
+  if (!sender) {
+    Drop(call.name, "the sender's character is unknown");
+    return false;
+  }
+  p.emoticonPath = EmoticonPath(sender->spriteName, p.choiceIndex);
   return true;
 }
 
