@@ -22,6 +22,18 @@ namespace {
 
 using namespace backend_server;
 
+void PrintUsage(std::ostream& out) {
+  out << "usage: skylatch-backend [--config FILE] [--port N] [--bind ADDR] [--db PATH]\n"
+         "                        [--port-file FILE] [--password-cost min|interactive|moderate]\n"
+         "                        [--threads N] [--SETTING VALUE ...]\n"
+         "       skylatch-backend admin [--config FILE] [--db PATH] COMMAND ARGS...\n"
+         "Every setting of the --config file may also be given as a flag (--name-with-dashes)\n"
+         "or as SKYLATCH_BACKEND_NAME in the environment; see services/backend/README.md.\n"
+         "Admin commands: keygen, publish-charts DIR, set-status V, set-version VERSION TYPE,\n"
+         "add-notice TITLE CONTENT [AUTHOR] [LINK] [LINK_NAME], broadcast SUBJECT MESSAGE,\n"
+         "add-post TITLE CONTENT [AUTHOR], block|unblock|delete-account ACCOUNT.\n";
+}
+
 int Admin(int argc, char** argv) {
   Settings settings;
   // Flags come in pairs up to the command word.
@@ -41,6 +53,7 @@ int Serve(int argc, char** argv) {
   std::string error;
   if (!ApplyFlags(argc, argv, 1, settings, &error) || !ValidateSettings(settings, &error)) {
     std::cerr << "skylatch-backend: " << error << "\n";
+    PrintUsage(std::cerr);
     return 2;
   }
   // SIGINT/SIGTERM are taken by one thread with sigwait, so stopping is an ordinary call.
@@ -90,6 +103,13 @@ int Serve(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      PrintUsage(std::cout);
+      return 0;
+    }
+  }
   if (argc >= 2 && std::string(argv[1]) == "admin") return Admin(argc, argv);
   return Serve(argc, argv);
 }

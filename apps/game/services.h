@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/embedded_backend.h"
-#include "platform/relay/embedded_relay.h"
+#include "services/backend/embedded/embedded_backend.h"
+#include "services/relay/embedded/embedded_relay.h"
 
 struct ServiceOptions {
   std::string relay_address;           // "host:port"; empty: embedded relay

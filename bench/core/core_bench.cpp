@@ -1,6 +1,8 @@
 // Costs of the platform core against plain baselines measured in the same run:
 //   frame loop with an updating component per object  vs  a loop of virtual calls on as many objects
 //   Subject<int> dispatch to one subscriber           vs  a direct std::function call
+//   a frame of the deep UI tree (moves, layouts, every world corner read) with the engine's
+//   caches                                           vs  the same tree with the caches off
 // Prints "ratio X/Y = N" lines after the table.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/deep_ui_tree.h"
+#include "platform/engine/caching.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -74,6 +78,28 @@ void BM_DirectFunction(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectFunction);
 
+void DeepTreeFrames(benchmark::State& state, bool caches) {
+  engine::Engine e(std::make_shared<engine::SteppedClock>());
+  engine::SetCachesEnabled(caches);
+  engine::GameObject* screen = engine::GameObject::Create("Screen");
+  screen->GetTransform().SetSizeDelta({1080, 1920});
+  bench::DeepUiTree tree(screen, false);
+  e.Step(2, 1.0 / 60);  // first arrangement and Start, outside the measurement
+  float sum = 0;
+  for (auto _ : state) {
+    tree.Move();
+    e.Step(1, 1.0 / 60);
+    sum += tree.ReadAll();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["objects"] = static_cast<double>(tree.Count());
+  engine::SetCachesEnabled(true);
+}
+void BM_DeepTreeCached(benchmark::State& state) { DeepTreeFrames(state, true); }
+void BM_DeepTreeUncached(benchmark::State& state) { DeepTreeFrames(state, false); }
+BENCHMARK(BM_DeepTreeUncached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeepTreeCached)->Unit(benchmark::kMicrosecond);
+
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -101,6 +127,7 @@ int main(int argc, char** argv) {
   for (const char* n : {"100", "1000", "10000"})
     ratio(std::string("BM_FrameLoop/") + n, std::string("BM_VirtualLoop/") + n);
   ratio("BM_SubjectDispatch", "BM_DirectFunction");
+  ratio("BM_DeepTreeUncached", "BM_DeepTreeCached");
   benchmark::Shutdown();
   return 0;
 }

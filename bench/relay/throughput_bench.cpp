@@ -9,7 +9,7 @@
 
 #include "bench/relay/bench_common.h"
 #include "platform/log/log.h"
-#include "services/relay/protocol.h"
+#include "platform/relay/protocol.h"
 #include "services/relay/relay_host.h"
 
 namespace relay_bench {

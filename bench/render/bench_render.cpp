@@ -2,6 +2,10 @@
 // lists) through the engine's UI renderer, against a raw SDL loop that copies the same
 // textures to the same places. Both run in this process on the same software renderer; the
 // last line prints the ratio.
+//
+// Second pair: frames of the deep UI tree (2,101 objects in six levels of layout groups, every
+// leaf an image, moving every frame: layouts, world transforms, drawing) with the engine's
+// caches against the same tree with the caches off; its ratio is printed too.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +16,8 @@
 #include <random>
 #include <string>
 
+#include "bench/deep_ui_tree.h"
+#include "platform/engine/caching.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/render/renderer.h"
@@ -53,8 +59,12 @@ struct Scene {
       }
       textures.push_back(engine::render::Texture::FromPixels(64, 64, px.data()));
     }
-    auto* canvas_obj = GameObject::Create("Canvas");
+    canvas_obj = GameObject::Create("Canvas");
     canvas_obj->AddComponent<engine::ui::Canvas>();
+    deep_canvas = GameObject::Create("DeepCanvas");
+    deep_canvas->AddComponent<engine::ui::Canvas>();
+    deep_tree = std::make_unique<bench::DeepUiTree>(deep_canvas, true);
+    deep_canvas->SetActive(false);
     // Two masked lists, 900 x 500, holding 100 of the sprites each.
     GameObject* lists[2];
     for (int m = 0; m < 2; ++m) {
@@ -109,6 +119,15 @@ struct Scene {
     }
   }
   std::vector<engine::render::TexturePtr> label_textures;
+  GameObject* canvas_obj = nullptr;
+  GameObject* deep_canvas = nullptr;
+  std::unique_ptr<bench::DeepUiTree> deep_tree;
+
+  // Only the measured screen is drawn.
+  void ShowDeepTree(bool deep) {
+    canvas_obj->SetActive(!deep);
+    deep_canvas->SetActive(deep);
+  }
 };
 
 Scene& TheScene() {
@@ -120,6 +139,7 @@ std::map<std::string, double> figures;
 
 void BM_EngineUiFrame(benchmark::State& state) {
   Scene& scene = TheScene();
+  scene.ShowDeepTree(false);
   int graphics = 0;
   for (auto _ : state) {
     graphics = engine::ui::RenderUi(*scene.renderer).graphics;
@@ -152,6 +172,25 @@ void BM_RawSdlFrame(benchmark::State& state) {
   state.counters["blits"] = static_cast<double>(scene.blits.size());
 }
 
+void DeepTreeFrames(benchmark::State& state, bool caches) {
+  Scene& scene = TheScene();
+  scene.ShowDeepTree(true);
+  engine::SetCachesEnabled(caches);
+  scene.engine.Step(2, 1.0 / 60);  // arranged once, outside the measurement
+  int graphics = 0;
+  for (auto _ : state) {
+    scene.deep_tree->Move();
+    scene.engine.Step(1, 1.0 / 60);
+    graphics = engine::ui::RenderUi(*scene.renderer).graphics;
+    benchmark::ClobberMemory();
+  }
+  engine::SetCachesEnabled(true);
+  scene.ShowDeepTree(false);
+  state.counters["graphics"] = graphics;
+}
+void BM_DeepTreeUncached(benchmark::State& state) { DeepTreeFrames(state, false); }
+void BM_DeepTreeCached(benchmark::State& state) { DeepTreeFrames(state, true); }
+
 class Recorder : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -164,6 +203,8 @@ class Recorder : public benchmark::ConsoleReporter {
 
 BENCHMARK(BM_RawSdlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_EngineUiFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_DeepTreeUncached)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_DeepTreeCached)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -174,6 +215,11 @@ int main(int argc, char** argv) {
   if (raw != figures.end() && eng != figures.end() && raw->second > 0)
     std::printf("ratio engine/raw frame time = %.3f (%.3f ms / %.3f ms)\n", eng->second / raw->second, eng->second,
                 raw->second);
+  auto uncached = figures.find("BM_DeepTreeUncached/min_time:2.000/real_time");
+  auto cached = figures.find("BM_DeepTreeCached/min_time:2.000/real_time");
+  if (uncached != figures.end() && cached != figures.end() && cached->second > 0)
+    std::printf("ratio deep tree uncached/cached frame time = %.3f (%.3f ms / %.3f ms)\n",
+                uncached->second / cached->second, uncached->second, cached->second);
   benchmark::Shutdown();
   return 0;
 }

@@ -30,7 +30,7 @@ void CardCooltimeData::ElapseTick(float dt) {
 }
 
 void CardCooltimeData::FinishCooltime() {
-  if (env) env->PlaySfx("ingame_card_ready");
+  if (env) env->audio->PlaySfx("ingame_card_ready");
   timers_.Cancel(step_);
   elapseTime = maxTime;
   Ratio = 0;
@@ -38,7 +38,7 @@ void CardCooltimeData::FinishCooltime() {
 }
 
 void CooltimeModel::Load(const std::vector<std::shared_ptr<CardData>>& eventCardList) {
-  const int64_t ms = env_ ? env_->ConfigNumber("EVENT_CARD_COOLTIME_M_SEC") : 0;
+  const int64_t ms = env_ ? env_->charts->ConfigNumber("EVENT_CARD_COOLTIME_M_SEC") : 0;
   for (const auto& card : eventCardList) {
     auto cd = std::make_unique<CardCooltimeData>();
     cd->env = env_;

@@ -10,7 +10,7 @@
 #include "client/rules/model_timers.h"
 #include "client/rules/records.h"
 
-class MatchEnv;
+struct MatchEnv;
 
 class CardCooltimeData {
  public:
@@ -26,7 +26,7 @@ class CardCooltimeData {
   bool isFinish = true;
   float Ratio = 0;
   int64_t cardID = 0;
-  MatchEnv* env = nullptr;
+  const MatchEnv* env = nullptr;
 
  private:
   ModelTimers timers_;
@@ -35,14 +35,14 @@ class CardCooltimeData {
 
 class CooltimeModel {
  public:
-  explicit CooltimeModel(MatchEnv* env = nullptr) : env_(env) {}
+  explicit CooltimeModel(const MatchEnv* env = nullptr) : env_(env) {}
   void Load(const std::vector<std::shared_ptr<CardData>>& eventCardList);
   void ActiveEventCardCooltime(int64_t useCardID);
   bool IsFinishEventCardCooltime(int64_t useCardID) const;
   const std::vector<std::unique_ptr<CardCooltimeData>>& EventCardCooltimers() const { return eventCardCooltimers_; }
 
  private:
-  MatchEnv* env_;
+  const MatchEnv* env_;
   std::vector<std::unique_ptr<CardCooltimeData>> eventCardCooltimers_;
 };
 

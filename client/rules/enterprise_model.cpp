@@ -20,19 +20,18 @@ bool IsServerCategory(CardCategory c) {
 
 void EnterpriseModel::Load(const std::vector<CardData>& cards, int64_t p_characterID, bool noShuffle) {
   PlayerModel::Load(cards, p_characterID, noShuffle);
-  auto& env = m_MainGame->Env();
   playerData->Set(PlayerType::User, RacesType::Demon);
   playerData->battleDeck.SetDeck(cards);
-  playerData->actionPoint = static_cast<int>(env.ConfigNumber("AP_DEMON_START"));
-  playerData->actionPointMax = static_cast<int>(env.ConfigNumber("AP_DEMON_MAX"));
-  playerData->credit = static_cast<int>(env.ConfigNumber("START_CREDIT"));
+  playerData->actionPoint = static_cast<int>(m_MainGame->Charts().ConfigNumber("AP_DEMON_START"));
+  playerData->actionPointMax = static_cast<int>(m_MainGame->Charts().ConfigNumber("AP_DEMON_MAX"));
+  playerData->credit = static_cast<int>(m_MainGame->Charts().ConfigNumber("START_CREDIT"));
   playerData->winPoint = 0;
   cooltimer->Load(playerData->battleDeck.GetEventDeck());
 }
 
 void EnterpriseModel::FloatingText(const char* id) {
-  auto& env = m_MainGame->Env();
-  if (env.LocalRaces() == RacesType::Demon) m_MainGame->Message().ShowFloatingText(env.Text(id));
+  if (m_MainGame->Session().LocalRaces() == RacesType::Demon)
+    m_MainGame->Message().ShowFloatingText(m_MainGame->Charts().Text(id));
 }
 
 bool EnterpriseModel::ActionUseCard(int64_t id, int lineIndex, int lineSlotIndex) {
@@ -55,14 +54,13 @@ bool EnterpriseModel::ActionUseCard(int64_t id, int lineIndex, int lineSlotIndex
   p.racesType = RacesType::Demon;
   p.lineIndex = lineIndex;
   p.lineSlotIndex = lineSlotIndex;
-  m_MainGame->Env().UseCard(p, nullptr);
+  m_MainGame->Relay().UseCard(p, nullptr);
   return true;
 }
 
 void EnterpriseModel::UseCard(int64_t instantId, int64_t cardId, int64_t /*deviceId*/, int lineIndex,
                               int lineSlotIndex) {
-  auto& env = m_MainGame->Env();
-  const CardData* chart = env.GetCardData(cardId);
+  const CardData* chart = m_MainGame->Charts().GetCardData(cardId);
   auto own = playerData->GetBattleCard(cardId);
   const CardData* card = chart ? chart : own.get();
   if (!card) {
@@ -87,7 +85,7 @@ void EnterpriseModel::UseCard(int64_t instantId, int64_t cardId, int64_t /*devic
 bool EnterpriseModel::UseEventCard(const CardData& card, int64_t instantID, int lineIndex, int lineSlotIndex) {
   auto slot = std::make_unique<SlotData>();
   slot->InstantId = instantID;
-  slot->Set(card, m_MainGame->Env().GetDefaultCard(card.num));
+  slot->Set(card, m_MainGame->Charts().GetDefaultCard(card.num));
   auto& skills = m_MainGame->Skill();
   for (SkillBaseModel* skill : skills.AddSkill(RacesType::Demon, *slot))
     if (skill) slot->AddActiveSkill(*skill, lineIndex, lineSlotIndex, nullptr, true, &skills);
@@ -96,7 +94,7 @@ bool EnterpriseModel::UseEventCard(const CardData& card, int64_t instantID, int 
 }
 
 bool EnterpriseModel::SendSlot(ActionSlotType type, CreatureSlotData* object) {
-  m_MainGame->Env().UseSlot(RacesType::Demon, type, *object, nullptr);
+  m_MainGame->Relay().UseSlot(RacesType::Demon, type, *object, nullptr);
   return true;
 }
 

@@ -12,14 +12,14 @@ void SkylatchMain::GameOver(RacesType winner) {
   // Once per match: a second call (a late packet, the opponent leaving) must not write twice.
   if (isGameOver_ || gameOverCalled_) return;
   gameOverCalled_ = true;
-  env_.SetGameEnd();
+  Session().SetGameEnd();
   winnerType_ = winner;
   if (isTutorial_) return;
   auto showResult = [this] {
     endTimers_.After(kGameOverDelay, [this] { isGameOver_ = true; });
   };
-  if (env_.IsMatching() || env_.IsAIAutoMatch()) {
-    SetStatistic(env_.LocalRaces() == winner);
+  if (Session().IsMatching() || Session().IsAIAutoMatch()) {
+    SetStatistic(Session().LocalRaces() == winner);
     SetUserScore(winner);
     SendReward([showResult](bool) { showResult(); });
   } else {
@@ -30,40 +30,36 @@ void SkylatchMain::GameOver(RacesType winner) {
 void SkylatchMain::SetStatistic(bool amIWin) {
   if (isRecord) return;
   isRecord = true;
-  MatchAccount* account = env_.Account();
-  if (!account) return;
-  const int coreCount = GetPlayerData(env_.LocalRaces()).winPoint;
+  MatchAccount& account = Account();
+  const int coreCount = GetPlayerData(Session().LocalRaces()).winPoint;
   const bool coreWin = !(IsMinigame || IsNetworkWin);
-  account->AddStatistic(coreCount, amIWin, coreWin, env_.LocalRaces() == RacesType::Runner);
+  account.AddStatistic(coreCount, amIWin, coreWin, Session().LocalRaces() == RacesType::Runner);
 }
 
 void SkylatchMain::SetUserScore(RacesType winner) {
-  MatchAccount* account = env_.Account();
-  if (!account) return;
-  const bool isWin = env_.LocalRaces() == winner;
-  const int score = Const::CalculateScore(isWin, account->CharacterLevel() - 1, account->OpponentLevel() - 1);
+  MatchAccount& account = Account();
+  const bool isWin = Session().LocalRaces() == winner;
+  const int score = Const::CalculateScore(isWin, account.CharacterLevel() - 1, account.OpponentLevel() - 1);
   rankingResultScore = score;
-  account->ApplyScore(score);
+  account.ApplyScore(score);
 }
 
 void SkylatchMain::SendReward(std::function<void(bool)> callback) {
-  const bool won = env_.LocalRaces() == winnerType_;
-  MatchAccount* account = env_.Account();
-  if (won && account) GetReward(account->SelectedThema());
+  const bool won = Session().LocalRaces() == winnerType_;
+  if (won) GetReward(Account().SelectedThema());
   if (callback) callback(won);
 }
 
 bool SkylatchMain::GetReward(ThemaType thema) {
-  MatchAccount* account = env_.Account();
-  if (!account) return false;
-  if (account->RewardPackageCount() < Const::MAX_RESULT_REWARD_COUNT) {
-    auto reward = account->VictoryRewardId();
+  MatchAccount& account = Account();
+  if (account.RewardPackageCount() < Const::MAX_RESULT_REWARD_COUNT) {
+    auto reward = account.VictoryRewardId();
     if (!reward) return false;
-    account->AddRewardPackage(Const::GetInstantId(), thema, *reward);
+    account.AddRewardPackage(Const::GetInstantId(), thema, *reward);
   }
   const bool coreWin = !(IsMinigame || IsNetworkWin);
-  const int level = account->IsBronzeClass() ? account->AccountLevel() : 99;
-  account->GainExp(Const::GetExpRewardFromAccountLevel(level, coreWin, true));
-  account->GainCoins(Const::GetExpRewardFromAccountLevel(level, coreWin, false));
+  const int level = account.IsBronzeClass() ? account.AccountLevel() : 99;
+  account.GainExp(Const::GetExpRewardFromAccountLevel(level, coreWin, true));
+  account.GainCoins(Const::GetExpRewardFromAccountLevel(level, coreWin, false));
   return true;
 }

@@ -20,8 +20,8 @@ void InGameMsgModel::Init(SkylatchMain* mainGame) {
   timers_.Watch<StateAvatar>([mainGame] { return mainGame->BattleField().avatar.state(); },
                              [this](const StateAvatar& s) {
                                if (s == StateAvatar::Treasure)
-                                 ShowRunMsg(m_MainGame->Env().Text("MSG_TREASURE_GET"),
-                                            m_MainGame->Env().Text("MSG_TREASURE_ROB"), RacesType::Runner);
+                                 ShowRunMsg(m_MainGame->Charts().Text("MSG_TREASURE_GET"),
+                                            m_MainGame->Charts().Text("MSG_TREASURE_ROB"), RacesType::Runner);
                              });
 }
 
@@ -32,8 +32,8 @@ void InGameMsgModel::ShowRunMsg(std::string throwMsg, std::string receiveMsg, Ra
 }
 
 void InGameMsgModel::OnStateRun(StateRun state) {
-  auto& env = m_MainGame->Env();
-  auto both = [&](const char* id, RacesType side) { ShowRunMsg(env.Text(id), env.Text(id), side); };
+  const MatchCharts& charts = m_MainGame->Charts();
+  auto both = [&](const char* id, RacesType side) { ShowRunMsg(charts.Text(id), charts.Text(id), side); };
   switch (state) {
     case StateRun::BattleFirewall: both("MSG_BATTLE", RacesType::Runner); break;
     case StateRun::GiveUpFirewall: both("MSG_GIVE_UP_RUN", RacesType::Demon); break;
@@ -42,7 +42,7 @@ void InGameMsgModel::OnStateRun(StateRun state) {
     case StateRun::NextMove:
     case StateRun::NextMoving:
       if (!m_MainGame->BattleField().avatar.IsPassSuccess())
-        ShowRunMsg(env.Text("MSG_BREAK_THROUGH_RUNNER"), env.Text("MSG_BREAK_THROUGH_DEMON"), RacesType::Runner);
+        ShowRunMsg(charts.Text("MSG_BREAK_THROUGH_RUNNER"), charts.Text("MSG_BREAK_THROUGH_DEMON"), RacesType::Runner);
       break;
     case StateRun::FailFirewall:
     {
@@ -56,7 +56,6 @@ void InGameMsgModel::OnStateRun(StateRun state) {
 }
 
 void InGameMsgModel::OnFailFirewallMessage(const std::shared_ptr<CreatureSlotData>& creature) {
-  auto& env = m_MainGame->Env();
   int64_t device = m_MainGame->Runner().CheckBattleFirewall();
   if (device == -1 && creature) {
     auto slot = m_MainGame->RunnerSlot().GetDeviceSlotData(creature->Card.firewallType);
@@ -67,12 +66,12 @@ void InGameMsgModel::OnFailFirewallMessage(const std::shared_ptr<CreatureSlotDat
     for (const auto& slot : m_MainGame->RunnerSlot().GetAllElementSlot())
       if (slot->Card.firewallType == creature->Card.firewallType) exact = true;
   const char* receive = (device == -1 && creature && !exact) ? "MSG_ACTION_NOT_EQUIP_ELEMENT" : "MSG_DEFENCE_RUNNER";
-  ShowRunMsg(env.Text("MSG_DEFENCE_DEMON"), env.Text(receive), RacesType::Demon);
+  ShowRunMsg(m_MainGame->Charts().Text("MSG_DEFENCE_DEMON"), m_MainGame->Charts().Text(receive), RacesType::Demon);
 }
 
 void InGameMsgModel::AddDialogue(DialogueType dialogType, int64_t characterID) {
   IngameDialogueData row;
-  row.Num = m_MainGame->Env().DialogueRow(dialogType, characterID);
+  row.Num = m_MainGame->Charts().DialogueRow(dialogType, characterID);
   row.DialogueType = dialogType;
   row.CharacterID = characterID;
   InGameDialogueMsg.push_back(row);

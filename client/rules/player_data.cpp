@@ -40,15 +40,15 @@ void PlayerData::UseCredit(int amount) {
   credit = std::max(0, credit - amount);
 }
 
-int PlayerData::MaxCredit() const { return env_ ? static_cast<int>(env_->ConfigNumber("MAX_CREDIT")) : 0; }
+int PlayerData::MaxCredit() const { return env_ ? static_cast<int>(env_->charts->ConfigNumber("MAX_CREDIT")) : 0; }
 
 int PlayerData::MaxWinPoint() const {
-  const int configured = env_ ? static_cast<int>(env_->ConfigNumber("MAX_WIN_POINT")) : 0;
+  const int configured = env_ ? static_cast<int>(env_->charts->ConfigNumber("MAX_WIN_POINT")) : 0;
   return configured > 0 ? configured : 5;
 }
 
 void PlayerData::AddCredit(int amount, bool isAnim, int getManaLine) {
-  if (env_ && env_->LocalRaces() == racesType) env_->PlaySfx("ingame_get_mana");
+  if (env_ && env_->session->LocalRaces() == racesType) env_->audio->PlaySfx("ingame_get_mana");
   credit = std::min(credit + amount, MaxCredit());
   if (isAnim) {
     getAnimManaCount = amount;

@@ -8,13 +8,13 @@
 #include "client/rules/enums.h"
 #include "client/rules/records.h"
 
-class MatchEnv;
+struct MatchEnv;
 
 class PlayerData {
  public:
   virtual ~PlayerData() = default;
   virtual void Set(PlayerType player, RacesType influence);
-  void SetEnv(MatchEnv* env) { env_ = env; }
+  void SetEnv(const MatchEnv* env) { env_ = env; }
 
   std::shared_ptr<CardData> GetBattleCard(int64_t id) const;
   std::shared_ptr<CardData> GetPlayCard(int64_t id) const;
@@ -68,5 +68,5 @@ class PlayerData {
   bool isGetCoreKeepAccess = false;
 
  private:
-  MatchEnv* env_ = nullptr;
+  const MatchEnv* env_ = nullptr;
 };

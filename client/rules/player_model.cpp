@@ -37,7 +37,7 @@ void PlayerModel::PauseActionTimer(bool isStop, SpPauseReason reason) { actionTi
 void PlayerModel::AdjustAPRegenBuff(float percent) { actionTimer->AdjustAccelRatio(percent); }
 
 int64_t PlayerModel::RefreshInterval() const {
-  return m_MainGame->Env().ConfigNumber("AP_REFRESH_TIMER") * Const::TICK;
+  return m_MainGame->Charts().ConfigNumber("AP_REFRESH_TIMER") * Const::TICK;
 }
 
 void PlayerModel::UpdateActionPoint(int64_t tick) {

@@ -11,12 +11,11 @@
 
 void RunnerModel::Load(const std::vector<CardData>& cards, int64_t p_characterID, bool noSuffle) {
   PlayerModel::Load(cards, p_characterID, noSuffle);
-  auto& env = m_MainGame->Env();
   playerData->Set(PlayerType::User, RacesType::Runner);
   playerData->battleDeck.SetDeck(cards);
-  playerData->actionPoint = static_cast<int>(env.ConfigNumber("AP_RUNNER_START"));
-  playerData->actionPointMax = static_cast<int>(env.ConfigNumber("AP_RUNNER_MAX"));
-  playerData->credit = static_cast<int>(env.ConfigNumber("START_CREDIT"));
+  playerData->actionPoint = static_cast<int>(m_MainGame->Charts().ConfigNumber("AP_RUNNER_START"));
+  playerData->actionPointMax = static_cast<int>(m_MainGame->Charts().ConfigNumber("AP_RUNNER_MAX"));
+  playerData->credit = static_cast<int>(m_MainGame->Charts().ConfigNumber("START_CREDIT"));
   playerData->winPoint = 0;
   playerData->playDeck.SetDeck(GetShufflePlayCard(noSuffle));
 }
@@ -44,8 +43,8 @@ std::vector<std::shared_ptr<CardData>> RunnerModel::GetHandDeckCards() const {
 }
 
 void RunnerModel::FloatingText(const char* id) {
-  auto& env = m_MainGame->Env();
-  if (env.LocalRaces() == RacesType::Runner) m_MainGame->Message().ShowFloatingText(env.Text(id));
+  if (m_MainGame->Session().LocalRaces() == RacesType::Runner)
+    m_MainGame->Message().ShowFloatingText(m_MainGame->Charts().Text(id));
 }
 
 bool RunnerModel::CanUseCard(int64_t id, int lineIndex, int lineSlotIndex) {
@@ -84,7 +83,7 @@ bool RunnerModel::ActionUseCard(int64_t id, int lineIndex, int lineSlotIndex) {
   p.racesType = RacesType::Runner;
   p.lineIndex = lineIndex;
   p.lineSlotIndex = lineSlotIndex;
-  m_MainGame->Env().UseCard(p, nullptr);
+  m_MainGame->Relay().UseCard(p, nullptr);
   return true;
 }
 
@@ -99,7 +98,7 @@ void RunnerModel::UseCard(int64_t instantId, int64_t cardId, int64_t deviceId, i
     slog::Warn("[rules] Runner card echo with lane/slot out of range dropped");
     return;
   }
-  const CardData* chart = m_MainGame->Env().GetCardData(cardId);
+  const CardData* chart = m_MainGame->Charts().GetCardData(cardId);
   const CardData& played = chart ? *chart : *card;
   auto& slots = m_MainGame->RunnerSlot();
   if (deviceId > 0) {
@@ -132,16 +131,16 @@ void RunnerModel::RotateHand(CardData& used) {
 }
 
 bool RunnerModel::ActionStartRun(int lineIndex) {
-  auto& env = m_MainGame->Env();
-  if (playerData->actionPoint < env.ConfigNumber("RUNNER_NEED_RUN_AP")) {
-    if (env.LocalRaces() == RacesType::Runner) m_MainGame->Message().AddSystemMsg(env.Text("MSG_ACTION_NOT_ENOUGH_SP"));
+  if (playerData->actionPoint < m_MainGame->Charts().ConfigNumber("RUNNER_NEED_RUN_AP")) {
+    if (m_MainGame->Session().LocalRaces() == RacesType::Runner)
+      m_MainGame->Message().AddSystemMsg(m_MainGame->Charts().Text("MSG_ACTION_NOT_ENOUGH_SP"));
     return false;
   }
   PlayRunPacket p;
   p.racesType = RacesType::Runner;
   p.stateRun = StateRun::SelectLine;
   p.lineIndex = lineIndex;
-  env.PlayRun(p, nullptr);
+  m_MainGame->Relay().PlayRun(p, nullptr);
   return true;
 }
 
@@ -156,7 +155,7 @@ void RunnerModel::ActionFirewallBreak(const CreatureSlotData& terminal, int64_t 
   p.crashSkills = skills;
   p.result = isRunAway ? 1 : 0;
   p.itemId = selectSlotId;
-  m_MainGame->Env().PlayRun(p, nullptr);
+  m_MainGame->Relay().PlayRun(p, nullptr);
 }
 
 void RunnerModel::ActionCrash(int64_t selectSlotId) {
@@ -164,7 +163,7 @@ void RunnerModel::ActionCrash(int64_t selectSlotId) {
   p.racesType = RacesType::Runner;
   p.stateRun = StateRun::CrashFirewall;
   p.itemId = selectSlotId;
-  m_MainGame->Env().PlayRun(p, nullptr);
+  m_MainGame->Relay().PlayRun(p, nullptr);
 }
 
 int64_t RunnerModel::CheckBattleFirewall() {

@@ -1,6 +1,8 @@
 #include "client/rules/skylatch_main.h"
 
 #include <chrono>
+#include <stdexcept>
+#include <string>
 
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
@@ -11,7 +13,19 @@
 
 int64_t SkylatchMain::playTick = 0;
 
-SkylatchMain::SkylatchMain(MatchEnv& env) : env_(env) {}
+namespace {
+const MatchEnv& Checked(const MatchEnv& env) {
+  if (std::string missing = env.Missing(); !missing.empty())
+    throw std::invalid_argument("match root: services not bound: " + missing);
+  return env;
+}
+}  // namespace
+
+SkylatchMain::SkylatchMain(const MatchEnv& env) : env_(Checked(env)) {}
+
+bool SkylatchMain::IsMyPacket(RacesType side) const {
+  return Session().IsTraining() || Session().IsSolo() || side == Session().LocalRaces();
+}
 
 SkylatchMain::~SkylatchMain() {
   *alive_ = false;
@@ -36,8 +50,8 @@ void SkylatchMain::Init() {
   actionCard_->Init();
   message_->Init(this);
   InitTick();
-  isRunSpIncreaseAvatarState = env_.ConfigNumber("RUN_SP_INCREASE_ALLOW") == 1;
-  isBattleSpIncrease = env_.ConfigNumber("BATTLE_SP_INCREASE_ALLOW") == 1;
+  isRunSpIncreaseAvatarState = Charts().ConfigNumber("RUN_SP_INCREASE_ALLOW") == 1;
+  isBattleSpIncrease = Charts().ConfigNumber("BATTLE_SP_INCREASE_ALLOW") == 1;
   isRecord = false;
 }
 
@@ -74,7 +88,7 @@ PlayerData& SkylatchMain::GetPlayerData(RacesType side) {
 }
 
 PlayerModel& SkylatchMain::UserPlayerModel() {
-  if (env_.LocalRaces() == RacesType::Demon) return *demon_;
+  if (Session().LocalRaces() == RacesType::Demon) return *demon_;
   return *runner_;
 }
 
@@ -147,13 +161,13 @@ void SkylatchMain::ReduceSpeed() {
   if (reducedRunner_ != 0 || reducedDemon_ != 0) return;  // a restarted run is slowed once
   float r = 0, d = 0;
   if (isRunSpIncreaseAvatarState) {
-    r += static_cast<float>(env_.ConfigNumber("RUN_SP_INCREASE_PERCENT_RUNNER"));
-    d += static_cast<float>(env_.ConfigNumber("RUN_SP_INCREASE_PERCENT_DEMON"));
+    r += static_cast<float>(Charts().ConfigNumber("RUN_SP_INCREASE_PERCENT_RUNNER"));
+    d += static_cast<float>(Charts().ConfigNumber("RUN_SP_INCREASE_PERCENT_DEMON"));
   }
   if (isBattleSpIncrease) {
     PauseClocks(true);
-    r += static_cast<float>(env_.ConfigNumber("BATTLE_SP_INCREASE_PERCENT_RUNNER"));
-    d += static_cast<float>(env_.ConfigNumber("BATTLE_SP_INCREASE_PERCENT_DEMON"));
+    r += static_cast<float>(Charts().ConfigNumber("BATTLE_SP_INCREASE_PERCENT_RUNNER"));
+    d += static_cast<float>(Charts().ConfigNumber("BATTLE_SP_INCREASE_PERCENT_DEMON"));
   }
   runner_->AdjustAPRegenBuff(-r);
   demon_->AdjustAPRegenBuff(-d);
@@ -205,7 +219,7 @@ int64_t SkylatchMain::GetTick() const { return UtcNowTicks() - playTick; }
 
 void SkylatchMain::InitTick(std::function<void(int64_t)> callback) {
   std::weak_ptr<bool> alive = alive_;
-  env_.RequestServerTicks([alive, callback = std::move(callback)](int64_t serverTicks) {
+  Clock().RequestServerTicks([alive, callback = std::move(callback)](int64_t serverTicks) {
     if (alive.expired() || !*alive.lock()) return;  // the match is gone
     playTick = UtcNowTicks() - serverTicks;
     if (callback) callback(serverTicks);

@@ -20,8 +20,9 @@ class RunnerSlotModel;
 
 class SkylatchMain {
  public:
-  // `env` must outlive the match root.
-  explicit SkylatchMain(MatchEnv& env);
+  // Every binding of `env` must be set (std::invalid_argument names the missing ones) and
+  // outlive the match root.
+  explicit SkylatchMain(const MatchEnv& env);
   ~SkylatchMain();
   SkylatchMain(const SkylatchMain&) = delete;
   SkylatchMain& operator=(const SkylatchMain&) = delete;
@@ -45,9 +46,9 @@ class SkylatchMain {
   bool CanUseCard() const;
 
   PlayerData& GetPlayerData(RacesType side);
-  RacesType GetHomeInfluence() const { return env_.LocalRaces(); }
+  RacesType GetHomeInfluence() const { return Session().LocalRaces(); }
   RacesType GetAwayInfluence() const {
-    return env_.LocalRaces() == RacesType::Demon ? RacesType::Runner : RacesType::Demon;
+    return Session().LocalRaces() == RacesType::Demon ? RacesType::Runner : RacesType::Demon;
   }
   PlayerModel& UserPlayerModel();
 
@@ -63,8 +64,16 @@ class SkylatchMain {
   RacesType WinnerType() const { return winnerType_; }
   int GetMyGetRankScore() const { return rankingResultScore; }
 
-  MatchEnv& Env() { return env_; }
   const MatchEnv& Env() const { return env_; }
+  MatchCharts& Charts() const { return *env_.charts; }
+  MatchSession& Session() const { return *env_.session; }
+  MatchRelay& Relay() const { return *env_.relay; }
+  MatchAudio& Audio() const { return *env_.audio; }
+  MatchClock& Clock() const { return *env_.clock; }
+  MatchAccount& Account() const { return *env_.account; }
+  // Whether this client decides effects of `side`: its own side, or every side in a solo,
+  // training or AI match.
+  bool IsMyPacket(RacesType side) const;
   RunnerModel& Runner() { return *runner_; }
   EnterpriseModel& Demon() { return *demon_; }
   BattleFieldModel& BattleField() { return *battleField_; }
@@ -101,7 +110,7 @@ class SkylatchMain {
   void SendReward(std::function<void(bool)> callback);
   bool GetReward(ThemaType thema);
 
-  MatchEnv& env_;
+  const MatchEnv env_;
   StateRun stateRun_ = StateRun::None;
   bool isTutorial_ = false;
   bool isGameOver_ = false;

@@ -1,8 +1,6 @@
 #include "platform/assets/catalogue.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/scheduler.h"
@@ -10,6 +8,7 @@
 #include "platform/engine/templates/resources.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
+#include "platform/prefs/atomic_file.h"
 
 namespace assets {
 
@@ -29,14 +28,6 @@ std::string Extension(std::string_view key) {
 std::string WithoutExtension(std::string_view key) {
   std::string ext = Extension(key);
   return std::string(key.substr(0, key.size() - ext.size()));
-}
-
-std::optional<std::string> ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 bool IsImage(const std::string& ext) { return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".svg"; }
@@ -171,7 +162,7 @@ LoadHandle<engine::TemplatePtr> Catalogue::LoadTemplate(std::string_view key) {
       [this](const std::string& k) -> std::shared_ptr<void> {
         auto file = Locate(k);
         if (!file) return nullptr;
-        auto text = ReadFile(*file);
+        auto text = prefs::ReadFile(*file);
         if (!text) return nullptr;
         auto j = nlohmann::json::parse(*text, nullptr, false);
         if (j.is_discarded()) {
@@ -215,7 +206,7 @@ LoadHandle<SpriteSheetPtr> Catalogue::LoadSpriteSheet(std::string_view key) {
       [this](const std::string& k) -> std::shared_ptr<void> {
         if (!engine::Resources::IsSafeRelativePath(k)) return nullptr;
         auto table_file = FindFile(WithoutExtension(k) + ".sheet.json");
-        std::optional<std::string> table = table_file ? ReadFile(*table_file) : std::nullopt;
+        std::optional<std::string> table = table_file ? prefs::ReadFile(*table_file) : std::nullopt;
         std::optional<fs::path> image = Locate(k);
         if (table) {
           // The table may name its image (relative to the table's folder).
@@ -242,7 +233,7 @@ LoadHandle<TextPtr> Catalogue::LoadText(std::string_view key) {
       [this](const std::string& k) -> std::shared_ptr<void> {
         auto file = Locate(k);
         if (!file) return nullptr;
-        auto text = ReadFile(*file);
+        auto text = prefs::ReadFile(*file);
         return text ? std::make_shared<TextPtr>(std::make_shared<const std::string>(std::move(*text))) : nullptr;
       },
       [](const std::shared_ptr<void>& v) { return *static_cast<TextPtr*>(v.get()); });
@@ -265,7 +256,7 @@ LoadHandle<TexturePtr> Catalogue::LoadRenderTexture(std::string_view key) {
       [this](const std::string& k) -> std::shared_ptr<void> {
         auto file = Locate(k);
         if (!file) return nullptr;
-        auto text = ReadFile(*file);
+        auto text = prefs::ReadFile(*file);
         auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         int w = 1080, h = 1920;
         if (j.is_object()) {
@@ -319,7 +310,7 @@ bool Catalogue::ResolveSprite(std::string_view ref, Sprite& out) {
       auto table_file = FindFile(WithoutExtension(k) + ".sheet.json");
       auto image = Locate(k);
       if (table_file && !image) {
-        auto j = nlohmann::json::parse(ReadFile(*table_file).value_or(""), nullptr, false);
+        auto j = nlohmann::json::parse(prefs::ReadFile(*table_file).value_or(""), nullptr, false);
         if (j.is_object() && j.contains("image") && j["image"].is_string()) {
           std::string rel = fs::path(k).parent_path().string();
           std::string joined = rel.empty() ? j["image"].get<std::string>() : rel + "/" + j["image"].get<std::string>();
@@ -329,7 +320,7 @@ bool Catalogue::ResolveSprite(std::string_view ref, Sprite& out) {
       if (image) {
         TexturePtr t = Texture::Load(image->string());
         if (t) {
-          auto table = table_file ? ReadFile(*table_file) : std::nullopt;
+          auto table = table_file ? prefs::ReadFile(*table_file) : std::nullopt;
           sheet = table ? ParseSpriteSheet(*table, t, k) : SingleSpriteSheet(t, k);
         }
       }

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/backend/crypto_util.h"
+
 namespace backend {
 
 struct ClientSettings {
@@ -16,8 +18,5 @@ struct ClientSettings {
   // token, mode 0600) and the downloaded charts ("charts/"). Empty keeps both in memory only.
   std::filesystem::path data_dir;
 };
-
-// True when the text has the service's key form.
-bool IsValidApplicationKey(const std::string& key);
 
 }  // namespace backend

@@ -36,5 +36,7 @@ SigningKeyPair GenerateSigningKeyPair();
 // A fresh application id and signature key in the service's form: a lowercase UUID
 // (8-4-4-4-12 hex) followed by four decimal digits, 40 characters each.
 std::string GenerateApplicationKey();
+// True when the text has that form.
+bool IsValidApplicationKey(const std::string& key);
 
 }  // namespace backend

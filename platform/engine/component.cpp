@@ -13,6 +13,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (owner_) owner_->MarkLayoutChanged();
   if (!owner_ || !owner_->ActiveInHierarchy() || !awoken_) return;
   if (enabled)
     RunEnable();
@@ -42,9 +43,18 @@ void Component::RunDisable() {
   OnDisable();
 }
 
+void Component::RunDestroy() {
+  if (destroy_ran_) return;
+  destroy_ran_ = true;
+  destroying_ = true;
+  RunDisable();
+  if (awoken_) OnDestroy();
+}
+
 void Component::Destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  if (component->owner_) component->owner_->MarkLayoutChanged();
   World::Get().QueueDestroy(component->GetHandle());
 }
 

@@ -14,6 +14,7 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+int g_next_hook = 1;
 }
 
 void Time::BeginFrame(double unscaled_delta) {
@@ -56,7 +57,7 @@ Engine::~Engine() {
 Engine* Engine::Current() { return g_current; }
 
 int Engine::AddHook(Phase phase, std::function<void()> fn) {
-  int id = next_hook_++;
+  int id = g_next_hook++;
   hooks_.push_back({id, phase, std::move(fn)});
   return id;
 }
@@ -65,10 +66,14 @@ void Engine::RemoveHook(int id) {
   std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
 }
 
+bool Engine::HasHook(int id) const {
+  return std::any_of(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+}
+
 void Engine::RunHooks(Phase phase) {
   auto hooks = hooks_;  // hooks may add or remove hooks
   for (auto& h : hooks)
-    if (h.phase == phase) h.fn();
+    if (h.phase == phase && HasHook(h.id)) h.fn();
 }
 
 void Engine::Frame() {
@@ -79,6 +84,7 @@ void Engine::Frame() {
 
   World& world = World::Get();
   RunHooks(Phase::Input);
+  RunHooks(Phase::Network);
 
   // A tiny tolerance keeps stepped time exact: ten frames of 0.01 s make five steps of 0.02 s.
   constexpr double kEpsilon = 1e-9;
@@ -92,7 +98,6 @@ void Engine::Frame() {
   world.RunStart();
   world.RunUpdate();
   Scheduler::Main().RunPass();
-  RunHooks(Phase::AfterUpdate);
   world.RunLateUpdate();
   world.FlushDestroyed();
   SceneManager::Get().ApplyPending();

@@ -4,13 +4,17 @@
 // Order of one frame:
 //   1. time: measure (or step) the frame's delta, apply the time scale, count the frame
 //   2. hooks of phase Input (platform events, then pointer dispatch)
-//   3. fixed steps (FixedUpdate), at most kMaxFixedSteps per frame
-//   4. Start of components that have not started, then Update
-//   5. scheduler pass (timers, tasks, tweens, watches)
-//   6. LateUpdate
-//   7. flush of deferred destroys
-//   8. scene switch by name
-//   9. hooks of phase Render
+//   3. hooks of phase Network (the relay client's service, the backend client's completions),
+//      so packets and replies apply at one point, before any component's FixedUpdate or Update
+//   4. fixed steps (FixedUpdate), at most kMaxFixedSteps per frame
+//   5. Start of components that have not started, then Update
+//   6. scheduler pass (timers, tasks, tweens, watches)
+//   7. LateUpdate (layout groups arrange here)
+//   8. flush of deferred destroys and of objects made while tearing down
+//   9. scene switch by name
+//  10. hooks of phase Render
+// Hooks of one phase run in the order they were added, over a snapshot: a hook added while a
+// phase runs first runs in the next frame's phase, a removed one not at all.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,7 +23,7 @@
 
 namespace engine {
 
-enum class Phase { Input, AfterUpdate, Render };
+enum class Phase { Input, Network, Render };
 
 class Engine {
  public:
@@ -42,8 +46,10 @@ class Engine {
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
 
+  // Ids are unique in the process, so a stale id never removes another engine's hook.
   int AddHook(Phase phase, std::function<void()> fn);
   void RemoveHook(int id);
+  bool HasHook(int id) const;
 
   std::shared_ptr<Clock> GetClockPtr() const { return clock_; }
   // Frame delta used by Frame() with a stepped clock (default 1/60 s).
@@ -63,7 +69,6 @@ class Engine {
     std::function<void()> fn;
   };
   std::vector<Hook> hooks_;
-  int next_hook_ = 1;
 };
 
 }  // namespace engine

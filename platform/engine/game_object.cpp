@@ -19,8 +19,10 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   if (parent) {
     raw->parent_ = parent;
     raw->active_in_hierarchy_ = parent->active_in_hierarchy_;
+    raw->destroying_ = parent->destroying_;  // made under a dying object: dies with it
     if (parent->transform_.IsRect()) raw->transform_.SetIsRect(true);
     parent->children_.push_back(std::move(object));
+    parent->MarkLayoutChanged();
   } else {
     World::Get().AddRoot(std::move(object));
   }
@@ -30,6 +32,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 void GameObject::Destroy(GameObject* object) {
   if (!object || object->destroying_) return;
   object->MarkDestroying();
+  if (object->parent_) object->parent_->MarkLayoutChanged();
   World::Get().QueueDestroy(object->GetHandle());
 }
 
@@ -39,23 +42,50 @@ void GameObject::MarkDestroying() {
   for (auto& child : children_) child->MarkDestroying();
 }
 
+std::vector<Weak<GameObject>> GameObject::ChildHandles() const {
+  std::vector<Weak<GameObject>> out;
+  out.reserve(children_.size());
+  for (auto& c : children_) out.emplace_back(c.get());
+  return out;
+}
+
+// Nothing is freed while a teardown runs (the flush frees an object only after its teardown
+// returned), so the handles below stay valid unless a child moved away; children created or
+// moved in by the callbacks are picked up by the next round.
+void GameObject::TeardownChildren() {
+  for (;;) {
+    std::vector<Weak<GameObject>> pending;
+    for (auto& c : children_)
+      if (!c->torn_down_) pending.emplace_back(c.get());
+    if (pending.empty()) return;
+    for (auto& w : pending)
+      if (GameObject* c = w.Get(); c && c->parent_ == this) c->Teardown();
+  }
+}
+
 void GameObject::Teardown() {
   if (torn_down_) return;
   torn_down_ = true;
   destroying_ = true;
-  for (auto& child : children_) child->Teardown();
-  for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
-    Component* c = it->get();
-    c->destroying_ = true;
-    c->RunDisable();
-    if (c->awoken_) c->OnDestroy();
-  }
+  for (auto& c : components_) c->destroying_ = true;
+  TeardownChildren();
+  std::vector<Weak<Component>> components;
+  components.reserve(components_.size());
+  for (auto& c : components_) components.emplace_back(c.get());
+  for (auto it = components.rbegin(); it != components.rend(); ++it)
+    if (Component* c = it->Get()) c->RunDestroy();
+  // Work owned by the object itself ends here, after its components'.
   // Callbacks may register further callbacks; run until none are left.
   while (!on_destroyed_.empty()) {
     auto callbacks = std::move(on_destroyed_);
     on_destroyed_.clear();
     for (auto& fn : callbacks) fn();
   }
+  TeardownChildren();  // children the end callbacks made
+}
+
+void GameObject::MarkLayoutChanged() {
+  for (GameObject* o = this; o; o = o->parent_) ++o->layout_version_;
 }
 
 void GameObject::OnDestroyed(std::function<void()> fn) {
@@ -73,21 +103,25 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   if (destroying_) c->destroying_ = true;
   components_.push_back(std::move(component));
   World::Get().RegisterComponent(c);
+  MarkLayoutChanged();
   if (active_in_hierarchy_ && !destroying_) c->RunAwakeAndEnable();
 }
 
 void GameObject::SetActive(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;
+  MarkLayoutChanged();
   RefreshActive(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
 // Activation runs parent first (Awake/OnEnable), deactivation parent first too (OnDisable),
-// each component in the order it was added.
+// each component in the order it was added. Components are never removed outside the flush,
+// so the index walk only has to allow for additions (which run their own callbacks).
 void GameObject::RefreshActive(bool parent_active) {
   const bool now = parent_active && active_self_;
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  // Work owned by the object pauses or resumes from here.
   if (!destroying_) {
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();
@@ -99,7 +133,12 @@ void GameObject::RefreshActive(bool parent_active) {
       if (active_in_hierarchy_ != now) return;  // a callback flipped us again; it handled the rest
     }
   }
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(active_in_hierarchy_);
+  for (auto& w : ChildHandles()) {
+    GameObject* child = w.Get();
+    if (!child || child->parent_ != this) continue;  // moved away: its new parent set its state
+    child->RefreshActive(active_in_hierarchy_);
+    if (active_in_hierarchy_ != now) return;
+  }
 }
 
 void GameObject::SetSurvivesSceneLoad(bool survives) {
@@ -123,6 +162,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
   siblings.erase(it);
+  parent_->MarkLayoutChanged();
   parent_ = nullptr;
   return self;
 }
@@ -149,8 +189,16 @@ void GameObject::SetParent(GameObject* parent, bool keep_world) {
   if (parent) {
     parent->children_.push_back(std::move(self));
     if (parent->transform_.IsRect()) transform_.SetIsRect(true);
+    parent->MarkLayoutChanged();
   } else {
     World::Get().AddRoot(std::move(self));
+  }
+  transform_.Invalidate(true);
+  // Moved under a dying object it dies with it; a dying object moved elsewhere still dies at
+  // the flush (its queued handle, or this one, finds it wherever it is).
+  if (destroying_ || (parent && parent->destroying_)) {
+    MarkDestroying();
+    World::Get().QueueDestroy(GetHandle());
   }
   if (keep_world) {
     if (transform_.IsRect()) transform_.SetSize(size);
@@ -182,7 +230,8 @@ void GameObject::SetSiblingIndex(size_t index) {
   auto self = std::move(list[from]);
   list.erase(list.begin() + static_cast<long>(from));
   list.insert(list.begin() + static_cast<long>(index), std::move(self));
-  if (!parent_) World::Get().RebuildRootsView();
+  if (parent_) parent_->MarkLayoutChanged();
+  else World::Get().RebuildRootsView();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }

@@ -2,6 +2,18 @@
 // A node of the scene tree: a name, an active flag, a parent, children, components and a
 // transform. Objects are owned by the engine's world (roots) or by their parent; code keeps
 // Weak<GameObject> across frames, never raw pointers.
+//
+// Tree walks and what a callback may do inside them (the callbacks' order is in component.h):
+//   activation change  this object's components in order, then each child in sibling order;
+//                      children are taken as handles first, so a callback may reparent, create or
+//                      destroy objects: a child that moved away is left to its new parent, one
+//                      created here already has the new state.
+//   teardown (flush)   children first in sibling order, then components in reverse order of
+//                      addition, then on-destroyed callbacks; over handles taken before the
+//                      callbacks. An object created under a dying object, or moved under one,
+//                      dies with it; a dying object moved elsewhere still dies at the flush.
+//                      Components added to a dying object never awake and are freed with it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +81,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    Component::UsePhasesOf<T>(*raw);
     Attach(std::move(component));
     return raw;
   }
@@ -120,6 +133,11 @@ class GameObject final : public Object {
   // the object, AddTo). Registered after destruction began: runs at once.
   void OnDestroyed(std::function<void()> fn);
 
+  // Something a layout group reads changed on this object (its children, their activity,
+  // sizes or layout components): the version of this object and of each ancestor moves on.
+  void MarkLayoutChanged();
+  uint64_t LayoutVersion() const { return layout_version_; }
+
  private:
   friend class World;
   friend class Component;
@@ -128,6 +146,8 @@ class GameObject final : public Object {
   void RefreshActive(bool parent_active);
   void MarkDestroying();
   void Teardown();  // children first, components in reverse order; then destroy callbacks
+  void TeardownChildren();
+  std::vector<Weak<GameObject>> ChildHandles() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (include_inactive || active_in_hierarchy_)
@@ -143,6 +163,7 @@ class GameObject final : public Object {
   bool active_in_hierarchy_ = true;
   bool survives_ = false;
   bool torn_down_ = false;
+  uint64_t layout_version_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

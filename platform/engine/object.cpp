@@ -18,9 +18,11 @@ struct Table {
   size_t live = 0;
 };
 
+// Never destroyed: objects still in the world when the process exits are freed by the
+// world's own static destructor, which may run after this one would have.
 Table& GetTable() {
-  static Table table;
-  return table;
+  static Table* table = new Table;
+  return *table;
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     slog::Error("[engine] no scene named '" + name + "'");
     return false;
   }
+  if (World::Get().Busy()) {
+    // Freeing the scene under a running pass or flush would pull objects from under it.
+    slog::Warn("[engine] scene '" + name + "' asked for during an update pass; switching at the end of the frame");
+    pending_ = name;
+    return true;
+  }
   pending_.clear();
   World::Get().DestroySceneObjects();
   active_ = name;

@@ -21,7 +21,8 @@ class SceneManager {
 
   // Asks for a switch at the end of this frame. An unknown name is logged and ignored.
   bool LoadScene(const std::string& name);
-  // Switches at once (start-up, tests); not from inside an update pass.
+  // Switches at once (start-up, tests); asked for from inside an update pass or the flush, it
+  // waits for the frame's scene-switch point like LoadScene.
   bool LoadSceneNow(const std::string& name);
   const std::string& ActiveScene() const { return active_; }
   const std::string& PendingScene() const { return pending_; }

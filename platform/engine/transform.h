@@ -2,6 +2,11 @@
 // Placement of a game object: a rect transform (anchors, pivot, anchored position, size) for
 // UI, plus 3D position, Euler rotation and scale. Every object has one; an object whose
 // parent has no rect uses its local position directly.
+//
+// The world matrix and the resolved size are cached. Every setter that changes an input marks
+// this node and its subtree dirty (position, rotation and scale: the world matrices; anchors,
+// pivot, size and offsets: the sizes too), as does a reparent; a dirty node recomputes from
+// its parent on the next read. A clean node therefore always has clean ancestors.
 #include "platform/engine/math.h"
 
 namespace engine {
@@ -17,22 +22,22 @@ class Transform {
   Vec3 LocalPosition() const;
   void SetLocalPosition(Vec3 p);
   Vec3 LocalEuler() const { return euler_; }
-  void SetLocalEuler(Vec3 degrees) { euler_ = degrees; }
+  void SetLocalEuler(Vec3 degrees);
   Vec3 LocalScale() const { return scale_; }
-  void SetLocalScale(Vec3 s) { scale_ = s; }
+  void SetLocalScale(Vec3 s);
 
   // Rect transform.
   bool IsRect() const { return is_rect_; }
-  void SetIsRect(bool is_rect) { is_rect_ = is_rect; }
+  void SetIsRect(bool is_rect);
   Vec2 AnchorMin() const { return anchor_min_; }
   Vec2 AnchorMax() const { return anchor_max_; }
   Vec2 Pivot() const { return pivot_; }
   Vec2 AnchoredPosition() const { return anchored_; }
   Vec2 SizeDelta() const { return size_delta_; }
-  void SetAnchors(Vec2 min, Vec2 max) { anchor_min_ = min; anchor_max_ = max; is_rect_ = true; }
-  void SetPivot(Vec2 p) { pivot_ = p; is_rect_ = true; }
-  void SetAnchoredPosition(Vec2 p) { anchored_ = p; is_rect_ = true; }
-  void SetSizeDelta(Vec2 s) { size_delta_ = s; is_rect_ = true; }
+  void SetAnchors(Vec2 min, Vec2 max);
+  void SetPivot(Vec2 p);
+  void SetAnchoredPosition(Vec2 p);
+  void SetSizeDelta(Vec2 s);
   // Size along each axis once the anchors are resolved against the parent's rect.
   Vec2 Size() const;
   void SetSize(Vec2 size);  // keeps the anchors, adjusts the size delta
@@ -60,6 +65,12 @@ class Transform {
 
  private:
   friend class GameObject;
+  // Marks this node and its subtree dirty: world matrices, and sizes too when `size`.
+  void Invalidate(bool size);
+  // An input of the resolved size or of the children's placement changed.
+  void RectChanged();
+  void BecomeRect();  // rect setters turn a plain transform into a rect one
+  Vec2 ComputeSize() const;
   Vec2 ParentSize() const;
   Vec2 ParentPivotOffset() const;  // parent's rect minimum relative to its pivot
   Vec2 AnchorReference() const;    // where the anchored position is measured from, in parent space
@@ -74,6 +85,10 @@ class Transform {
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 anchored_{};
   Vec2 size_delta_{100, 100};
+  mutable Mat4 world_;
+  mutable Vec2 size_;
+  mutable bool world_dirty_ = true;
+  mutable bool size_dirty_ = true;
 };
 
 }  // namespace engine

@@ -60,24 +60,29 @@ void World::UnregisterComponent(Component* c) {
     }
 }
 
+// The list is only appended to during a pass (removal nulls a slot; the flush compacts it only
+// when no pass runs), so an index walk up to the starting size sees each component once.
 template <class F>
-void World::ForEachLive(unsigned char skip_bit, F&& f) {
+void World::ForEachLive(unsigned char phase_bit, F&& f) {
+  ++pass_depth_;
   const size_t n = components_.size();  // snapshot: later additions wait for the next frame
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
     // A component being destroyed is marked itself, so the owner's flag need not be read.
-    if (c && !(c->skip_ & skip_bit) && c->started_ && c->enabled_ && !c->destroying_ &&
+    if (c && (c->phases_ & phase_bit) && c->started_ && c->enabled_ && !c->destroying_ &&
         c->owner_->ActiveInHierarchy())
       f(c);
   }
+  --pass_depth_;
 }
 
 void World::RunStart() {
   if (unstarted_ == 0) return;
   // Components that cannot start yet (inactive, disabled) stay counted and are looked at again.
+  ++pass_depth_;
   size_t waiting = 0;
   const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < components_.size(); ++i) {
     Component* c = components_[i];
     if (!c || c->started_) continue;
     if (c->awoken_ && c->IsActiveAndEnabled()) {
@@ -87,12 +92,13 @@ void World::RunStart() {
       ++waiting;
     }
   }
-  unstarted_ = waiting + (components_.size() - n);
+  unstarted_ = waiting + (components_.size() > n ? components_.size() - n : 0);
+  --pass_depth_;
 }
 
-void World::RunFixedUpdate() { ForEachLive(Component::kSkipFixed, [](Component* c) { c->FixedUpdate(); }); }
-void World::RunUpdate() { ForEachLive(Component::kSkipUpdate, [](Component* c) { c->Update(); }); }
-void World::RunLateUpdate() { ForEachLive(Component::kSkipLate, [](Component* c) { c->LateUpdate(); }); }
+void World::RunFixedUpdate() { ForEachLive(Component::kFixedPhase, [](Component* c) { c->FixedUpdate(); }); }
+void World::RunUpdate() { ForEachLive(Component::kUpdatePhase, [](Component* c) { c->Update(); }); }
+void World::RunLateUpdate() { ForEachLive(Component::kLatePhase, [](Component* c) { c->LateUpdate(); }); }
 
 void World::FreeObject(GameObject* object) {
   std::unique_ptr<GameObject> owned = object->DetachFromParent();
@@ -115,8 +121,7 @@ void World::FlushDestroyed() {
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         GameObject* owner = c->owner_;
         if (owner && owner->torn_down_) continue;  // freed with its object
-        c->RunDisable();
-        if (c->awoken_) c->OnDestroy();
+        c->RunDestroy();
         if (!Object::Resolve(h) || !owner) continue;
         auto& list = owner->components_;
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
@@ -127,23 +132,44 @@ void World::FlushDestroyed() {
       }
     }
   }
-  if (dead_slots_ > 0) {
+  if (dead_slots_ > 0 && pass_depth_ == 0) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     dead_slots_ = 0;
   }
   flushing_ = false;
 }
 
+namespace {
+// End callbacks that make a new root each time would never let a clear finish.
+constexpr int kMaxClearRounds = 16;
+}  // namespace
+
 void World::DestroySceneObjects() {
-  for (GameObject* root : std::vector<GameObject*>(roots_view_))
-    if (!root->SurvivesSceneLoad()) GameObject::Destroy(root);
-  FlushDestroyed();
+  for (int round = 0; round < kMaxClearRounds; ++round) {
+    bool any = false;
+    for (GameObject* root : std::vector<GameObject*>(roots_view_))
+      if (!root->SurvivesSceneLoad() && !root->IsDestroying()) {
+        GameObject::Destroy(root);
+        any = true;
+      }
+    if (flushing_) break;  // inside a flush, the running flush frees them
+    FlushDestroyed();
+    if (!any) break;
+  }
 }
 
 void World::Clear() {
-  for (GameObject* root : std::vector<GameObject*>(roots_view_)) GameObject::Destroy(root);
-  FlushDestroyed();
-  destroy_queue_.clear();
+  for (int round = 0; round < kMaxClearRounds; ++round) {
+    bool any = false;
+    for (GameObject* root : std::vector<GameObject*>(roots_view_))
+      if (!root->IsDestroying()) {
+        GameObject::Destroy(root);
+        any = true;
+      }
+    if (flushing_) break;
+    FlushDestroyed();
+    if (!any) break;
+  }
 }
 
 }  // namespace engine

@@ -20,17 +20,22 @@ class World {
 
   // Update phases, in component creation order over a snapshot taken at the start of each
   // pass: components added during a pass join on the next frame, destroyed ones are skipped.
+  // A phase is called only for components whose class overrides it.
   void RunStart();
   void RunFixedUpdate();
   void RunUpdate();
   void RunLateUpdate();
 
-  // Frees everything queued by Destroy, re-checking each handle.
+  // Frees everything queued by Destroy, re-checking each handle. A flush asked for from inside
+  // a callback of the flush does nothing: the running one takes the new requests.
   void FlushDestroyed();
-  // Destroys every root not marked to survive scene loads, at once.
+  // Destroys every root not marked to survive scene loads, at once, including roots that end
+  // callbacks create meanwhile.
   void DestroySceneObjects();
   // Destroys everything (engine shutdown, tests).
   void Clear();
+  // True while an update pass or the flush runs: the tree must not be freed under it.
+  bool Busy() const { return pass_depth_ > 0 || flushing_; }
 
   size_t ComponentCount() const { return live_components_; }
   size_t ObjectCount() const;
@@ -58,6 +63,7 @@ class World {
   size_t unstarted_ = 0;  // components registered since the last Start pass
   std::vector<Handle> destroy_queue_;
   bool flushing_ = false;
+  int pass_depth_ = 0;  // update passes running (a callback may step a nested frame)
 };
 
 }  // namespace engine

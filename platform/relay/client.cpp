@@ -8,7 +8,7 @@
 
 namespace relay {
 
-using namespace relay_server;
+using namespace wire;
 
 struct ReceiverToken::Table {
   struct Entry {

@@ -132,8 +132,8 @@ class Client {
   };
 
   void Process(const LinkEvent& event);
-  void Handle(const relay_server::ServerMessage& message);
-  void SendMessage(const relay_server::ClientMessage& message);
+  void Handle(const wire::ServerMessage& message);
+  void SendMessage(const wire::ClientMessage& message);
   void Queue(std::function<void()> run);
   void Report(std::function<void(Callbacks&)> f);  // queues f(target) for every target
   void Drain();
@@ -143,7 +143,7 @@ class Client {
   bool HasReceiver(const std::string& name) const;
   void LostConnection(DisconnectCause cause);
   void ClearSession();
-  void EnterRoom(const relay_server::s2c::JoinedRoom& joined);
+  void EnterRoom(const wire::s2c::JoinedRoom& joined);
   int64_t Now() const;
 
   std::unique_ptr<Transport> transport_;

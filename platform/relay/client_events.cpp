@@ -7,7 +7,7 @@
 
 namespace relay {
 
-using namespace relay_server;
+using namespace wire;
 
 namespace {
 
@@ -61,14 +61,7 @@ void Client::EnterRoom(const s2c::JoinedRoom& j) {
   in_lobby_ = false;
   room_list_.clear();
   room_ = Room{};
-  room_.name = j.name;
-  room_.max_players = j.max_players;
-  room_.player_ttl_ms = j.player_ttl_ms;
-  room_.is_open = j.open;
-  room_.is_visible = j.visible;
-  room_.custom_properties = j.room_properties;
-  room_.master_actor_id = j.master_actor_id;
-  room_.scene = j.scene;
+  static_cast<RoomRecord&>(room_) = j.room;
   local_.actor_id = j.local_actor_id;
   for (const PlayerInfo& p : j.players) {
     Player player = ToPlayer(p, j.local_actor_id);
@@ -139,8 +132,8 @@ void Client::Handle(const ServerMessage& message) {
           if (m.created) Report([](Callbacks& t) { t.OnCreatedRoom(); });
           Report([](Callbacks& t) { t.OnJoinedRoom(); });
           // A late joiner follows the scene the master has already loaded.
-          if (auto_sync_scene_ && !m.scene.empty() && !IsMasterClient()) {
-            Queue([this, scene = m.scene] {
+          if (auto_sync_scene_ && !m.room.scene.empty() && !IsMasterClient()) {
+            Queue([this, scene = m.room.scene] {
               if (scene_loader_) scene_loader_(scene);
             });
           }

@@ -3,7 +3,7 @@
 #include <enet/enet.h>
 
 #include "platform/log/log.h"
-#include "services/relay/relay_host.h"
+#include "platform/relay/enet_setup.h"
 
 namespace relay {
 namespace {
@@ -64,7 +64,7 @@ class EnetTransport final : public Transport {
       : host_(std::move(host)), port_(port), timeout_ms_(timeout_ms) {}
 
   std::unique_ptr<Link> Open() override {
-    if (!relay_server::InitEnet()) return nullptr;
+    if (!InitEnet()) return nullptr;
     ENetAddress address{};
     if (enet_address_set_host_ip(&address, host_.c_str()) != 0 &&
         enet_address_set_host(&address, host_.c_str()) != 0) {
@@ -74,7 +74,7 @@ class EnetTransport final : public Transport {
     address.port = port_;
     ENetHost* host = enet_host_create(nullptr, 1, 1, 0, 0);
     if (!host) return nullptr;
-    host->maximumPacketSize = relay_server::kEnetMaxPacketBytes;
+    host->maximumPacketSize = kEnetMaxPacketBytes;
     ENetPeer* peer = enet_host_connect(host, &address, 1, 0);
     if (!peer) {
       enet_host_destroy(host);

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "services/relay/protocol.h"
+#include "platform/relay/protocol.h"
 
 namespace relay {
 
-using relay_server::Bytes;
+using wire::Bytes;
 
 struct LinkEvent {
   enum class Kind { Connected, Message, Closed };

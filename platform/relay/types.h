@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "services/relay/protocol.h"
+#include "platform/relay/protocol.h"
 
 namespace relay {
 
-using relay_server::DisconnectCause;
-using relay_server::ErrorCode;
-using relay_server::Properties;
-using relay_server::PropertyValue;
-using relay_server::ToString;
+using wire::DisconnectCause;
+using wire::ErrorCode;
+using wire::Properties;
+using wire::PropertyValue;
+using wire::ToString;
 
 struct Player {
   int32_t actor_id = 0;  // 0 outside a room
@@ -37,15 +37,8 @@ struct RoomOptions {
   Properties custom_properties;
 };
 
-struct Room {
-  std::string name;
-  uint8_t max_players = 0;
-  uint32_t player_ttl_ms = 0;
-  bool is_open = true;
-  bool is_visible = true;
-  Properties custom_properties;
-  int32_t master_actor_id = 0;
-  std::string scene;                // the scene the master last loaded ("" before)
+// The room record the relay sends, with the members as this client knows them.
+struct Room : wire::RoomRecord {
   std::map<int32_t, Player> players;  // by actor id, the local player included
 
   const Player* Find(int32_t actor_id) const {

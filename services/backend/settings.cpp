@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/backend/client_settings.h"
+#include "platform/backend/crypto_util.h"
 #include "platform/backend/json.h"
 
 namespace backend_server {

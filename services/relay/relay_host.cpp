@@ -25,13 +25,6 @@ SessionId SessionOf(ENetPeer* peer) {
 
 }  // namespace
 
-bool InitEnet() {
-  static std::once_flag once;
-  static bool ok = false;
-  std::call_once(once, [] { ok = enet_initialize() == 0; });
-  return ok;
-}
-
 std::unique_ptr<RelayHost> RelayHost::Create(const Settings& settings, std::string* error) {
   std::string scratch;
   if (!error) error = &scratch;

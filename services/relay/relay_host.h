@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/relay/enet_setup.h"
 #include "services/relay/relay_rooms.h"
 
 typedef struct _ENetHost ENetHost;
@@ -15,12 +16,8 @@ typedef struct _ENetPeer ENetPeer;
 
 namespace relay_server {
 
-// enet_initialize once per process (safe to call from any thread, any number of times).
-bool InitEnet();
-
-// Largest ENet packet accepted at all; the server's own message limit is usually far lower and
-// is checked by the room logic, so an oversized message is dropped without breaking the link.
-inline constexpr size_t kEnetMaxPacketBytes = kMaxCallArgumentBytes + 4096;
+using relay::InitEnet;
+using relay::kEnetMaxPacketBytes;
 
 class RelayHost : private Outbox {
  public:

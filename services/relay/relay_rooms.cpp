@@ -98,8 +98,8 @@ void RelayRooms::Tick() {
   for (auto& [seq, room] : rooms_) {
     bool expired = false;
     for (auto a = room.actors.begin(); a != room.actors.end();) {
-      if (a->second.inactive && now - a->second.inactive_since >= int64_t(room.player_ttl_ms)) {
-        slog::Info("[relay] room " + Quoted(room.name) + ": inactive actor " +
+      if (a->second.inactive && now - a->second.inactive_since >= int64_t(room.record.player_ttl_ms)) {
+        slog::Info("[relay] room " + Quoted(room.record.name) + ": inactive actor " +
                    std::to_string(a->first) + " expired");
         a = room.actors.erase(a);
         expired = true;
@@ -179,24 +179,24 @@ void RelayRooms::Handle(Session& s, const c2s::CreateRoom& m) {
 
   Room room;
   room.seq = next_room_seq_++;
-  room.name = m.name;
-  room.max_players = m.max_players;
-  room.player_ttl_ms = m.player_ttl_ms;
-  room.open = m.open;
-  room.visible = m.visible;
-  room.properties = m.room_properties;
+  room.record.name = m.name;
+  room.record.max_players = m.max_players;
+  room.record.player_ttl_ms = m.player_ttl_ms;
+  room.record.is_open = m.open;
+  room.record.is_visible = m.visible;
+  room.record.custom_properties = m.room_properties;
   Actor actor{room.next_actor++, s.id, s.nickname, m.player_properties, false, 0};
-  room.master = actor.id;
+  room.record.master_actor_id = actor.id;
   room.actors.emplace(actor.id, actor);
   Room& r = rooms_.emplace(room.seq, std::move(room)).first->second;
-  room_by_name_[r.name] = r.seq;
+  room_by_name_[r.record.name] = r.seq;
 
   if (s.in_lobby) lobby_.erase(s.id);
   s.in_lobby = false;
   s.room = r.seq;
   s.actor = actor.id;
-  slog::Info("[relay] room " + Quoted(r.name) + " created by " + Quoted(s.nickname) + " (actor " +
-             std::to_string(actor.id) + ", max " + std::to_string(r.max_players) + ")");
+  slog::Info("[relay] room " + Quoted(r.record.name) + " created by " + Quoted(s.nickname) + " (actor " +
+             std::to_string(actor.id) + ", max " + std::to_string(r.record.max_players) + ")");
   Send(s.id, Snapshot(r, actor.id, true));
   AnnounceToLobby(r);
 }
@@ -210,7 +210,7 @@ void RelayRooms::Handle(Session& s, const c2s::JoinRoom& m) {
   auto found = room_by_name_.find(m.name);
   if (found == room_by_name_.end()) return refuse(ErrorCode::RoomMissing, "room does not exist");
   Room& room = rooms_.at(found->second);
-  if (!room.open) return refuse(ErrorCode::RoomClosed, "room is closed");
+  if (!room.record.is_open) return refuse(ErrorCode::RoomClosed, "room is closed");
   if (Full(room)) return refuse(ErrorCode::RoomFull, "room is full");
 
   Actor actor{room.next_actor++, s.id, s.nickname, m.player_properties, false, 0};
@@ -219,7 +219,7 @@ void RelayRooms::Handle(Session& s, const c2s::JoinRoom& m) {
   s.in_lobby = false;
   s.room = room.seq;
   s.actor = actor.id;
-  slog::Info("[relay] room " + Quoted(room.name) + ": " + Quoted(s.nickname) + " joined as actor " +
+  slog::Info("[relay] room " + Quoted(room.record.name) + ": " + Quoted(s.nickname) + " joined as actor " +
              std::to_string(actor.id));
   Send(s.id, Snapshot(room, actor.id, false));
   SendToMembers(room, s2c::PlayerEntered{PlayerInfo{actor.id, actor.nickname, false, actor.properties}},
@@ -251,14 +251,14 @@ void RelayRooms::Handle(Session& s, const c2s::SetProperty& m) {
 
 void RelayRooms::Handle(Session& s, const c2s::SetRoomFlags& m) {
   Room* room = RoomOf(s);
-  if (!room || room->master != s.actor) {
+  if (!room || room->record.master_actor_id != s.actor) {
     ++stats_.dropped;
     slog::Warn("[relay] " + Sid(s.id) + " is not a master client: room flags unchanged");
     return;
   }
-  room->open = m.open;
-  room->visible = m.visible;
-  slog::Info("[relay] room " + Quoted(room->name) + ": open " + (m.open ? "yes" : "no") +
+  room->record.is_open = m.open;
+  room->record.is_visible = m.visible;
+  slog::Info("[relay] room " + Quoted(room->record.name) + ": open " + (m.open ? "yes" : "no") +
              ", visible " + (m.visible ? "yes" : "no"));
   SendToMembers(*room, s2c::RoomFlags{m.open, m.visible});
   AnnounceToLobby(*room);
@@ -281,13 +281,13 @@ void RelayRooms::Handle(Session& s, const c2s::Call& m) {
 
 void RelayRooms::Handle(Session& s, const c2s::LoadScene& m) {
   Room* room = RoomOf(s);
-  if (!room || room->master != s.actor) {
+  if (!room || room->record.master_actor_id != s.actor) {
     ++stats_.dropped;
     slog::Warn("[relay] " + Sid(s.id) + " is not a master client: scene not loaded");
     return;
   }
-  room->scene = m.name;
-  slog::Info("[relay] room " + Quoted(room->name) + ": master loads scene " + Quoted(m.name));
+  room->record.scene = m.name;
+  slog::Info("[relay] room " + Quoted(room->record.name) + ": master loads scene " + Quoted(m.name));
   SendToMembers(*room, s2c::SceneChanged{m.name}, s.id);
 }
 
@@ -330,7 +330,7 @@ void RelayRooms::LeaveRoom(Session& s, bool become_inactive, const char* reason)
   if (!room) return;
   auto a = room->actors.find(actor_id);
   if (a == room->actors.end()) return;
-  const bool inactive = become_inactive && room->player_ttl_ms > 0;
+  const bool inactive = become_inactive && room->record.player_ttl_ms > 0;
   if (inactive) {
     a->second.inactive = true;
     a->second.session = 0;
@@ -338,10 +338,10 @@ void RelayRooms::LeaveRoom(Session& s, bool become_inactive, const char* reason)
   } else {
     room->actors.erase(a);
   }
-  slog::Info("[relay] room " + Quoted(room->name) + ": actor " + std::to_string(actor_id) + " " +
+  slog::Info("[relay] room " + Quoted(room->record.name) + ": actor " + std::to_string(actor_id) + " " +
              reason + (inactive ? " (inactive)" : ""));
   SendToMembers(*room, s2c::PlayerLeft{actor_id, inactive});
-  if (room->master == actor_id) PickMaster(*room);
+  if (room->record.master_actor_id == actor_id) PickMaster(*room);
   const bool anyone_active = std::any_of(room->actors.begin(), room->actors.end(),
                                          [](const auto& kv) { return !kv.second.inactive; });
   if (!anyone_active) {
@@ -355,39 +355,39 @@ void RelayRooms::PickMaster(Room& room) {
   // The lowest remaining active actor id takes over.
   for (const auto& [id, actor] : room.actors) {
     if (actor.inactive) continue;
-    room.master = id;
-    slog::Info("[relay] room " + Quoted(room.name) + ": master switched to actor " +
+    room.record.master_actor_id = id;
+    slog::Info("[relay] room " + Quoted(room.record.name) + ": master switched to actor " +
                std::to_string(id));
     SendToMembers(room, s2c::MasterSwitched{id});
     return;
   }
-  room.master = 0;
+  room.record.master_actor_id = 0;
 }
 
 void RelayRooms::RemoveRoom(Room& room, const char* reason) {
-  slog::Info("[relay] room " + Quoted(room.name) + " removed (" + reason + ")");
+  slog::Info("[relay] room " + Quoted(room.record.name) + " removed (" + reason + ")");
   if (room.announced && !room.announced->removed) {
     RoomListEntry gone = EntryOf(room);
     gone.removed = true;
     s2c::RoomList update{false, {gone}};
     for (SessionId id : lobby_) Send(id, update);
   }
-  room_by_name_.erase(room.name);
+  room_by_name_.erase(room.record.name);
   rooms_.erase(room.seq);
 }
 
 bool RelayRooms::Full(const Room& room) const {
-  return room.max_players > 0 && room.actors.size() >= room.max_players;
+  return room.record.max_players > 0 && room.actors.size() >= room.record.max_players;
 }
 
-bool RelayRooms::Listed(const Room& room) const { return room.visible && room.open && !Full(room); }
+bool RelayRooms::Listed(const Room& room) const { return room.record.is_visible && room.record.is_open && !Full(room); }
 
 RoomListEntry RelayRooms::EntryOf(const Room& room) const {
   RoomListEntry e;
-  e.name = room.name;
-  e.max_players = room.max_players;
+  e.name = room.record.name;
+  e.max_players = room.record.max_players;
   e.player_count = static_cast<uint8_t>(std::min<size_t>(room.actors.size(), 255));
-  e.open = room.open;
+  e.open = room.record.is_open;
   e.removed = !Listed(room);
   e.order = static_cast<uint32_t>(room.seq);
   return e;
@@ -407,14 +407,7 @@ s2c::JoinedRoom RelayRooms::Snapshot(const Room& room, int32_t local_actor, bool
   s2c::JoinedRoom j;
   j.created = created;
   j.local_actor_id = local_actor;
-  j.name = room.name;
-  j.max_players = room.max_players;
-  j.player_ttl_ms = room.player_ttl_ms;
-  j.open = room.open;
-  j.visible = room.visible;
-  j.room_properties = room.properties;
-  j.master_actor_id = room.master;
-  j.scene = room.scene;
+  j.room = room.record;
   for (const auto& [id, a] : room.actors) j.players.push_back({id, a.nickname, a.inactive, a.properties});
   return j;
 }

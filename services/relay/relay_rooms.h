@@ -13,10 +13,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "services/relay/protocol.h"
+#include "platform/relay/protocol.h"
 #include "services/relay/settings.h"
 
 namespace relay_server {
+
+// The server speaks the shared wire format.
+using namespace relay::wire;
 
 using SessionId = uint64_t;
 using NowFn = std::function<int64_t()>;  // monotonic milliseconds
@@ -69,14 +72,7 @@ class RelayRooms {
   };
   struct Room {
     uint64_t seq = 0;  // creation order
-    std::string name;
-    uint8_t max_players = 0;
-    uint32_t player_ttl_ms = 0;
-    bool open = true;
-    bool visible = true;
-    Properties properties;
-    int32_t master = 0;
-    std::string scene;
+    RoomRecord record;
     int32_t next_actor = 1;
     std::map<int32_t, Actor> actors;
     std::optional<RoomListEntry> announced;  // what lobby members were last told

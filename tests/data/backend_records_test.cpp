@@ -35,6 +35,77 @@ TEST_F(FixedNow, DefaultCharacterRecordMatchesStoredForm) {
   EXPECT_EQ(ordered_json(character).dump(2) + "\n", Golden("character_db_default.json"));
 }
 
+// Every member of every stored record set away from its default, so a member left out of a
+// record's field list, written out of order or in another form shows in the stored text.
+TEST_F(FixedNow, FilledRecordsMatchStoredFormAndReadBack) {
+  UserDB user;
+  user.SelectCharacter = 10200101;
+  user.Level = {12, 3400};
+  user.MyClass = ClassType::Gold;
+  user.ArenaGrade = 3;
+  auto& inv = user.Inventory;
+  inv.Gold = 1500;
+  inv.FreeDiamond = 20;
+  inv.CostDiamond = 7;
+  inv.ResetScroll = 2;
+  inv.AccountRewards = {{5, 2}};
+  inv.MyDailyReward = {"2021-03-01T00:00:00Z", 4, 1, 2, "2021-03-02T00:00:00Z", "2021-03-03T00:00:00Z"};
+  inv.Rewards = {{9001, 42, RewardType::RewardBox, "2021-03-04T05:06:07Z", true, ThemaType::Rian,
+                  {{77, RewardType::Coin, 50, "r"}, {78, RewardType::Card, 1, ""}}}};
+  inv.useFreeDia = 3;
+  inv.useCostDia = 1;
+  user.Cards = {{21000101, {2, 30}, 9}, {22000102, {1, 0}, 0}};
+  int64_t n = 1;
+  for (int64_t* f : {&user.Statistic.GamePlayCount, &user.Statistic.Win, &user.Statistic.CoreWin,
+                     &user.Statistic.RunnerWin, &user.Statistic.PotionCardCount, &user.Statistic.UseCardCount})
+    *f = n++;
+  user.CheckFlag = {true, false, true, false, true};
+  user.DailyCheck.checkTime = "2021-03-04T00:00:00Z";
+  user.DailyCheck.DailyCheckRewardReceive[0] = true;
+  user.DailyCheck.DailyCheckRewardReceive[1] = true;
+  user.DailyCheck.DailyCheckCurCount = 2;
+  user.DailyCheck.DailyCheckSeason = 4;
+  ShopData offer;
+  offer.used = UsedState::TRUE;
+  offer.num = 5001;
+  offer.name = "box";
+  offer.itemCategory = ItemCategory::Daily;
+  offer.itemType = ItemType::DailyFree;
+  offer.price = 120;
+  offer.saleRate = 0.5f;
+  offer.bonusRate = 1.25f;
+  offer.sortWeight = 3;
+  offer.priceType = PriceType::Dia;
+  offer.amount = 2;
+  offer.chanceName = "chance";
+  offer.spriteName = "icon_box";
+  offer.desc = "a box";
+  offer.instanceID = 314;
+  user.DailyGoods.checkTime = "2021-03-04T00:00:00Z";
+  user.DailyGoods.myShopDailyGoodsList = {offer};
+  user.DailyGoods.myBuyDailyGoodsList = {314, 315};
+  const ordered_json userJson = user;
+  EXPECT_EQ(userJson.dump(2) + "\n", Golden("user_db_filled.json"));
+  auto userBack = ParseUserDB(userJson);
+  ASSERT_TRUE(userBack.has_value());
+  EXPECT_EQ(ordered_json(*userBack), userJson);
+
+  NetworkBE::CharacterDB character;
+  character.CharacterId = 10100101;
+  character.IsBuy = true;
+  character.UsedSkillPoint = 4;
+  character.SelectDeck = 1;
+  character.Score = 880;
+  character.Level = {6, 120};
+  character.Skills = {{31000101, {2, 5}}};
+  character.Decks = {{0, true, {21000101, 21000102}}, {1, false, {}}};
+  const ordered_json characterJson = character;
+  EXPECT_EQ(characterJson.dump(2) + "\n", Golden("character_db_filled.json"));
+  auto characterBack = ParseCharacterDB(characterJson);
+  ASSERT_TRUE(characterBack.has_value());
+  EXPECT_EQ(ordered_json(*characterBack), characterJson);
+}
+
 TEST_F(FixedNow, ReadBackIsCheckedAndRoundTrips) {
   UserDB user;
   user.SelectCharacter = 10200101;

@@ -147,7 +147,7 @@ TEST(MatchRootLifetime, NothingRunsOnADestroyedModel) {
   HarnessEnv env;
   env.config["RUN_SP_INCREASE_ALLOW"] = 1;
   {
-    SkylatchMain main(env);
+    SkylatchMain main(env.Bindings());
     main.Init();
     main.LoadPlayer(harness_cards::DemonDeck(env), harness_cards::RunnerDeck(env), 1, 2, AvatarData{500}, true);
     main.Play();
@@ -163,6 +163,51 @@ TEST(MatchRootLifetime, NothingRunsOnADestroyedModel) {
   // is gone with it; under the sanitizers a stray one would be a use after free.
   e.Step(600, 1.0 / 60);
   EXPECT_EQ(engine::Scheduler::Main().Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MatchRootBindings, RefusesASetWithABindingLeftOut) {
+  engine::Engine e(std::make_shared<engine::SteppedClock>());
+  HarnessEnv env;
+  const struct {
+    const char* name;
+    void (*drop)(MatchEnv&);
+  } cases[] = {
+      {"charts", [](MatchEnv& b) { b.charts = nullptr; }},   {"session", [](MatchEnv& b) { b.session = nullptr; }},
+      {"relay", [](MatchEnv& b) { b.relay = nullptr; }},     {"audio", [](MatchEnv& b) { b.audio = nullptr; }},
+      {"clock", [](MatchEnv& b) { b.clock = nullptr; }},     {"account", [](MatchEnv& b) { b.account = nullptr; }},
+  };
+  for (const auto& c : cases) {
+    MatchEnv bindings = env.Bindings();
+    c.drop(bindings);
+    try {
+      SkylatchMain main(bindings);
+      ADD_FAILURE() << c.name << " left out, yet the match root was made";
+    } catch (const std::invalid_argument& err) {
+      EXPECT_NE(std::string(err.what()).find(c.name), std::string::npos) << err.what();
+    }
+  }
+  EXPECT_NO_THROW(SkylatchMain{env.Bindings()});
+}
+
+TEST(MatchRootBindings, ARankedMatchWritesItsEndToTheAccountOnce) {
+  MatchHarness h;
+  h.Env().matching = true;
+  h.Env().account.victoryRewardId = 901;
+  h.Start();
+  h.Main().GameOver(RacesType::Runner);
+  h.Main().GameOver(RacesType::Demon);
+  const HarnessAccount& account = h.Env().account;
+  ASSERT_EQ(account.statistics.size(), 1u);
+  EXPECT_TRUE(account.statistics[0].amIWin);
+  EXPECT_TRUE(account.statistics[0].isRunner);
+  EXPECT_EQ(account.scores.size(), 1u);
+  EXPECT_EQ(account.rewardIds, std::vector<int64_t>{901});
+  EXPECT_GT(account.exp, 0);
+  EXPECT_GT(account.coins, 0);
 }
 
 }  // namespace

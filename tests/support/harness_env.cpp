@@ -5,6 +5,25 @@
 
 HarnessEnv::HarnessEnv() { harness_cards::Fill(*this); }
 
+MatchEnv HarnessEnv::Bindings() {
+  MatchEnv env;
+  env.charts = this;
+  env.session = this;
+  env.relay = this;
+  env.audio = this;
+  env.clock = this;
+  env.account = &account;
+  return env;
+}
+
+void HarnessAccount::AddStatistic(int coreCount, bool amIWin, bool coreWin, bool isRunner) {
+  statistics.push_back({coreCount, amIWin, coreWin, isRunner});
+}
+
+void HarnessAccount::AddRewardPackage(int64_t /*instanceId*/, ThemaType /*thema*/, int64_t rewardId) {
+  rewardIds.push_back(rewardId);
+}
+
 int64_t HarnessEnv::ConfigNumber(std::string_view key) const {
   auto it = config.find(key);
   return it == config.end() ? 0 : it->second;

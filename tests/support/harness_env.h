@@ -1,16 +1,52 @@
 #pragma once
 // The services a headless match runs on: a configuration table, a card table, the string ids
-// as their own texts, and a solo loopback of the relay sends. A send is delivered to the
-// receiver inside the send (as the sender's own receiver runs), and its completion is kept
-// under the packet's type name until the receiver runs it.
+// as their own texts, a solo loopback of the relay sends and an account that keeps what the
+// end of a match writes. A send is delivered to the receiver inside the send (as the sender's
+// own receiver runs), and its completion is kept under the packet's type name until the
+// receiver runs it.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/rules/match_env.h"
 
-class HarnessEnv : public MatchEnv {
+// Keeps what the end of a match writes to the account; answers with the fields below.
+class HarnessAccount : public MatchAccount {
+ public:
+  void AddStatistic(int coreCount, bool amIWin, bool coreWin, bool isRunner) override;
+  int CharacterLevel() const override { return characterLevel; }
+  int OpponentLevel() const override { return opponentLevel; }
+  void ApplyScore(int score) override { scores.push_back(score); }
+  int RewardPackageCount() const override { return static_cast<int>(rewardIds.size()); }
+  std::optional<int64_t> VictoryRewardId() const override { return victoryRewardId; }
+  void AddRewardPackage(int64_t instanceId, ThemaType thema, int64_t rewardId) override;
+  int AccountLevel() const override { return accountLevel; }
+  bool IsBronzeClass() const override { return bronze; }
+  void GainExp(int amount) override { exp += amount; }
+  void GainCoins(int amount) override { coins += amount; }
+  ThemaType SelectedThema() const override { return thema; }
+
+  int characterLevel = 1, opponentLevel = 1, accountLevel = 1;
+  bool bronze = true;
+  ThemaType thema = ThemaType::None;
+  std::optional<int64_t> victoryRewardId;
+  struct Statistic {
+    int coreCount;
+    bool amIWin, coreWin, isRunner;
+  };
+  std::vector<Statistic> statistics;
+  std::vector<int> scores;
+  std::vector<int64_t> rewardIds;
+  int exp = 0, coins = 0;
+};
+
+class HarnessEnv : public MatchCharts,
+                   public MatchSession,
+                   public MatchRelay,
+                   public MatchAudio,
+                   public MatchClock {
  public:
   // Receivers of the relay calls (the match presenter's side).
   struct Receivers {
@@ -25,9 +61,15 @@ class HarnessEnv : public MatchEnv {
   };
 
   HarnessEnv();
+  // Every service bound to this harness (the account to `account`).
+  MatchEnv Bindings();
 
   int64_t ConfigNumber(std::string_view key) const override;
+  std::string Text(std::string_view id) const override { return std::string(id); }
   const CardData* GetCardData(int64_t id) const override;
+  const CardData* GetDefaultCard(int64_t id) const override { return GetCardData(id); }
+  const SkillData* GetSkillData(int64_t id) const override;
+  int64_t DialogueRow(DialogueType, int64_t) override { return 0; }
   RacesType LocalRaces() const override { return localRaces; }
   bool IsSolo() const override { return solo; }
   bool IsTraining() const override { return training; }
@@ -46,8 +88,6 @@ class HarnessEnv : public MatchEnv {
   void RemoveRunnerSlot(const std::vector<int64_t>& ids) override;
   void UseSkill(const UseSkillPacket& packet, std::function<void()> action) override;
   void EndSkill(const EndSkillPacket& packet) override;
-  const SkillData* GetSkillData(int64_t id) const override;
-  MatchAccount* Account() override { return account; }
 
   // Runs and removes the completion kept under a packet type ("PlayRunPacket", ...).
   void Complete(const std::string& type);
@@ -61,7 +101,7 @@ class HarnessEnv : public MatchEnv {
   bool matching = false;
   bool gameEnd = false;
   int64_t serverTickOffset = 0;  // backend clock minus local clock, in ticks
-  MatchAccount* account = nullptr;
+  HarnessAccount account;
   Receivers receivers;
   std::vector<std::string> sounds;
   std::vector<PlayRunPacket> runPackets;  // every run packet sent, in order

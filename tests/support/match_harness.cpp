@@ -12,7 +12,7 @@ bool ScriptedCoreSkills::UseSkill(SlotData& slot, RacesType side) {
 
 MatchHarness::MatchHarness(double frameSeconds, bool realSkills) : frame_(frameSeconds), realSkills_(realSkills) {
   engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
-  main_ = std::make_unique<SkylatchMain>(env_);
+  main_ = std::make_unique<SkylatchMain>(env_.Bindings());
   mainPtr_ = main_.get();
   if (!realSkills) main_->SetSkillRegistry(std::make_unique<ScriptedCoreSkills>(mainPtr_));
   timers_ = std::make_unique<ModelTimers>();
@@ -279,7 +279,7 @@ void MatchHarness::OnAvatarState(StateAvatar s) {
     case StateAvatar::AccessServer:
       // With skills, the arrival shows for a frame before the presenter reports it, as its
       // animation does, so the skills watching the avatar see it.
-      if (!env_.IsMyPacket(RacesType::Runner)) break;
+      if (!main_->IsMyPacket(RacesType::Runner)) break;
       if (!realSkills_) {
         SendRun(StateRun::Access);
         break;
@@ -308,7 +308,7 @@ void MatchHarness::OpenServer(int64_t creatureId) {
     if (!s) return;
     main_->Skill().UseSkill(*s, RacesType::Runner);
     main_->BattleField().RemoveObject(*s);
-    if (env_.IsMyPacket(RacesType::Runner)) SendRun(StateRun::End);
+    if (main_->IsMyPacket(RacesType::Runner)) SendRun(StateRun::End);
   });
 }
 
@@ -335,13 +335,13 @@ void MatchHarness::BreakFirewall(int lineIndex, int stageIndex, const std::vecto
   const auto broken = creature->SetNotDestroySkills(standing);
   skills.RunnerDestroySkill(broken, *creature);
   if (endsRun) {
-    if (env_.IsMyPacket(RacesType::Runner)) SendRun(StateRun::End);
+    if (main_->IsMyPacket(RacesType::Runner)) SendRun(StateRun::End);
     return;
   }
   // The dialog's outcome: the selected device's power against the creature's.
   auto device = main_->RunnerSlot().GetDeviceSlotDataById(main_->RunnerSlot().SelectSlotId);
   const bool won = !runAway && device && device->Power >= creature->Power;
-  if (env_.IsMyPacket(RacesType::Runner)) SendRun(won ? StateRun::SuccessFirewall : StateRun::FailFirewall);
+  if (main_->IsMyPacket(RacesType::Runner)) SendRun(won ? StateRun::SuccessFirewall : StateRun::FailFirewall);
 }
 
 void MatchHarness::RegisterUnitSkills(int64_t instantId) {

@@ -10,8 +10,10 @@
 NetworkBEManager::NetworkBEManager() = default;
 NetworkBEManager::~NetworkBEManager() = default;
 
-void NetworkBEManager::Update() {
-  if (client_) client_->Poll();
+void NetworkBEManager::Awake() {
+  pump_ = engine::FrameHook(engine::Phase::Network, [this] {
+    if (client_ && IsActiveAndEnabled()) client_->Poll();
+  });
 }
 
 void NetworkBEManager::Init(FailureHandler handler) {

@@ -12,6 +12,7 @@
 #include "platform/backend/client_settings.h"
 
 #include "platform/engine/component.h"
+#include "platform/engine/frame_hook.h"
 
 namespace backend {
 class Client;
@@ -43,11 +44,13 @@ class NetworkBEManager : public engine::Component {
   backend::Client* Client() const { return client_.get(); }
 
  protected:
-  // Completions of the backend client run only from here, once per frame.
-  void Update() override;
+  // Registers the pump: completions of the backend client run only from it, once per frame, in the
+  // frame's network phase (before any component's FixedUpdate or Update).
+  void Awake() override;
 
  private:
   std::unique_ptr<backend::Client> client_;
   FailureHandler handler_;
   bool initialized_ = false;
+  engine::FrameHook pump_;  // last: removed before the client goes
 };

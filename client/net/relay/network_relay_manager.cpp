@@ -60,6 +60,7 @@ NetworkRelayManager::~NetworkRelayManager() {
 }
 
 void NetworkRelayManager::OnDestroy() {
+  pump_.Reset();
   stateWatch_.Dispose();
   DisposePing();
 }
@@ -85,8 +86,10 @@ RelayIdentity NetworkRelayManager::Identity() const {
   return id;
 }
 
-void NetworkRelayManager::Update() {
-  if (client_) client_->Service();
+void NetworkRelayManager::Awake() {
+  pump_ = engine::FrameHook(engine::Phase::Network, [this] {
+    if (client_ && IsActiveAndEnabled()) client_->Service();
+  });
 }
 
 // ---- connection and matchmaking ----

@@ -18,6 +18,7 @@
 #include "client/net/relay/network_relay_util.h"
 #include "client/net/relay/state_match_type.h"
 #include "client/rules/packets/relay_packets.h"
+#include "platform/engine/frame_hook.h"
 #include "platform/relay/callbacks.h"
 #include "platform/relay/client.h"
 #include "platform/relay/network_view.h"
@@ -156,7 +157,9 @@ class NetworkRelayManager : public RelayManagerBase, public relay::Callbacks {
   int initCount = 0;
 
  protected:
-  void Update() override;
+  // Registers the pump: relay reports reach the game only from it, once per frame, in the
+  // frame's network phase.
+  void Awake() override;
   void OnDestroy() override;
 
   // relay::Callbacks
@@ -206,4 +209,5 @@ class NetworkRelayManager : public RelayManagerBase, public relay::Callbacks {
   int reconnects_ = 0;
   std::string searchNickname_;
   MatchLink* link_ = nullptr;
+  engine::FrameHook pump_;  // last: removed before the client goes
 };

@@ -36,7 +36,7 @@ void BattleFieldModel::Destroy() {
 }
 
 void BattleFieldModel::FloatingText(const char* id) {
-  m_MainGame->Message().ShowFloatingText(m_MainGame->Env().Text(id));
+  m_MainGame->Message().ShowFloatingText(m_MainGame->Charts().Text(id));
 }
 
 FieldLineData* BattleFieldModel::GetLine(int lineIndex) {
@@ -114,7 +114,7 @@ bool BattleFieldModel::CanUseCard(const CardData& card, int lineIndex, int lineS
         return false;
       }
       if (line->Buffs->IsDuplicatedKeepBuff(card.num)) {
-        if (m_MainGame->Env().LocalRaces() == RacesType::Demon) FloatingText("MSG_CANT_DUPLICATED");
+        if (m_MainGame->Session().LocalRaces() == RacesType::Demon) FloatingText("MSG_CANT_DUPLICATED");
         return false;
       }
       return true;
@@ -131,7 +131,7 @@ bool BattleFieldModel::UseCard(const CardData& card, int lineIndex, int64_t inst
     slog::Warn("[rules] unit placed with an instance id already on the board dropped");
     return false;
   }
-  return BattleFieldLines[lineIndex].AddCard(card, instantId, m_MainGame->Env().GetDefaultCard(card.num));
+  return BattleFieldLines[lineIndex].AddCard(card, instantId, m_MainGame->Charts().GetDefaultCard(card.num));
 }
 
 int BattleFieldModel::GetKeepTypeCount(CardCategory category) const {

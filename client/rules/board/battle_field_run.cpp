@@ -110,11 +110,11 @@ void BattleFieldModel::CheckAccess() {
 void BattleFieldModel::WaitAccessFirewall() {
   auto unit = GetAccessSlotData();
   if (!unit) return;
-  unit->StartCrashTimer(Const::GetUnityTick(m_MainGame->Env().ConfigNumber("WAIT_RAISEUP_TIME")));
+  unit->StartCrashTimer(Const::GetUnityTick(m_MainGame->Charts().ConfigNumber("WAIT_RAISEUP_TIME")));
   prevTick_ = m_MainGame->GetTick();
   std::weak_ptr<CreatureSlotData> weak = unit;
   auto timeout = [this] {
-    if (m_MainGame->Env().IsMyPacket(RacesType::Runner)) m_MainGame->Env().PassCreatureNotActive();
+    if (m_MainGame->IsMyPacket(RacesType::Runner)) m_MainGame->Relay().PassCreatureNotActive();
   };
   timers_.Cancel(crashTimer_);
   crashTimer_ = timers_.EveryFrame([this, weak, timeout] {
@@ -168,7 +168,7 @@ void BattleFieldModel::WaitBattleFirewall() {
   CancelBattleTimer();
   // Two phases under one id, so a break, a crash or the run's end cancels whichever runs.
   battleTimer_ = timers_.After(Const::RUN_MSG_TIMER, [this] {
-    const double limit = static_cast<double>(m_MainGame->Env().ConfigNumber("WAIT_BATTLE_TIME")) / 1000.0;
+    const double limit = static_cast<double>(m_MainGame->Charts().ConfigNumber("WAIT_BATTLE_TIME")) / 1000.0;
     battleTimer_ = timers_.After(limit, [this] {
       battleTimer_ = 0;
       m_MainGame->SetStateRun(StateRun::BattleTimeOver);
@@ -193,7 +193,7 @@ void BattleFieldModel::CrashFirewall() {
 void BattleFieldModel::SuccessFirewall() {
   auto unit = GetAccessSlotData();
   if (unit) unit->SetState("Death");
-  m_MainGame->Env().PlaySfx("ingame_creature_broken");
+  m_MainGame->Audio().PlaySfx("ingame_creature_broken");
   std::weak_ptr<CreatureSlotData> weak = unit;
   timers_.After(Const::RUN_MSG_TIMER, [this, weak] {
     avatar.Success([this, weak] {
@@ -229,13 +229,12 @@ void BattleFieldModel::AccessServer() {
   auto server = GetAccessSlotData();
   if (!server) return;
   server->IsActive = true;
-  auto& env = m_MainGame->Env();
-  if (env.IsMyPacket(RacesType::Runner)) {
+  if (m_MainGame->IsMyPacket(RacesType::Runner)) {
     PlayRunPacket p;
     p.racesType = RacesType::Runner;
     p.stateRun = StateRun::OpenServer;
     p.creatureId = server->InstantId;
-    env.PlayRun(p, nullptr);
+    m_MainGame->Relay().PlayRun(p, nullptr);
   }
 }
 

@@ -21,7 +21,7 @@ void RunnerSlotModel::Init(SkylatchMain* mainGame) {
   for (auto& slot : ElementSlotDatas) slot = std::make_shared<DeviceSlotData>(-1, nullptr, -1, -1);
 }
 
-const CardData* RunnerSlotModel::DefaultCard(int64_t id) const { return m_MainGame->Env().GetDefaultCard(id); }
+const CardData* RunnerSlotModel::DefaultCard(int64_t id) const { return m_MainGame->Charts().GetDefaultCard(id); }
 
 bool RunnerSlotModel::UseCard(int64_t instantId, const CardData& card, int lineIndex, int lineSlotIndex) {
   if (IsEventSeries(card.fieldType)) return AddEventSlot(instantId, card, lineIndex, lineSlotIndex);
@@ -45,7 +45,7 @@ bool RunnerSlotModel::AddEventSlot(int64_t instantId, const CardData& card, int 
     p.racesType = RacesType::Runner;
     p.stateRun = StateRun::EventSelectLine;
     p.lineIndex = lineIndex;
-    m_MainGame->Env().PlayRun(p, nullptr);
+    m_MainGame->Relay().PlayRun(p, nullptr);
   }
   auto& skills = m_MainGame->Skill();
   for (SkillBaseModel* skill : skills.AddSkill(RacesType::Runner, *slot))
@@ -72,16 +72,16 @@ bool RunnerSlotModel::AddRunnerElementSlot(int64_t instantId, const CardData& ca
     slog::Warn("[rules] element card without an element slot ignored: " + std::to_string(card.num));
     return false;
   }
-  auto& env = m_MainGame->Env();
-  env.PlaySfx("ingame_element_equip");
+  m_MainGame->Audio().PlaySfx("ingame_element_equip");
   auto& slot = ElementSlotDatas[position];
   if (!slot->IsSet) {
     slot->ActiveElement(instantId, card, position, DefaultCard(card.num));
   } else if (slot->Card.num == card.num) {
     m_MainGame->Skill().DoubleSkill(*slot, RacesType::Runner);
-    env.PlaySfx("ingame_play_double");
+    m_MainGame->Audio().PlaySfx("ingame_play_double");
   } else {
-    if (env.LocalRaces() == RacesType::Runner) m_MainGame->Message().ShowFloatingText(env.Text("MSG_ACTION_CHANGE_ELEMENT"));
+    if (m_MainGame->Session().LocalRaces() == RacesType::Runner)
+      m_MainGame->Message().ShowFloatingText(m_MainGame->Charts().Text("MSG_ACTION_CHANGE_ELEMENT"));
     DestroySlot(*slot);
     CardData copy = card;
     std::weak_ptr<DeviceSlotData> weak = slot;
@@ -93,7 +93,7 @@ bool RunnerSlotModel::AddRunnerElementSlot(int64_t instantId, const CardData& ca
 }
 
 bool RunnerSlotModel::AddRunnerSlot(int64_t instantId, const CardData& card) {
-  m_MainGame->Env().PlaySfx("ingame_tool_equip");
+  m_MainGame->Audio().PlaySfx("ingame_tool_equip");
   for (auto& slot : SlotDatas) {
     if (slot->Card.num == card.num) {
       m_MainGame->Skill().DoubleSkill(*slot, RacesType::Runner);
@@ -140,13 +140,12 @@ SkillBaseModel* RunnerSlotModel::GetByPass(SkillEventStyle style) const {
 
 void RunnerSlotModel::UseByPass(SkillEventStyle style) {
   SkillBaseModel* bypass = GetByPass(style);
-  auto& env = m_MainGame->Env();
-  if (env.IsMyPacket(RacesType::Runner)) {
+  if (m_MainGame->IsMyPacket(RacesType::Runner)) {
     const auto& runner = m_MainGame->Runner().Data();
     const int isCreature = style == SkillEventStyle::BypassFirst ? 1 : 0;
     int passResult = 0;
     if (bypass) passResult = (m_MainGame->IsTutorial() || Const::GambleResult(bypass->data.defaultDice)) ? 1 : 0;
-    env.BattlePass(passResult, isCreature, 1, runner.credit, runner.actionPoint);
+    m_MainGame->Relay().BattlePass(passResult, isCreature, 1, runner.credit, runner.actionPoint);
   }
   if (bypass) m_MainGame->Skill().RemoveSkill(bypass->InstantId);
 }
@@ -167,17 +166,16 @@ bool RunnerSlotModel::CanItemDefence(SkillToolStyle style) {
 }
 
 void RunnerSlotModel::DestroySlot(FieldType type, int count) {
-  auto& env = m_MainGame->Env();
   // Decided on the client that plays the Runner, or the only client of a solo, training or
   // AI match, and sent to both.
-  if (!env.IsMyPacket(RacesType::Runner)) return;
+  if (!m_MainGame->IsMyPacket(RacesType::Runner)) return;
   auto candidates = GetDeviceSlot(type);
   std::vector<int64_t> doomed;
   if (CanItemDefence(SkillToolStyle::ExtraDefenceItem)) {
-    m_MainGame->Message().AddSystemMsg(env.Text("MSG_SKILL_DEFENCE_SUCCESS"));
+    m_MainGame->Message().AddSystemMsg(m_MainGame->Charts().Text("MSG_SKILL_DEFENCE_SUCCESS"));
     for (const auto& slot : SlotDatas) {
       if (slot->Card.num == DEFENCE_ITEM_ID) {
-        env.RemoveRunnerSlot({slot->InstantId});
+        m_MainGame->Relay().RemoveRunnerSlot({slot->InstantId});
         return;
       }
     }
@@ -188,7 +186,7 @@ void RunnerSlotModel::DestroySlot(FieldType type, int count) {
     doomed.push_back(candidates[pick]->InstantId);
     candidates.erase(candidates.begin() + pick);
   }
-  if (!doomed.empty()) env.RemoveRunnerSlot(doomed);
+  if (!doomed.empty()) m_MainGame->Relay().RemoveRunnerSlot(doomed);
 }
 
 void RunnerSlotModel::NetDestroySlot(const std::vector<int64_t>& ids) {
@@ -203,13 +201,12 @@ void RunnerSlotModel::NetDestroySlot(const std::vector<int64_t>& ids) {
 }
 
 void RunnerSlotModel::DestroySlot(const SlotData& slot) {
-  auto& env = m_MainGame->Env();
   const int64_t id = slot.InstantId;
   if (slot.Card.fieldType == FieldType::Element) {
     for (auto& e : ElementSlotDatas) {
       if (e->IsSet && e->InstantId == id) {
         e->RemoveElement();
-        env.PlaySfx("ingame_element_broken");
+        m_MainGame->Audio().PlaySfx("ingame_element_broken");
         return;
       }
     }
@@ -218,7 +215,7 @@ void RunnerSlotModel::DestroySlot(const SlotData& slot) {
     if (it != SlotDatas.end()) {
       auto keep = *it;  // `slot` may be this very slot
       m_MainGame->Skill().RemoveSkills(keep->SkillIds);
-      env.PlaySfx("ingame_tool_broken");
+      m_MainGame->Audio().PlaySfx("ingame_tool_broken");
       SlotDatas.erase(it);
       return;
     }

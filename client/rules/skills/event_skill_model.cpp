@@ -153,8 +153,7 @@ void EventSkillModel::StaminaBoost() {
   const float dice = static_cast<float>(data.defaultDice);
   PlayerModel* side = &OwnerModel();
   side->AdjustAPRegenBuff(dice);
-  auto& env = Env();
-  const bool mine = env.LocalRaces() == owner;
+  const bool mine = Main().Session().LocalRaces() == owner;
   if (mine) Main().Message().AddSystemMsg(usedCardName + " " + Text("MSG_SKILL_STAMINA_BOOST"));
   // Registry-owned: the boost ends even if this skill has gone, and the wait ends with the match.
   SkillModel* reg = &Registry();

@@ -31,7 +31,6 @@ void SkillBaseModel::Init(SkylatchMain* mainGame, SkillModel* registry, RacesTyp
   removeStandBy = false;
 }
 
-MatchEnv& SkillBaseModel::Env() const { return m_MainGame->Env(); }
 PlayerData& SkillBaseModel::Owner() const { return m_MainGame->GetPlayerData(owner); }
 PlayerModel& SkillBaseModel::OwnerModel() const {
   return owner == RacesType::Demon ? static_cast<PlayerModel&>(m_MainGame->Demon())
@@ -39,8 +38,8 @@ PlayerModel& SkillBaseModel::OwnerModel() const {
 }
 PlayerData& SkillBaseModel::RunnerData() const { return m_MainGame->Runner().Data(); }
 PlayerData& SkillBaseModel::DemonData() const { return m_MainGame->Demon().Data(); }
-bool SkillBaseModel::IsMyPacket(RacesType side) const { return Env().IsMyPacket(side); }
-std::string SkillBaseModel::Text(const char* id) const { return Env().Text(id); }
+bool SkillBaseModel::IsMyPacket(RacesType side) const { return m_MainGame->IsMyPacket(side); }
+std::string SkillBaseModel::Text(const char* id) const { return m_MainGame->Charts().Text(id); }
 void SkillBaseModel::SystemMsg(const char* id) const { m_MainGame->Message().AddSystemMsg(Text(id)); }
 void SkillBaseModel::RunMsg(const char* id, RacesType sender) const {
   m_MainGame->Message().ShowRunMsg(Text(id), Text(id), sender);
@@ -110,13 +109,13 @@ void SkillBaseModel::RemoveStandBy() {
 
 void SkillBaseModel::useSkill_syn(int lineIndex, int stageIndex, int result, int other) {
   UseSkillPacket p;
-  p.racesType = Env().LocalRaces();
+  p.racesType = m_MainGame->Session().LocalRaces();
   p.skillInstanceID = InstantId;
   p.lineIndex = lineIndex;
   p.slotIndex = stageIndex;
   p.result = result;
   p.amount = other;
-  Env().UseSkill(p, nullptr);
+  m_MainGame->Relay().UseSkill(p, nullptr);
 }
 
 void SkillBaseModel::AvatarStateSubscribe() {

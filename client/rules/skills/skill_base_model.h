@@ -21,7 +21,6 @@ class CreatureSlotData;
 class DeviceSlotData;
 class PlayerData;
 class PlayerModel;
-class MatchEnv;
 
 // A slot a skill keeps across frames. Board units and Runner slots are held weakly, so a
 // slot that left the board reads as gone; other holders (event slots) live for the match.
@@ -116,7 +115,6 @@ class SkillBaseModel {
  protected:
   SkylatchMain& Main() const { return *m_MainGame; }
   SkillModel& Registry() const { return *registry_; }
-  MatchEnv& Env() const;
   PlayerData& Owner() const;
   PlayerModel& OwnerModel() const;
   PlayerData& RunnerData() const;

@@ -42,9 +42,8 @@ std::vector<SkillBaseModel*> SkillModel::AddSkill(RacesType side, SlotData& slot
   const int call = callsPerPlay_[play]++;
   if (call >= kIdsPerPlay / kIdsPerCall) slog::Warn("[skill] one card play made skills too often; ids repeat");
   const int64_t root = play * kIdsPerPlay + (call % (kIdsPerPlay / kIdsPerCall)) * kIdsPerCall;
-  auto& env = m_mainGame->Env();
   for (size_t i = 0; i < ids.size() && static_cast<int64_t>(i) + 1 < kIdsPerCall; ++i) {
-    const SkillData* row = env.GetSkillData(ids[i]);
+    const SkillData* row = m_mainGame->Charts().GetSkillData(ids[i]);
     if (!row) continue;  // an id without a row makes no skill
     auto skill = Create(row->skillType);
     if (!skill) continue;  // a type without a class makes no skill
@@ -191,15 +190,15 @@ bool SkillModel::SkillEffect(CreatureSlotData& server) {
     }
   }
   if (!trap || !m_mainGame) return false;
-  auto& env = m_mainGame->Env();
   auto& msg = m_mainGame->Message();
+  const MatchCharts& charts = m_mainGame->Charts();
   if (server.RaiseAmount >= trap->data.token) {
     m_mainGame->ActionCard().AddActionCard(RacesType::Runner, server.Card.num, CardActionType::TrapAction, -1, -1,
                                            trap->data.style, nullptr, nullptr);
-    msg.ShowRunMsg(env.Text("MSG_ACTIVE_TRAP"), env.Text("MSG_ACTIVE_TRAP"), RacesType::Demon);
+    msg.ShowRunMsg(charts.Text("MSG_ACTIVE_TRAP"), charts.Text("MSG_ACTIVE_TRAP"), RacesType::Demon);
     return true;
   }
-  msg.ShowRunMsg(env.Text("MSG_DEACTIVE_TRAP"), env.Text("MSG_DEACTIVE_TRAP"), RacesType::Demon);
+  msg.ShowRunMsg(charts.Text("MSG_DEACTIVE_TRAP"), charts.Text("MSG_DEACTIVE_TRAP"), RacesType::Demon);
   return false;
 }
 
@@ -207,10 +206,10 @@ void SkillModel::ActiveEndRun() {
   Guard guard(*this);
   for (SkillBaseModel* s : Skills())
     if (!s->IsRetired()) s->RunEnd();
-  if (m_mainGame && m_mainGame->Env().IsMyPacket(RacesType::Demon)) {
+  if (m_mainGame && m_mainGame->IsMyPacket(RacesType::Demon)) {
     EndSkillPacket p;
-    p.racesType = m_mainGame->Env().LocalRaces();
-    m_mainGame->Env().EndSkill(p);
+    p.racesType = m_mainGame->Session().LocalRaces();
+    m_mainGame->Relay().EndSkill(p);
   }
 }
 

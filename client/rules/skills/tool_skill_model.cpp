@@ -86,7 +86,7 @@ void ToolSkillModel::ChangeManaCost(CardCategory category, bool isExtraCost) {
             return;
           }
           Owner().AddReduce(category, data.amount * steps);
-          if (exact && Env().LocalRaces() == RacesType::Runner)
+          if (exact && Main().Session().LocalRaces() == RacesType::Runner)
             SystemMsg(category == CardCategory::Element ? "MSG_SKILL_ELEMENT_COST" : "MSG_SKILL_SPELL_COST");
         },
         true);
@@ -165,7 +165,7 @@ int ToolSkillModel::DoubleSkill(SlotData* slot, RacesType player) {
       if (static_cast<float>(data.coolTime) * 0.5f > static_cast<float>(std::abs(bufferNumber))) {
         bufferNumber += data.diceAdd;
         if (slot) slot->ProducePointMax = Const::GetUnityTick(static_cast<int64_t>(data.coolTime) + bufferNumber);
-      } else if (Env().LocalRaces() == RacesType::Runner) {
+      } else if (Main().Session().LocalRaces() == RacesType::Runner) {
         Main().Message().ShowFloatingText(Text("MSG_ACTION_MAX_STACK_SLOT"));
       }
       break;

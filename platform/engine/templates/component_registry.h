@@ -160,7 +160,11 @@ class ComponentRegistry {
   template <class T>
   ComponentTypeBuilder<T> Register(std::string name, std::function<void(T&, const PropertyReader&)> read = {}) {
     static_assert(std::is_base_of_v<Component, T>);
-    ComponentType& type = Add(std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
+    ComponentType& type = Add(std::move(name), std::type_index(typeid(T)), [] {
+                                auto c = std::unique_ptr<T>(new T());
+                                Component::UsePhasesOf<T>(*c);
+                                return std::unique_ptr<Component>(std::move(c));
+                              },
                               read ? std::function<void(Component&, const PropertyReader&)>(
                                          [read](Component& c, const PropertyReader& p) { read(static_cast<T&>(c), p); })
                                    : nullptr);

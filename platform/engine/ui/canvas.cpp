@@ -2,17 +2,29 @@
 
 #include <algorithm>
 
+#include "platform/engine/caching.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/graphic.h"
 
 namespace engine::ui {
 namespace {
+// Both never destroyed, like the world that may free canvases at process exit.
 std::vector<Canvas*>& Registry() {
-  static std::vector<Canvas*> all;
-  return all;
+  static auto* all = new std::vector<Canvas*>;
+  return *all;
 }
 uint64_t next_serial = 1;
+
+// Active canvases in draw order, rebuilt when a canvas comes, goes or changes its order.
+struct DrawOrder {
+  std::vector<Canvas*> list;
+  bool dirty = true;
+};
+DrawOrder& Order() {
+  static auto* order = new DrawOrder;
+  return *order;
+}
 
 void Collect(const GameObject* o, std::vector<Graphic*>& out, bool is_root) {
   if (!o->ActiveInHierarchy()) return;
@@ -23,9 +35,25 @@ void Collect(const GameObject* o, std::vector<Graphic*>& out, bool is_root) {
 }
 }  // namespace
 
-Canvas::Canvas() : serial_(next_serial++) { Registry().push_back(this); }
+Canvas::Canvas() : serial_(next_serial++) {
+  Registry().push_back(this);
+  Order().dirty = true;
+}
 
-Canvas::~Canvas() { std::erase(Registry(), this); }
+Canvas::~Canvas() {
+  std::erase(Registry(), this);
+  Order().dirty = true;
+}
+
+void Canvas::SetSortOrder(int order) {
+  if (order == sort_order_) return;
+  sort_order_ = order;
+  Order().dirty = true;
+}
+
+// Activation, deactivation and enabling reach a canvas through these two.
+void Canvas::OnEnable() { Order().dirty = true; }
+void Canvas::OnDisable() { Order().dirty = true; }
 
 void Canvas::Awake() {
   // A root overlay canvas covers the reference screen, so its world units are the pointer's.
@@ -45,12 +73,21 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
 }
 
 std::vector<Canvas*> Canvas::AllInDrawOrder() {
+  DrawOrder& order = Order();
+  if (CachesEnabled() && !order.dirty) {
+    // A canvas marked for destruction leaves at once, before its OnDisable at the flush.
+    bool stale = false;
+    for (Canvas* c : order.list) stale |= !c->IsActiveAndEnabled();
+    if (!stale) return order.list;
+  }
   std::vector<Canvas*> out;
   for (Canvas* c : Registry())
     if (c->IsActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     return a->sort_order_ != b->sort_order_ ? a->sort_order_ < b->sort_order_ : a->serial_ < b->serial_;
   });
+  order.list = out;
+  order.dirty = false;
   return out;
 }
 

@@ -30,13 +30,14 @@ class Canvas : public Component {
   const char* TypeName() const override { return "Canvas"; }
 
   int SortOrder() const { return sort_order_; }
-  void SetSortOrder(int order) { sort_order_ = order; }
+  void SetSortOrder(int order);
 
   // Graphics of this canvas in draw order (active and enabled only; nested canvases are
   // separate roots and not included).
   std::vector<Graphic*> GraphicsInDrawOrder() const;
 
-  // Every active canvas, ordered by sort order, then by creation.
+  // Every active canvas, ordered by sort order, then by creation. The order is kept until a
+  // canvas is made, freed, enabled, disabled or re-sorted.
   static std::vector<Canvas*> AllInDrawOrder();
 
   // The camera this canvas is drawn through (nullptr: screen overlay).
@@ -48,6 +49,8 @@ class Canvas : public Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   int sort_order_ = 0;

@@ -65,6 +65,7 @@ uint64_t Text::RasterisedLineCount() { return rasterised; }
 void Text::Invalidate() {
   layout_dirty_ = true;
   pieces_dirty_ = true;
+  if (Owner()) Owner()->MarkLayoutChanged();  // the preferred size may have changed
 }
 
 void Text::SetText(std::string text) {

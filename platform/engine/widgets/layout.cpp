@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/caching.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/text.h"
 
@@ -52,7 +53,57 @@ std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
 }
 
 void LayoutGroup::SetLayoutNow() {
-  if (Owner() && Owner()->ActiveInHierarchy()) Arrange();
+  if (!Owner() || !Owner()->ActiveInHierarchy()) return;
+  Arrange();
+  // Placing the children bumped the version; what counts is what changes after this point.
+  arranged_version_ = Owner()->LayoutVersion();
+  arranged_ = true;
+  sources_.clear();
+  for (GameObject* c : LayoutChildren())
+    for (size_t i = 0; i < c->ComponentCount(); ++i) {
+      Component* comp = c->ComponentAt(i);
+      if (dynamic_cast<LayoutElement*>(comp) || dynamic_cast<LayoutGroup*>(comp)) sources_.emplace_back(comp);
+    }
+  // Elements that ignore layout leave the child list, so they are read as well.
+  for (GameObject* c : Owner()->Children())
+    for (auto* e : c->GetComponents<LayoutElement>())
+      if (e->ignore_layout) sources_.emplace_back(e);
+  BuildKey(key_);
+}
+
+void LayoutGroup::AppendSettings(std::vector<float>& out) const {
+  out.insert(out.end(), {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(child_alignment)});
+}
+
+void LayoutGroup::BuildKey(std::vector<float>& out) const {
+  out.clear();
+  const Vec2 size = Owner()->GetTransform().Size();
+  out.push_back(size.x);
+  out.push_back(size.y);
+  AppendSettings(out);
+  for (const auto& w : sources_) {
+    Component* c = w.Get();
+    if (!c) {
+      out.push_back(-2);  // gone (its removal also bumped the version)
+      continue;
+    }
+    out.push_back(c->Enabled() ? 1 : 0);
+    if (auto* e = dynamic_cast<LayoutElement*>(c))
+      out.insert(out.end(), {e->min_width, e->min_height, e->preferred_width, e->preferred_height, e->flexible_width,
+                             e->flexible_height, e->ignore_layout ? 1.f : 0.f});
+    else if (auto* g = dynamic_cast<LayoutGroup*>(c))
+      g->AppendSettings(out);
+  }
+}
+
+bool LayoutGroup::NeedsArrange() {
+  if (!CachesEnabled() || !arranged_ || arranged_version_ != Owner()->LayoutVersion()) return true;
+  BuildKey(scratch_);
+  return scratch_ != key_;
+}
+
+void LayoutGroup::LateUpdate() {
+  if (NeedsArrange()) SetLayoutNow();
 }
 
 float LayoutGroup::AlignFactor(int axis) const {
@@ -94,6 +145,13 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::OwnSizes(int axis) {
     out.preferred += spacing * (children.size() - 1);
   }
   return out;
+}
+
+void HorizontalOrVerticalLayoutGroup::AppendSettings(std::vector<float>& out) const {
+  LayoutGroup::AppendSettings(out);
+  out.insert(out.end(), {spacing, child_control_width ? 1.f : 0.f, child_control_height ? 1.f : 0.f,
+                         child_force_expand_width ? 1.f : 0.f, child_force_expand_height ? 1.f : 0.f,
+                         reverse_arrangement ? 1.f : 0.f});
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange() {
@@ -191,6 +249,13 @@ LayoutSizes GridLayoutGroup::OwnSizes(int axis) {
   if (axis == 0) s = padding.left + padding.right + cols * cell_size.x + std::max(0, cols - 1) * spacing.x;
   else s = padding.top + padding.bottom + rows * cell_size.y + std::max(0, rows - 1) * spacing.y;
   return {s, s, 0};
+}
+
+void GridLayoutGroup::AppendSettings(std::vector<float>& out) const {
+  LayoutGroup::AppendSettings(out);
+  out.insert(out.end(), {cell_size.x, cell_size.y, spacing.x, spacing.y, static_cast<float>(start_corner),
+                         static_cast<float>(start_axis), static_cast<float>(constraint),
+                         static_cast<float>(constraint_count)});
 }
 
 void GridLayoutGroup::Arrange() {

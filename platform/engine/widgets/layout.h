@@ -1,7 +1,10 @@
 #pragma once
 // Layout groups place their active children inside their rect after padding; a child with a
 // LayoutElement that ignores layout is left alone. Groups recompute in LateUpdate, parents
-// before children (creation order), and on demand with SetLayoutNow().
+// before children (creation order), when something they read changed since their last
+// arrangement: their own size or settings, a child added, removed, reordered, activated or
+// deactivated, a child's size, pivot or layout components (their fields included), a child's
+// text. Moving a child by hand does not count. SetLayoutNow() arranges at once.
 //
 // Horizontal/vertical groups lay children in a row / column with spacing. With "control
 // child size" on an axis, the group sets the children's sizes from their min, preferred and
@@ -11,10 +14,12 @@
 //
 // Grid groups place fixed-size cells from a start corner along a start axis, with a
 // flexible column count or a fixed number of columns or rows.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -57,14 +62,27 @@ class LayoutGroup : public Component {
   void SetLayoutNow();
   // This group's own needs along an axis (used when it is the child of another group).
   virtual LayoutSizes OwnSizes(int axis) = 0;
+  // The group's settings as numbers, for the change check (every field Arrange reads).
+  virtual void AppendSettings(std::vector<float>& out) const;
 
  protected:
-  void LateUpdate() override { SetLayoutNow(); }
+  void LateUpdate() override;
   virtual void Arrange() = 0;
   std::vector<GameObject*> LayoutChildren() const;
   // Puts a child at (x, y) from the group's top-left inner corner (y down) with a size.
   void Place(GameObject* child, float x, float y, float w, float h) const;
   float AlignFactor(int axis) const;  // 0 start, 0.5 centre, 1 end
+
+ private:
+  // What the last arrangement read that no dirty flag reports: the group's size and
+  // settings and the fields of its children's layout elements and nested groups.
+  void BuildKey(std::vector<float>& out) const;
+  bool NeedsArrange();
+
+  uint64_t arranged_version_ = 0;
+  bool arranged_ = false;
+  std::vector<float> key_, scratch_;
+  std::vector<Weak<Component>> sources_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -75,6 +93,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool reverse_arrangement = false;
 
   LayoutSizes OwnSizes(int axis) override;
+  void AppendSettings(std::vector<float>& out) const override;
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(int main_axis) : main_axis_(main_axis) {}
@@ -117,6 +136,7 @@ class GridLayoutGroup : public LayoutGroup {
   Vec2 Spacing() const { return spacing; }
 
   LayoutSizes OwnSizes(int axis) override;
+  void AppendSettings(std::vector<float>& out) const override;
   // Columns and rows the current children take.
   void CellCounts(int& columns, int& rows) const;
 

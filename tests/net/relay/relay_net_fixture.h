@@ -10,7 +10,7 @@
 #include "client/net/relay/network_relay_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/relay/in_process_relay.h"
+#include "services/relay/embedded/in_process_relay.h"
 #include "tests/support/temp_data_root.h"
 
 namespace net_test {

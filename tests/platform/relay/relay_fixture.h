@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/relay/client.h"
-#include "platform/relay/in_process_relay.h"
+#include "services/relay/embedded/in_process_relay.h"
 
 namespace relay_test {
 

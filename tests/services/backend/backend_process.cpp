@@ -58,7 +58,8 @@ BackendProcess::BackendProcess(int port) : requested_port_(port) {
   signature_key_ = backend::GenerateApplicationKey();
   google_ = backend::GenerateSigningKeyPair();
   facebook_ = backend::GenerateSigningKeyPair();
-  backend::Json cfg = backend::Json::object();
+  backend::Json& cfg = settings_;
+  cfg = backend::Json::object();
   cfg["bind"] = "127.0.0.1";
   cfg["database"] = (dir_ / "backend.db").string();
   cfg["app_id"] = app_id_;
@@ -66,7 +67,27 @@ BackendProcess::BackendProcess(int port) : requested_port_(port) {
   cfg["federation_public_keys"] = {{"google", google_.public_key_hex},
                                    {"facebook", facebook_.public_key_hex}};
   cfg["password_cost"] = "min";  // keeps the suite fast; the default stays interactive
-  std::ofstream(config_) << cfg.dump(2);
+  WriteSettings();
+}
+
+void BackendProcess::Set(const std::string& key, backend::Json value) {
+  settings_[key] = std::move(value);
+  WriteSettings();
+}
+
+void BackendProcess::WriteSettings() const { std::ofstream(config_) << settings_.dump(2); }
+
+int RunBackend(const std::vector<std::string>& args, std::string* out) {
+  TempDir dir;
+  std::vector<std::string> argv{SKYLATCH_BACKEND_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const auto out_file = dir.Path() / "out";
+  const pid_t pid = Spawn(argv, out_file);
+  if (pid <= 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (out) *out = ReadFile(out_file);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 BackendProcess::~BackendProcess() {

@@ -16,6 +16,7 @@
 
 #include "platform/backend/client.h"
 #include "platform/backend/crypto_util.h"
+#include "platform/backend/json.h"
 #include "platform/backend/sign_in_provider.h"
 
 namespace backend_test {
@@ -39,8 +40,14 @@ class BackendProcess {
 
   // Runs `skylatch-backend admin --config ... args`; returns the exit code.
   int Admin(const std::vector<std::string>& args, std::string* out = nullptr) const;
+  // Changes one setting of the server's settings file (takes effect at the next Start).
+  void Set(const std::string& key, backend::Json value);
+  std::filesystem::path ConfigFile() const { return config_; }
 
  private:
+  void WriteSettings() const;
+
+  backend::Json settings_;
   std::filesystem::path dir_;
   std::filesystem::path config_;
   std::string app_id_;
@@ -51,6 +58,9 @@ class BackendProcess {
   int port_ = 0;
   pid_t pid_ = -1;
 };
+
+// Runs skylatch-backend with `args` to its end; its standard output into *out. The exit code.
+int RunBackend(const std::vector<std::string>& args, std::string* out = nullptr);
 
 // A fresh temporary folder, removed with the object.
 class TempDir {

@@ -47,3 +47,23 @@ TEST(Scenes, UnknownSceneIsRefused) {
   engine.Step(1, 0.016);
   EXPECT_EQ(SceneManager::Get().ActiveScene(), "");
 }
+
+TEST(Scenes, SwitchAskedForInsideAPassWaitsAndTakesObjectsMadeWhileUnloading) {
+  Log log;
+  engine::Engine engine{std::make_shared<engine::SteppedClock>()};
+  auto& scenes = SceneManager::Get();
+  scenes.Register("One", [&] {
+    auto* rec = GameObject::Create("one")->AddComponent<Recorder>(&log, "one");
+    rec->on_update = [&] { SceneManager::Get().LoadSceneNow("Two"); };
+    // An end callback that leaves a new root behind while the scene unloads.
+    rec->Owner()->OnDestroyed([] { GameObject::Create("left behind"); });
+  });
+  scenes.Register("Two", [&] { log.push_back("build Two"); });
+  scenes.LoadSceneNow("One");
+  log.clear();
+  engine.Step(1, 0.016);
+  // The switch waited for the frame's switch point: the pass went on over live objects.
+  EXPECT_EQ(log, (Log{"one:Start", "one:Update", "one:LateUpdate", "one:OnDisable", "one:OnDestroy", "build Two"}));
+  EXPECT_EQ(scenes.ActiveScene(), "Two");
+  EXPECT_EQ(GameObject::FindInWorld("left behind"), nullptr) << "made by the old scene's teardown";
+}

@@ -256,6 +256,29 @@ TEST_F(ImageTest, DrawOrderFollowsHierarchyAndCanvasSortOrder) {
   EXPECT_TRUE(Near(screen_.At(540, 960), kGreen));  // drawn first, covered by b
 }
 
+TEST_F(ImageTest, KeptCanvasOrderFollowsEveryChange) {
+  using engine::ui::Canvas;
+  auto make = [](const char* name, int order) {
+    auto* c = engine::GameObject::Create(name)->AddComponent<Canvas>();
+    c->SetSortOrder(order);
+    return c;
+  };
+  Canvas* high = make("high", 10);
+  Canvas* low = make("low", -10);
+  EXPECT_EQ(Canvas::AllInDrawOrder(), (std::vector<Canvas*>{low, canvas_, high}));
+  high->SetEnabled(false);
+  EXPECT_EQ(Canvas::AllInDrawOrder(), (std::vector<Canvas*>{low, canvas_}));
+  high->SetEnabled(true);
+  low->Owner()->SetActive(false);
+  EXPECT_EQ(Canvas::AllInDrawOrder(), (std::vector<Canvas*>{canvas_, high}));
+  low->Owner()->SetActive(true);
+  EXPECT_EQ(Canvas::AllInDrawOrder(), (std::vector<Canvas*>{low, canvas_, high}));
+  engine::GameObject::Destroy(low->Owner());  // leaves at once, before the flush
+  EXPECT_EQ(Canvas::AllInDrawOrder(), (std::vector<Canvas*>{canvas_, high}));
+  Canvas* added = make("added", 0);  // same order as canvas_: after it, by creation
+  EXPECT_EQ(Canvas::AllInDrawOrder(), (std::vector<Canvas*>{canvas_, added, high}));
+}
+
 TEST_F(ImageTest, RenderTargetCameraFeedsARawImage) {
   // A camera renders a world-space canvas into a texture; a raw image shows it on screen.
   auto target = Texture::CreateRenderTarget(200, 200, "BattleZoneRender");

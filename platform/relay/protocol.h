@@ -1,5 +1,6 @@
 #pragma once
-// Wire messages between relay clients and the relay server. One message per transport packet:
+// The relay's wire format, shared by the client library and the server: the messages, their
+// codec and its validation. One message per transport packet:
 //   [u8 version][u8 type][fields...]
 // Integers are little-endian; texts are a length (u16, or u32 for call arguments) and bytes;
 // booleans are one byte that must be 0 or 1. The decoder checks every length, range and tag
@@ -12,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-namespace relay_server {
+namespace relay::wire {
 
 inline constexpr uint8_t kProtocolVersion = 1;
 
@@ -56,8 +57,23 @@ enum class ErrorCode : int16_t {
   RoomFull = 4,
   InvalidRequest = 5,
   TooManyRooms = 6,
+  RoomTooLarge = 7,  // the room's state is larger than the server sends to a joiner
 };
-inline constexpr int16_t kMaxErrorCode = 6;
+inline constexpr int16_t kMaxErrorCode = 7;
+
+// A room as the server keeps it and a member sees it: the server's room, the joiner's snapshot
+// and the client's current room all hold this one record.
+struct RoomRecord {
+  std::string name;
+  uint8_t max_players = 0;  // 0: no limit
+  uint32_t player_ttl_ms = 0;
+  bool is_open = true;
+  bool is_visible = true;
+  Properties custom_properties;
+  int32_t master_actor_id = 0;
+  std::string scene;  // the scene the master last loaded ("" before)
+  bool operator==(const RoomRecord&) const = default;
+};
 
 // ---- client to server ----
 namespace c2s {
@@ -156,14 +172,7 @@ struct JoinFailed {
 struct JoinedRoom {
   bool created = false;
   int32_t local_actor_id = 0;
-  std::string name;
-  uint8_t max_players = 0;
-  uint32_t player_ttl_ms = 0;
-  bool open = true;
-  bool visible = true;
-  Properties room_properties;
-  int32_t master_actor_id = 0;
-  std::string scene;
+  RoomRecord room;
   std::vector<PlayerInfo> players;  // by actor id
   bool operator==(const JoinedRoom&) const = default;
 };
@@ -219,4 +228,4 @@ std::optional<ServerMessage> DecodeServerMessage(std::span<const uint8_t> bytes,
 // For logs: control characters replaced, length capped, so player text cannot forge log lines.
 std::string LogSafe(std::string_view text, size_t max_bytes = 64);
 
-}  // namespace relay_server
+}  // namespace relay::wire

@@ -1,4 +1,4 @@
-#include "platform/backend/embedded_backend.h"
+#include "services/backend/embedded/embedded_backend.h"
 
 #include <fstream>
 #include <sstream>
@@ -10,6 +10,7 @@
 #include "platform/backend/json.h"
 #include "platform/log/log.h"
 #include "services/backend/chart_publisher.h"
+#include "services/backend/embedded/server_keys.h"
 #include "services/backend/http_server.h"
 #include "services/backend/service.h"
 #include "services/backend/sqlite_store.h"
@@ -28,47 +29,20 @@ struct EmbeddedBackend::Impl {
 
 namespace {
 
-// The server's keys are made once per data folder and kept there (mode 0600), so nothing
-// secret is built into the program and every installation has its own.
-bool LoadOrMakeKeys(const std::filesystem::path& file, backend_server::Settings& s,
-                    std::map<std::string, std::string>& secrets) {
-  Json j;
+std::optional<ServerKeys> LoadOrMakeKeys(const std::filesystem::path& file) {
+  std::string text;
   {
     std::ifstream in(file);
     if (in) {
       std::stringstream ss;
       ss << in.rdbuf();
-      j = Json::parse(ss.str(), nullptr, false);
+      text = ss.str();
     }
   }
-  const char* kinds[] = {kFederationGamesServices, kFederationSocial};
-  bool complete = j.is_object() && j.value("app_id", "").size() == 40 &&
-                  j.value("signature_key", "").size() == 40;
-  for (const char* k : kinds) {
-    complete = complete && j.contains("providers") && j["providers"].contains(k);
-  }
-  if (!complete) {
-    j = Json::object();
-    j["app_id"] = GenerateApplicationKey();
-    j["signature_key"] = GenerateApplicationKey();
-    j["providers"] = Json::object();
-    for (const char* k : kinds) {
-      const auto pair = GenerateSigningKeyPair();
-      j["providers"][k] = Json{{"public", pair.public_key_hex}, {"secret", pair.secret_key_hex}};
-    }
-    if (!WriteFileAtomically(file, j.dump(2), true)) return false;
-  }
-  s.app_id = j["app_id"].get<std::string>();
-  s.signature_key = j["signature_key"].get<std::string>();
-  for (const char* k : kinds) {
-    const Json& p = j["providers"][k];
-    if (!p.is_object() || !p.contains("public") || !p.contains("secret") || !p["public"].is_string() ||
-        !p["secret"].is_string())
-      return false;
-    s.federation_public_keys[k] = p["public"].get<std::string>();
-    secrets[k] = p["secret"].get<std::string>();
-  }
-  return true;
+  if (auto keys = ParseServerKeys(text, nullptr)) return keys;
+  ServerKeys keys = MakeServerKeys();
+  if (!WriteFileAtomically(file, DumpServerKeys(keys), true)) return std::nullopt;
+  return keys;
 }
 
 }  // namespace
@@ -89,10 +63,15 @@ bool EmbeddedBackend::Start(const EmbeddedOptions& options) {
       slog::Error("[backend] unknown password cost " + options.password_cost);
       return false;
     }
-    if (!LoadOrMakeKeys(options.data_dir / "backend-server.json", s, impl_->provider_secrets)) {
+    const auto keys = LoadOrMakeKeys(options.data_dir / "backend-server.json");
+    if (!keys) {
       slog::Error("[backend] cannot keep the embedded server's keys");
       return false;
     }
+    s.app_id = keys->app_id;
+    s.signature_key = keys->signature_key;
+    s.federation_public_keys = keys->public_keys;
+    impl_->provider_secrets = keys->secret_keys;
     impl_->store = std::make_unique<backend_server::SqliteStore>(s.database);
     impl_->service = std::make_unique<backend_server::Service>(*impl_->store, s);
     impl_->service->SeedDefaults();

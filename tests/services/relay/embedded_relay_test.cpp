@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/relay/client.h"
-#include "platform/relay/embedded_relay.h"
+#include "services/relay/embedded/embedded_relay.h"
 #include "platform/relay/enet_transport.h"
 
 namespace relay_test {

@@ -2,9 +2,9 @@
 // anything that is not exactly one well-formed message.
 #include <gtest/gtest.h>
 
-#include "services/relay/protocol.h"
+#include "platform/relay/protocol.h"
 
-namespace relay_server {
+namespace relay::wire {
 namespace {
 
 const Properties kProps{{"IsPlayerReady", true},
@@ -36,7 +36,7 @@ std::vector<ServerMessage> ServerSamples() {
           s2c::RoomList{true, {{"a", 2, 1, true, false, 7}, {"b", 0, 3, false, true, 9}}},
           s2c::CreateFailed{ErrorCode::RoomNameTaken, "room name already taken"},
           s2c::JoinFailed{ErrorCode::RoomFull, "room is full"},
-          s2c::JoinedRoom{true, 1, "r", 2, 500, true, true, kProps, 1, "SceneIngame", {p, p}},
+          s2c::JoinedRoom{true, 1, {"r", 2, 500, true, true, kProps, 1, "SceneIngame"}, {p, p}},
           s2c::LeftRoom{},
           s2c::PlayerEntered{p},
           s2c::PlayerLeft{2, true},
@@ -64,6 +64,20 @@ TEST(RelayProtocol, EveryMessageSurvivesARoundTrip) {
     ASSERT_TRUE(back) << "server message " << i;
     EXPECT_EQ(*back, server[i]) << "server message " << i;
   }
+}
+
+// Peers built at other times must keep understanding each other: the byte layout is fixed.
+TEST(RelayProtocol, JoinedRoomKeepsItsByteLayout) {
+  const ServerMessage joined = s2c::JoinedRoom{
+      false, 2, {"r", 2, 0, true, false, {{"k", true}}, 1, "S"}, {{1, "A", false, {}}}};
+  const Bytes expected{1, 64 + 8,                  // version, type
+                       0, 2, 0, 0, 0,              // created, local actor
+                       1, 0, 'r', 2, 0, 0, 0, 0,   // name, max players, time-to-live
+                       1, 0,                       // open, visible
+                       1, 1, 0, 'k', 3, 1,         // one property: "k" = true
+                       1, 0, 0, 0, 1, 0, 'S',      // master, scene
+                       1, 1, 0, 0, 0, 1, 0, 'A', 0, 0};  // one player
+  EXPECT_EQ(Encode(joined), expected);
 }
 
 TEST(RelayProtocol, TruncatedOrExtendedMessagesAreRefused) {
@@ -133,4 +147,4 @@ TEST(RelayProtocol, LogSafeNeutralisesPlayerText) {
 }
 
 }  // namespace
-}  // namespace relay_server
+}  // namespace relay::wire

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/backend/client.h"
-#include "platform/backend/embedded_backend.h"
+#include "services/backend/embedded/embedded_backend.h"
 #include "platform/backend/sign_in_provider.h"
 #include "tests/services/backend/backend_process.h"
 

@@ -1,4 +1,4 @@
-#include "platform/relay/embedded_relay.h"
+#include "services/relay/embedded/embedded_relay.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "platform/relay/in_process_relay.h"
+#include "services/relay/embedded/in_process_relay.h"
 
 #include <deque>
 #include <unordered_map>

@@ -1,0 +1,25 @@
+#pragma once
+// The charts a match reads: the configuration numbers, the string table, the card and skill
+// charts and the dialogue chart.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "client/rules/enums.h"
+#include "client/rules/records.h"
+
+class MatchCharts {
+ public:
+  virtual ~MatchCharts() = default;
+  // The configuration number under a key, 0 when missing.
+  virtual int64_t ConfigNumber(std::string_view key) const = 0;
+  // String table text of an id.
+  virtual std::string Text(std::string_view id) const = 0;
+  // Card chart row by id, and the chart's default (level-0) card of an id; nullptr if none.
+  virtual const CardData* GetCardData(int64_t id) const = 0;
+  virtual const CardData* GetDefaultCard(int64_t id) const = 0;
+  // Skill chart row by id; nullptr if none.
+  virtual const SkillData* GetSkillData(int64_t id) const = 0;
+  // The dialogue row of a type for a character (random among matches, else the fallback).
+  virtual int64_t DialogueRow(DialogueType type, int64_t characterId) = 0;
+};
