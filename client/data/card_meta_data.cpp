@@ -9,6 +9,7 @@
 #include "client/data/data_hooks.h"
 #include "client/data/str_meta.h"
 #include "platform/log/log.h"
+#include "platform/prefs/store.h"
 
 namespace {
 
@@ -371,3 +372,21 @@ void CardMetaData::SaveCardList(std::string_view account, ThemaType theme, const
   }
   slog::Debug("[Deck] SaveCardList " + std::string(account) + " " + std::string(EnumName(theme)) + " " + joined);
 }
+
+CardData CardMetaData::CreateTestCard(int64_t num, std::string name, CardCategory category, FieldType fieldType,
+                                      ElementType element, int32_t credit, int32_t actionPoint, int32_t power,
+                                      ThemaType thema) {
+  CardData c;
+  c.num = num;
+  c.name = std::move(name);
+  c.cardCategory = category;
+  c.fieldType = fieldType;
+  c.firewallType = element;
+  c.credit = credit;
+  c.actionPoint = actionPoint;
+  c.power = power;
+  c.thema = thema;
+  return c;
+}
+
+void CardMetaData::ResetSaveData() { prefs::DeleteAll(); }

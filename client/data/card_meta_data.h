@@ -13,6 +13,10 @@
 
 class AccountRecords;
 class CharacterMetaData;
+struct CardMetaElement;
+namespace engine {
+class GameObject;
+}
 
 class CardMetaData : public BaseMetaData {
  public:
@@ -76,6 +80,23 @@ class CardMetaData : public BaseMetaData {
   static std::string GetCardCoverPath(int id);
   void SaveCardList(std::string_view account, ThemaType theme, const std::vector<int64_t>& ids) const;
   std::vector<int64_t> LoadCardList(std::string_view /*account*/, ThemaType theme) const { return GetMyThemaCardIDs(theme); }
+  engine::GameObject* GetCardModel2D() const { return nullptr; }
+  static CardData CreateTestCard(int64_t num, std::string name, CardCategory category, FieldType fieldType,
+                                 ElementType element, int32_t credit, int32_t actionPoint, int32_t power,
+                                 ThemaType thema);
+  // Deletes every stored device preference.
+  static void ResetSaveData();
+
+  // The older tab-separated text path (defined in chart_text_path.cpp). DownloadMeta replaces
+  // the list by the text's rows, REMOVE rows left out; a text that does not read is logged
+  // and the list kept. LoadTsv reads a file into it (false when missing or unreadable);
+  // SaveTsv writes the list (throws FileManager::IoError).
+  bool DownloadMeta(std::string_view text);
+  bool LoadTsv(const std::string& path);
+  void SaveTsv(const std::string& path) const;
+  static CardData ConvertElement(const CardMetaElement& element);
+  static CardMetaElement ConvertCardData(const CardData& card);
+  static std::string GetSkillIds(const CardData& card);  // skill ids joined by ","
 
  private:
   std::vector<CardData> cards_;

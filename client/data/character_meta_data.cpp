@@ -1,6 +1,7 @@
 #include "client/data/character_meta_data.h"
 
 #include "client/data/chart_row.h"
+#include "client/rules/const.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -133,4 +134,27 @@ std::string CharacterMetaData::GetCharacterSpriteNameFromIndex(int position) con
   const CharacterData* c = GetCharacterFromIndex(position);
   if (!c) return {};
   return std::string(spritePathPrefix) + c->spriteName;
+}
+
+const CharacterData* CharacterMetaData::GetRandomCharacter(RacesType side) const {
+  std::vector<const CharacterData*> rows;
+  for (const auto& c : characters_)
+    if (c.races == side) rows.push_back(&c);
+  if (rows.empty()) return nullptr;
+  return rows[static_cast<size_t>(Const::RandomPick(0, static_cast<int>(rows.size())))];
+}
+
+std::string CharacterMetaData::GetCharacterSpritePath(int position) const {
+  const CharacterData* c = GetCharacterFromIndex(position);
+  if (!c) return {};
+  return std::string(CharacterSpritePath) + c->spriteName + ".png";
+}
+
+std::string CharacterMetaData::GetCharacterPath(int64_t id) const {
+  const CharacterData* c = GetCharacter(id);
+  if (!c) {
+    slog::Warn("GetCharacter Fail : ID = " + std::to_string(id));
+    return {};
+  }
+  return c->modelPath + ".prefab";
 }

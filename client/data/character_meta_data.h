@@ -11,6 +11,8 @@
 #include "client/rules/chart_enums.h"
 #include "client/rules/records.h"
 
+struct CharacterMetaElement;
+
 class CharacterMetaData : public BaseMetaData {
  public:
   static constexpr std::string_view CharacterSpritePath = "Lobby/";
@@ -43,6 +45,21 @@ class CharacterMetaData : public BaseMetaData {
   std::string GetCharacterSpriteName(int64_t id) const {
     return GetCharacterSpriteNameFromIndex(GetCharacterIndex(id));
   }
+  // A uniformly drawn row of that side; null when the side has none.
+  const CharacterData* GetRandomCharacter(RacesType side) const;
+  static std::string GetCharacterSpritePath() { return std::string(CharacterSpritePath); }
+  // "Lobby/" + spriteName + ".png"; empty outside the list.
+  std::string GetCharacterSpritePath(int position) const;
+  // modelPath + ".prefab"; empty (logged) for no row.
+  std::string GetCharacterPath(int64_t id) const;
+  static std::string GetSkillIds(const CharacterData& character);  // skill ids joined by ","
+
+  // The older tab-separated text path (defined in chart_text_path.cpp): keeps the FALSE,
+  // TRUE and DEFAULT rows, Demon characters first. A text that does not read is logged and
+  // the list kept.
+  bool DownloadMeta(std::string_view text);
+  bool LoadTsv(const std::string& path);
+  static CharacterData ConvertElement(const CharacterMetaElement& element);
 
  private:
   std::vector<CharacterData> characters_;

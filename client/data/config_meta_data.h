@@ -29,6 +29,10 @@ class ConfigMetaData : public BaseMetaData {
   float GetFloat(std::string_view key) const;                  // 0 when missing or unreadable
   std::vector<int64_t> GetIdList(std::string_view key) const;  // empty when missing or unreadable
   std::vector<std::string> GetContains(std::string_view part) const;
+  // The older text path: tab-separated Id/Value rows replace the map. A text that gives no
+  // rows, does not read or repeats a key is logged and the map kept (defined in
+  // chart_text_path.cpp).
+  bool DownloadMeta(std::string_view text);
 
   size_t Count() const { return order_.size(); }
 

@@ -136,6 +136,19 @@ class CsvSerializer {
 
   static bool IsNullOrWhiteSpace(std::string_view text) { return csv_detail::IsBlank(text); }
 
+  // Key-table reader: line 1 the header, line 2 the key list, then lines of packed records.
+  // A record is four hexadecimal digits per header cell, each an index into the key list
+  // whose key is that column's value (an empty key leaves the column at its default); a line
+  // holds as many whole records as fit.
+  std::vector<T> DeserializeHash(std::string_view text) const {
+    try {
+      return ReadHashOrThrow(text);
+    } catch (const std::exception& e) {
+      throw InvalidCsvFormatException(kInvalidHash, e.what());
+    }
+  }
+  static constexpr const char* kInvalidHash = "The CSV File is Invalid. See Inner Exception for more information.";
+
  private:
   std::vector<T> Read(std::string_view text, bool byName) const {
     try {
@@ -143,6 +156,41 @@ class CsvSerializer {
     } catch (const std::exception& e) {
       throw InvalidCsvFormatException(kInvalid, e.what());
     }
+  }
+
+  std::vector<T> ReadHashOrThrow(std::string_view text) const {
+    std::vector<std::string_view> lines = csv_detail::Split(text, '\n');
+    if (lines.size() < 2) throw std::runtime_error("no header and key lines");
+    const std::vector<std::string_view> header = csv_detail::Split(csv_detail::Trim(lines[0]), Separator);
+    const std::vector<std::string_view> keys = csv_detail::Split(csv_detail::Trim(lines[1]), Separator);
+    const auto& columns = T::CsvColumns();
+    if (header.size() > columns.size()) throw std::runtime_error("more header cells than columns");
+    const size_t width = 4 * header.size();
+    std::vector<T> records;
+    for (size_t li = 2; li < lines.size() && width > 0; ++li) {
+      std::string_view line = csv_detail::Trim(lines[li]);
+      for (size_t at = 0; at + width <= line.size(); at += width) {
+        T record{};
+        for (size_t k = 0; k < header.size(); ++k) {
+          std::string_view digits = line.substr(at + 4 * k, 4);
+          size_t index = 0;
+          for (char ch : digits) {
+            int v = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+            if (v < 0) throw std::runtime_error("not a key index: " + std::string(digits));
+            index = index * 16 + static_cast<size_t>(v);
+          }
+          if (index >= keys.size()) throw std::runtime_error("key index out of range: " + std::string(digits));
+          std::string_view value = csv_detail::Trim(keys[index]);
+          if (value.empty()) continue;
+          if (!columns[k].read(record, value)) {
+            csv_detail::LogConvertError(value);
+            throw std::runtime_error("cannot convert \"" + std::string(value) + "\" for " + std::string(columns[k].name));
+          }
+        }
+        records.push_back(std::move(record));
+      }
+    }
+    return records;
   }
 
   std::vector<T> ReadOrThrow(std::string_view text, bool byName) const {

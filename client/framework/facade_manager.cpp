@@ -9,12 +9,11 @@
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/debugb.h"
 #include "client/framework/sound_manager.h"
-#include "client/framework/stubs/network_analytics.h"
-#include "client/framework/stubs/network_be_manager.h"
 #include "client/framework/stubs/popup_intro.h"
 #include "client/framework/stubs/tutorial_data_manager.h"
 #include "client/rules/const.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/time.h"
 #include "platform/engine/templates/resources.h"
 
 void FacadeManager::ActiveObjects(engine::GameObject* parent) {
@@ -31,14 +30,15 @@ namespace {
 void WireDataHooks() {
   StrMeta::resourceLoader = [](std::string_view path) { return engine::Resources::LoadText(path); };
   Const::SetUtcNowSource([] { return engine::GetClock().UtcNow(); });
+  Debugb::SetFrameSource([] {
+    return std::pair<int64_t, int64_t>(engine::Time::FrameCount(),
+                                       static_cast<int64_t>(engine::Time::UnscaledSinceStart() * 1e7));
+  });
   DataHooks::isSolo = [] { return FacadeManager::NetRelay && FacadeManager::NetRelay->IsSolo; };
   DataHooks::isTraining = [] { return FacadeManager::NetRelay && FacadeManager::NetRelay->IsTraining; };
   DataHooks::isAIAutoMatch = [] { return FacadeManager::NetRelay && FacadeManager::NetRelay->IsAIAutoMatch; };
   DataHooks::assetExists = [](std::string_view key) { return GResourceManager::AssetExists(key); };
   DataHooks::showToast = [](std::string_view text) { MessageManager::ShowNotice(std::string(text)); };
-  DataHooks::logEvent = [](std::string_view name, std::string_view parameter, int value) {
-    if (FacadeManager::NetAnalytics) FacadeManager::NetAnalytics->LogEvent(name, parameter, value);
-  };
 }
 }  // namespace
 
@@ -56,13 +56,17 @@ void FacadeManager::GlobalObjects() {
   Net = makeNet ? makeNet(root) : nullptr;
   if (Net) Net->Init();
   else Debugb::LogWarning("[net] no legacy web client registered");
-  NetBE = AttachToObject<NetworkBEManager>(root);
-  NetBE->Init([](const std::string& operation, const std::string& reply) { NetworkException(operation, reply); });
+  if (attachBackend)
+    attachBackend(root);
+  else
+    Debugb::LogWarning("[net] no backend manager installed");
   NetRelay = makeNetRelay ? makeNetRelay(root) : nullptr;
   if (NetRelay) NetRelay->Init();
   else Debugb::LogWarning("[net] no relay client manager registered");
-  NetAnalytics = AttachToObject<NetworkAnalytics>(root);
-  NetAnalytics->Init();
+  if (attachAnalytics)
+    attachAnalytics(root);
+  else
+    Debugb::LogWarning("[net] no analytics manager installed");
   {
     engine::GameObject* o = engine::GameObject::Create("ManageObject.MetaDataManager", root);
     Meta = &o->AddComponent<ManagedHolder<MetaDataManager>>()->Value();
@@ -116,4 +120,5 @@ void FacadeManager::ResetForTests() {
   DataHooks::logEvent = nullptr;
   StrMeta::resourceLoader = nullptr;
   Const::SetUtcNowSource(nullptr);
+  Debugb::SetFrameSource(nullptr);
 }

@@ -53,6 +53,11 @@ class FacadeManager {
   static inline engine::Weak<TutorialDataManager> Tuto;
   static inline engine::Weak<SoundManager> Sound;
   static inline std::unique_ptr<StrMeta> StringMeta;
+  // The managers of subsystems above the framework attach themselves through these, in their
+  // place of GlobalObjects' order; the program (and tests) install them before start-up.
+  // An unset one is skipped with a log line.
+  static inline std::function<void(engine::GameObject* root)> attachBackend;
+  static inline std::function<void(engine::GameObject* root)> attachAnalytics;
 
   // The managers of the realtime networking code, which lives above the framework: it
   // registers how each is attached under the global object before start-up. A factory left

@@ -143,3 +143,20 @@ bool Const::IsOverDayFromLastAccessTime(SystemTime nowLocal, std::string_view la
   auto nextMidnight = floor<days>(lastLocal) + days(1);
   return nextMidnight <= nowLocal;
 }
+
+std::string_view Const::GetGradeIcon(GradeType grade) {
+  switch (grade) {
+    case GradeType::Common: return TEXT_SPRITE_COMMON;
+    case GradeType::Rare: return TEXT_SPRITE_RARE;
+    case GradeType::Epic: return TEXT_SPRITE_EPIC;
+    case GradeType::Legendary: return TEXT_SPRITE_LEGENDARY;
+    default: return {};
+  }
+}
+
+std::string Const::GetMegaByte(int64_t size) {
+  if (size <= 1024) return std::to_string(size);
+  char text[48];
+  std::snprintf(text, sizeof text, "%.3f MB", static_cast<double>(size) / (1024.0 * 1024.0));
+  return text;
+}

@@ -7,6 +7,9 @@
 
 #include "client/rules/const.h"
 #include "platform/engine/clock.h"
+#include "platform/task/cancellation.h"
+#include "platform/task/task.h"
+#include "platform/task/waits.h"
 
 namespace {
 
@@ -72,4 +75,8 @@ std::string Const::RemoveEnterEscape(std::string_view text) {
     out.push_back(text[i]);
   }
   return out;
+}
+
+task::Task<void> Const::Delay(double sec, const task::CancellationToken& cancellationToken) {
+  return task::Delay(sec, cancellationToken);
 }

@@ -70,10 +70,14 @@ void InGameMsgModel::OnFailFirewallMessage(const std::shared_ptr<CreatureSlotDat
 }
 
 void InGameMsgModel::AddDialogue(DialogueType dialogType, int64_t characterID) {
-  IngameDialogueData row;
-  row.Num = m_MainGame->Charts().DialogueRow(dialogType, characterID);
-  row.DialogueType = dialogType;
+  // The chart's row as it stands (its number, theme and type), with the speaker set.
+  IngameDialogueData row = m_MainGame->Charts().DialogueRow(dialogType, characterID);
   row.CharacterID = characterID;
   InGameDialogueMsg.push_back(row);
   if (onDialogAdd) onDialogAdd(row);
+}
+
+void InGameMsgModel::TimerDialogueStart(double timer, std::function<void()> action) {
+  if (!action) return;
+  timers_.After(timer, std::move(action));
 }

@@ -33,6 +33,8 @@ class InGameMsgModel {
   void ClearFloatingText() { InGameFloatingText.clear(); }
   void ShowRunMsg(std::string throwMsg, std::string receiveMsg, RacesType throwRacesType);
   void AddDialogue(DialogueType dialogType, int64_t characterID);
+  // Runs the action after `timer` seconds of game time, unless the model stops first.
+  void TimerDialogueStart(double timer, std::function<void()> action);
   void Stop() { timers_.CancelAll(); }
 
   std::string InGameSystemMsg;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/rules/dialogue_data.h"
 #include "client/rules/enums.h"
 #include "client/rules/records.h"
 
@@ -20,6 +21,7 @@ class MatchCharts {
   virtual const CardData* GetDefaultCard(int64_t id) const = 0;
   // Skill chart row by id; nullptr if none.
   virtual const SkillData* GetSkillData(int64_t id) const = 0;
-  // The dialogue row of a type for a character (random among matches, else the fallback).
-  virtual int64_t DialogueRow(DialogueType type, int64_t characterId) = 0;
+  // The dialogue chart's row of a type for the character's theme (random among matches,
+  // else the chart's fallback row), with its number, theme and type.
+  virtual IngameDialogueData DialogueRow(DialogueType type, int64_t characterId) = 0;
 };

@@ -151,3 +151,16 @@ void from_json(const nlohmann::ordered_json& j, CharacterData& c) {
   r.avatar.speed = ReadInt<int32_t>(j.at("avatar"), "speed");
   c = std::move(r);
 }
+
+WebPlayerInfo CharacterData::ConvertPlayerInfo(const WebPacketHeader* header) const {
+  WebPlayerInfo info;
+  info.id = std::to_string(num);
+  info.races = std::string(EnumName(races));
+  for (int64_t id : cardIds) info.cardIds.push_back(std::to_string(id));
+  info.speed = std::to_string(avatar.speed);
+  if (header) {
+    info.room = header->room;
+    info.camp = header->camp;
+  }
+  return info;
+}

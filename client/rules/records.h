@@ -11,6 +11,30 @@
 #include "client/rules/avatar_data.h"
 #include "client/rules/enums.h"
 
+namespace rx {
+template <class T>
+class Observable;
+class Owner;
+}  // namespace rx
+
+// The current MP cost of a card, in a cell of its own so a frame-sampled watch can read it
+// without holding the card. A copy of the card gets its own cell.
+class ManaCell {
+ public:
+  ManaCell() = default;
+  ManaCell(const ManaCell& o) : value_(std::make_shared<int32_t>(*o.value_)) {}
+  ManaCell& operator=(const ManaCell& o) {
+    *value_ = *o.value_;
+    return *this;
+  }
+  int32_t Get() const { return *value_; }
+  void Set(int32_t v) { *value_ = v; }
+  std::shared_ptr<const int32_t> Shared() const { return value_; }
+
+ private:
+  std::shared_ptr<int32_t> value_ = std::make_shared<int32_t>(0);
+};
+
 class CardData {
  public:
   UsedState used = UsedState::None;
@@ -38,14 +62,31 @@ class CardData {
   int32_t indexOrder = 0;
   std::vector<int64_t> skillIds;
 
-  void SetTotalMana(int32_t mana) { totalMana_ = mana; }
-  int32_t GetTotalMana() const { return totalMana_ < 0 ? 0 : totalMana_; }
+  void SetTotalMana(int32_t mana) { totalMana_.Set(mana); }
+  int32_t GetTotalMana() const { return totalMana_.Get() < 0 ? 0 : totalMana_.Get(); }
+  // GetTotalMana sampled once per frame, sent when it changed (the first sample too); ends
+  // with the owner (defined in card_mana.cpp, library client_rules).
+  rx::Observable<int32_t> ObservableMana(rx::Owner owner) const;
 
   // A match copy: the play-relevant columns and its own skill list; chart-only texts stay empty.
   CardData Clone() const;
 
  private:
-  int32_t totalMana_ = 0;
+  ManaCell totalMana_;
+};
+
+// The player record of the older web protocol, and the header it takes its room from.
+struct WebPacketHeader {
+  std::string room;
+  std::string camp;
+};
+struct WebPlayerInfo {
+  std::string id;
+  std::string races;
+  std::vector<std::string> cardIds;
+  std::string speed;
+  std::string room;
+  std::string camp;
 };
 
 class CharacterData {
@@ -77,6 +118,9 @@ class CharacterData {
   // (`levelIdOf` is the card chart's owned-level lookup).
   void SettingCard(const std::vector<int64_t>& ids, const std::function<int64_t(int64_t)>& levelIdOf);
   void SetMatchingCard(std::vector<int64_t> ids) { cardIds = std::move(ids); }
+  // Id and side as text, card ids as texts, avatar speed as text; room and camp from the
+  // header when one is given.
+  WebPlayerInfo ConvertPlayerInfo(const WebPacketHeader* header = nullptr) const;
 };
 
 struct SkillData {

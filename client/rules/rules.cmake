@@ -2,6 +2,7 @@
 skylatch_library(client_rules
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/const_match.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/card_mana.cpp
     ${CMAKE_CURRENT_LIST_DIR}/match_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/model_timers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/player_data.cpp

@@ -2,6 +2,8 @@
 // actions, toast timing to the frame, and the scene-dependent styles.
 #include <gtest/gtest.h>
 
+#include "client/framework/debugb.h"
+
 #include "client/framework/UI/alarm_popup.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/UI/message_manager.h"
@@ -164,8 +166,9 @@ TEST_F(DialogTest, ScenesWithoutAPageFlowDropTheMessageWithALogLine) {
   slog::Capture capture;
   MessageManager::ShowMsg("lost", "OK", "");
   MessageManager::ShowNotice("lost too");
-  EXPECT_TRUE(capture.Contains("message dropped: lost"));
-  EXPECT_TRUE(capture.Contains("notice dropped: lost too"));
+  // The line goes through the logging facade, which writes only in debug builds.
+  EXPECT_EQ(capture.Contains("message dropped: lost"), Debugb::Writes);
+  EXPECT_EQ(capture.Contains("notice dropped: lost too"), Debugb::Writes);
 }
 
 }  // namespace

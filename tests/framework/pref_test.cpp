@@ -54,13 +54,21 @@ TEST_F(PrefTest, SwitchesFlipStoredValues) {
   EXPECT_EQ(Pref::GetInt("PREF_LANGUAGE", 10), 23);
 }
 
-TEST(DebugbTest, RoutesToProcessLogWithCallerWording) {
+TEST(DebugbTest, DebugBuildsLogTheCallersWordingAndReleaseBuildsWriteNothing) {
   slog::Capture log;
   Debugb::Log("[Flow] ", "page ", 3);
   Debugb::LogWarning("[Sound] missing");
   Debugb::LogError("[ERR] ", 1.5);
-  EXPECT_EQ(log.Text(), "[Flow] page 3\n[Sound] missing\n[ERR] 1.5\n");
+  EXPECT_EQ(log.Text(), Debugb::Writes ? "[Flow] page 3\n[Sound] missing\n[ERR] 1.5\n" : "");
+}
+
+TEST(DebugbTest, GetStringPrefixesTheFrameCounterAndSevenDigitTick) {
   EXPECT_EQ(Debugb::GetString("a", 1, 'b'), "a1b");
+  Debugb::SetFrameSource([] { return std::pair<int64_t, int64_t>(42, 123456789012); });
+  EXPECT_EQ(Debugb::GetString("[net] ", 7), "42 <color=#FFFF00>6789012</color> [net] 7");
+  Debugb::SetFrameSource([] { return std::pair<int64_t, int64_t>(1, 5); });
+  EXPECT_EQ(Debugb::GetString("x"), "1 <color=#FFFF00>0000005</color> x");
+  Debugb::SetFrameSource(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The recycling list, grid sizers, gauges, toggles, loading bar and colour parser.
 #include <gtest/gtest.h>
 
+#include "client/framework/debugb.h"
+
 #include "client/framework/UI/effect_components.h"
 #include "client/framework/UI/match_clock.h"
 #include "client/framework/UI/reuse_component.h"
@@ -126,7 +128,7 @@ TEST_F(ReuseTest, AMissingPreloadedViewShowsNothing) {
   reuse_->_preloadComponent = {RectObject("a", list_, {400, 100}), engine::Weak<GameObject>{}, RectObject("c", list_, {400, 100})};
   slog::Capture capture;
   Step();
-  EXPECT_TRUE(capture.Contains("Invalid ReuseComponent [INDEX : 1]"));
+  EXPECT_EQ(capture.Contains("Invalid ReuseComponent [INDEX : 1]"), Debugb::Writes);
   reuse_->SetCount(3);
   Step();
   EXPECT_TRUE(filled_.empty());

@@ -5,6 +5,8 @@
 
 #include "client/rules/const.h"
 #include "platform/engine/engine.h"
+#include "platform/task/cancellation.h"
+#include "platform/task/task.h"
 
 namespace {
 
@@ -76,6 +78,34 @@ TEST(ConstIds, PlayIdsAreUniqueIncreasingAndCarryTheSide) {
     EXPECT_TRUE(seen.insert(id).second);
     last = id;
   }
+}
+
+TEST(ConstDelay, CountsGameTimeAndFailsWhenCancelled) {
+  engine::Engine e(std::make_shared<engine::SteppedClock>());
+  auto wait = Const::Delay(0.5, {});
+  e.Step(29, 1.0 / 60.0);
+  EXPECT_FALSE(wait.IsDone());
+  e.Step(1, 1.0 / 60.0);
+  EXPECT_TRUE(wait.IsDone());
+
+  task::CancellationTokenSource cts;
+  auto cancelled = Const::Delay(0.5, cts.Token());
+  e.Step(10, 1.0 / 60.0);
+  cts.Cancel();
+  e.Step(1, 1.0 / 60.0);
+  ASSERT_TRUE(cancelled.IsDone());
+  EXPECT_TRUE(cancelled.IsCanceled());
+}
+
+TEST(ConstTexts, MegaBytesAndGradeIcons) {
+  EXPECT_EQ(Const::GetMegaByte(1024), "1024");
+  EXPECT_EQ(Const::GetMegaByte(1025), "0.001 MB");
+  EXPECT_EQ(Const::GetMegaByte(3 * 1024 * 1024 / 2), "1.500 MB");
+  EXPECT_EQ(Const::GetGradeIcon(GradeType::Common), "<sprite=12>");
+  EXPECT_EQ(Const::GetGradeIcon(GradeType::Rare), "<sprite=13>");
+  EXPECT_EQ(Const::GetGradeIcon(GradeType::Epic), "<sprite=11>");
+  EXPECT_EQ(Const::GetGradeIcon(GradeType::Legendary), "<sprite=10>");
+  EXPECT_EQ(Const::GetGradeIcon(GradeType::None), "");
 }
 
 }  // namespace

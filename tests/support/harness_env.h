@@ -69,7 +69,13 @@ class HarnessEnv : public MatchCharts,
   const CardData* GetCardData(int64_t id) const override;
   const CardData* GetDefaultCard(int64_t id) const override { return GetCardData(id); }
   const SkillData* GetSkillData(int64_t id) const override;
-  int64_t DialogueRow(DialogueType, int64_t) override { return 0; }
+  // The row set for the type; else a row of that type only.
+  IngameDialogueData DialogueRow(DialogueType type, int64_t /*characterId*/) override {
+    if (auto it = dialogueRows.find(type); it != dialogueRows.end()) return it->second;
+    IngameDialogueData row;
+    row.DialogueType = type;
+    return row;
+  }
   RacesType LocalRaces() const override { return localRaces; }
   bool IsSolo() const override { return solo; }
   bool IsTraining() const override { return training; }
@@ -95,6 +101,7 @@ class HarnessEnv : public MatchCharts,
   std::map<std::string, int64_t, std::less<>> config;
   std::map<int64_t, CardData> cards;
   std::map<int64_t, SkillData> skills;
+  std::map<DialogueType, IngameDialogueData> dialogueRows;
   RacesType localRaces = RacesType::Runner;
   bool solo = true;
   bool training = false;

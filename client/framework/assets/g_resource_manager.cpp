@@ -12,7 +12,46 @@ std::string AssetInstanceName(std::string_view key) {
   return std::string(name);
 }
 
-void GResourceManager::initial() {}
+void GResourceManager::initial() { UnloadAssetBundles(); }
+
+std::string_view GResourceManager::ResourceTypeName(ResourceType type) {
+  switch (type) {
+    case ResourceType::prefab: return "prefab";
+    case ResourceType::png: return "png";
+    case ResourceType::jpg: return "jpg";
+    case ResourceType::mp3: return "mp3";
+    case ResourceType::wav: return "wav";
+    case ResourceType::txt: return "txt";
+  }
+  return "";
+}
+
+void GResourceManager::LogBundleMiss(const std::string& path, std::string_view name, ResourceType type) {
+  Debugb::Log("LoadAssetBundle Failed => ", path, "/", name, ".", ResourceTypeName(type));
+}
+
+void GResourceManager::UnloadAssetBundles() {
+  for (auto& [path, bundle] : _loadedBundles) bundle.clear();
+  _loadedBundles.clear();
+}
+
+namespace {
+void CountMissing(const engine::GameObject* object, int& missing) {
+  for (size_t i = 0; i < object->ComponentCount(); ++i) {
+    const engine::Component* c = object->ComponentAt(i);
+    if (!c || c->IsDestroying()) ++missing;
+  }
+  for (const engine::GameObject* child : object->Children()) CountMissing(child, missing);
+}
+}  // namespace
+
+int GResourceManager::Check(const engine::GameObject* object) {
+  if (!object) return 0;
+  int missing = 0;
+  CountMissing(object, missing);
+  Debugb::Log("missing component : ", object->Name(), " - count ", missing);
+  return missing;
+}
 
 void GResourceManager::AddGeneratedAssetRoots() {
   static bool added = false;
@@ -113,6 +152,7 @@ void GResourceManager::ClearSelfCache() {
 void GResourceManager::ResetForTests() {
   ResetCache();
   ClearSelfCache();
+  UnloadAssetBundles();
   s_Initialized = false;
   m_Instance.Reset();
 }

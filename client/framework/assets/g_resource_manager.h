@@ -4,6 +4,7 @@
 // scene-lifetime list (released before each scene change) or the kept list (released when
 // the lobby starts); the caller picks with `cacheAutoDelete`. Sprite sheets always have scene
 // lifetime; template instances are not listed.
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +69,20 @@ class GResourceManager : public AutoSingletonMB<GResourceManager> {
   static void ResetCache();
   static void ClearSelfCache();
 
+  // Remains of an older bundle loader, reached by nothing: a bundle is a folder of the
+  // catalogue and an entry is path + name + "." + the file kind. The lookup never loads: a
+  // miss records an empty entry and gives the empty value.
+  static constexpr std::string_view ROOT_BUNDLE_PATH = "AssetBundles/";
+  enum class ResourceType { prefab, png, jpg, mp3, wav, txt };
+  static std::string_view ResourceTypeName(ResourceType type);
+  template <class T>
+  static T LoadAssetBundle(const std::string& path, std::string_view name, ResourceType type);
+  static void UnloadAssetBundles();
+  static size_t LoadedBundleCount() { return _loadedBundles.size(); }
+  // Logs and gives the number of missing (null or removed) components of the object and
+  // all its children.
+  static int Check(const engine::GameObject* object);
+
   static size_t StaticHandleCount() { return staticHandlers.size(); }
   static size_t KeptHandleCount() { return notAutoDeleteCacheHandlers.size(); }
   static bool HasSheet(std::string_view key) { return spriteCache.find(key) != spriteCache.end(); }
@@ -86,9 +101,32 @@ class GResourceManager : public AutoSingletonMB<GResourceManager> {
   template <class T>
   static assets::LoadHandle<T> StartLoad(const std::string& key);
 
+  static void LogBundleMiss(const std::string& path, std::string_view name, ResourceType type);
+
+  static inline std::map<std::string, std::map<std::string, std::any>> _loadedBundles;
   static inline std::map<std::string, SpriteTablePtr, std::less<>> spriteCache;
   static inline std::vector<Release> staticHandlers;
   static inline std::vector<Release> notAutoDeleteCacheHandlers;
+};
+
+template <class T>
+T GResourceManager::LoadAssetBundle(const std::string& path, std::string_view name, ResourceType type) {
+  if (auto slash = name.rfind('/'); slash != std::string_view::npos) name = name.substr(slash + 1);
+  const std::string entry = path + std::string(name) + "." + std::string(ResourceTypeName(type));
+  auto& bundle = _loadedBundles[path];
+  if (auto it = bundle.find(entry); it != bundle.end()) {
+    if (const T* found = std::any_cast<T>(&it->second)) return *found;
+    return T{};
+  }
+  bundle[entry] = std::any{};
+  LogBundleMiss(path, name, type);
+  return T{};
+}
+
+// A component with no fields and nothing to do at start or per frame.
+class LoadAsset : public engine::Component {
+ public:
+  const char* TypeName() const override { return "LoadAsset"; }
 };
 
 // The file name of a key without its extension: "InGame/BattleGround.prefab" -> "BattleGround".

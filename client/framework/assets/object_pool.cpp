@@ -6,15 +6,13 @@
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/ingame_loading.h"
+#include "client/rules/const.h"
 #include "platform/engine/templates/template.h"
 
 namespace {
-constexpr const char* kFieldModelPath = "InGame/FieldObject/";
-constexpr const char* kEmotionSheet = "UI/Ingame/emotion_{0}_sheet.png";
-constexpr const char* kIngameSheet = "UI/Ingame/ingame_sheet.png";
 
 std::string EmotionSheet(const std::string& spriteName) {
-  std::string s = kEmotionSheet;
+  std::string s(Const::EMOTION_SHEET);
   s.replace(s.find("{0}"), 3, spriteName);
   return s;
 }
@@ -66,14 +64,14 @@ task::Task<> ObjectPool::CreateCommon(PoolPreloadSet set) {
     }
   co_await GResourceManager::LoadAtlasDictionary(EmotionSheet(CharacterSprite(set.runnerCharacterId)));
   co_await GResourceManager::LoadAtlasDictionary(EmotionSheet(CharacterSprite(set.demonCharacterId)));
-  co_await GResourceManager::LoadAtlasDictionary(kIngameSheet);
+  co_await GResourceManager::LoadAtlasDictionary(std::string(Const::INGAME_SHEET));
 }
 
 task::Task<> ObjectPool::CreateRunner(PoolPreloadSet set) {
   engine::Weak<ObjectPool> self(this);
   InGameLoadingState::SetLoadingState(InGameLoading::LoadRunner);
   if (myInfluenceType != RacesType::Runner) co_return;
-  CreateInstance(std::string(kFieldModelPath) + "RunnerFieldDummy.prefab", Root()).Forget();
+  CreateInstance(std::string(Const::FIELD_MODEL_PATH) + "RunnerFieldDummy.prefab", Root()).Forget();
   const int64_t other = DataFacade::Matching().otherCharacter.num;
   for (CoverType cover : {CoverType::Dice, CoverType::Treasure})
     if (Meta() && Meta()->Character) {
@@ -91,7 +89,7 @@ task::Task<> ObjectPool::CreateDevil(PoolPreloadSet set) {
   engine::Weak<ObjectPool> self(this);
   InGameLoadingState::SetLoadingState(InGameLoading::LoadDevil);
   if (myInfluenceType != RacesType::Demon) co_return;
-  CreateInstance(std::string(kFieldModelPath) + "EnterpriseFieldDummy.prefab", Root()).Forget();
+  CreateInstance(std::string(Const::FIELD_MODEL_PATH) + "EnterpriseFieldDummy.prefab", Root()).Forget();
   co_await CreateAvatarView("EnterpriseAvatarView", set.demonCharacterId);
   if (!self.Alive()) co_return;
   for (const CardData& card : set.demonDeck) self->LoadTexture(CardMetaData::GetCardSpritePath(card.num)).Forget();

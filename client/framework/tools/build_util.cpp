@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "client/framework/debugb.h"
+#include "client/framework/file_manager.h"
+#include "platform/prefs/atomic_file.h"
+#include "platform/task/waits.h"
 
 namespace {
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -84,4 +92,111 @@ int32_t BuildUtil::GetVersionCode(std::string_view version) {
     code += static_cast<uint32_t>(pieces[i]) << ((fromEnd * 8) % 32);
   }
   return static_cast<int32_t>(code);
+}
+
+std::vector<std::pair<std::string, std::string>> BuildParam::Properties() const {
+  auto b = [](bool v) { return std::string(v ? "True" : "False"); };
+  return {{"UseDebug", b(UseDebug)},
+          {"UseProfiler", b(UseProfiler)},
+          {"GameMode", GameMode},
+          {"GameVersion", GameVersion},
+          {"VersionCode", std::to_string(VersionCode)},
+          {"AssetBundleVersion", AssetBundleVersion},
+          {"UseServerType", UseServerType},
+          {"ServerURL", ServerURL},
+          {"BuildTimeStamp", BuildTimeStamp},
+          {"PlatformType", PlatformType},
+          {"PatchGroup", PatchGroup},
+          {"UseMono", b(UseMono)},
+          {"UseAAB", b(UseAAB)}};
+}
+
+std::string BuildUtil::GetPlatform() {
+#if defined(__ANDROID__)
+  return "android";
+#elif defined(__APPLE__) && defined(__ENVIRONMENT_IPHONE_OS_VERSION_MIN_REQUIRED__)
+  return "ios";
+#elif defined(_WIN32)
+  return "standalonewindows64";
+#elif defined(__linux__)
+  return "standalonelinux64";
+#else
+  return "android";
+#endif
+}
+
+std::string BuildUtil::ROOT_PATH() { return FileManager::PathForDocumentsFile(""); }
+
+std::string BuildUtil::LOCAL_PATH() {
+  return ROOT_PATH() + "/" + std::string(ASSETBUNDLES_NAME) + "/" + GetPlatform() + "/";
+}
+
+std::string BuildUtil::DataPath() {
+  if (!dataPath_.empty()) return dataPath_;
+  const char* content = std::getenv("SKYLATCH_CONTENT_DIR");
+  return content && *content ? content : "content";
+}
+
+std::string BuildUtil::GetBuildDirectory() {
+  std::string path = DataPath();
+  const size_t assets = path.rfind("/Assets");
+  if (assets != std::string::npos) path.erase(assets, 7);
+  path += "/build";
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) Debugb::LogError("[build] cannot create ", path, " : ", ec.message());
+  return path;
+}
+
+std::string BuildUtil::ToString(MemberKind kind, const BuildParam& param) {
+  std::string text = "\n:: BuildParam ::\n";
+  if (kind == MemberKind::Property)
+    for (const auto& [name, value] : param.Properties()) text += name + ":" + value + "\n";
+  return text;
+}
+
+int BuildUtil::ReadRevisionFile() {
+  auto text = ReadText(DataPath() + "/../svn_revision.txt");
+  if (!text) return 0;
+  std::string_view v = *text;
+  while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+  while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+  int out = 0;
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return ec == std::errc() && p == v.data() + v.size() && !v.empty() ? out : 0;
+}
+
+void BuildUtil::WriteToFile(const std::string& path, std::string_view text) { FileManager::WriteToFile(path, text); }
+
+std::optional<std::string> BuildUtil::ReadText(const std::string& path) { return prefs::ReadFile(path); }
+
+void BuildUtil::LogBadJson(const std::string& path, const std::string& error) {
+  Debugb::LogError("[build] not a readable JSON file ", path, " : ", error);
+}
+
+task::Task<void> BuildUtil::NextFrame(task::CancellationToken token) { return task::NextFrame(std::move(token)); }
+
+task::Task<std::optional<std::string>> BuildUtil::ReadTextAsync(std::string path, task::CancellationToken token) {
+  co_await task::NextFrame(token);
+  token.ThrowIfCancellationRequested();
+  co_return ReadText(path);
+}
+
+task::Task<bool> BuildUtil::WriteBinaryAsync(std::string path, std::vector<uint8_t> bytes) {
+  co_await task::NextFrame();
+  try {
+    // Through a temporary file renamed over the old one, so a failed write leaves no torn file.
+    FileManager::WriteToFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const FileManager::IoError& e) {
+    Debugb::LogError("[build] WriteBinaryAsync ", e.what());
+    co_return false;
+  }
+  co_return true;
+}
+
+int64_t BuildUtil::MemoryCheck() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t size = 0, resident = 0;
+  if (!(statm >> size >> resident)) return 0;
+  return resident * static_cast<int64_t>(sysconf(_SC_PAGESIZE));
 }

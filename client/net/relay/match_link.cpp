@@ -6,6 +6,7 @@
 #include "client/net/relay/network_relay_manager.h"
 #include "client/net/relay/network_relay_util.h"
 #include "client/rules/const.h"
+#include "platform/log/log.h"
 #include "platform/engine/ui/rich_text.h"
 
 std::string MatchLink::EmoticonPath(const std::string& spriteName, int choiceIndex) {
@@ -59,7 +60,8 @@ MatchLink::~MatchLink() {
 
 void MatchLink::Drop(const std::string& callName, const std::string& why) {
   ++dropped_;
-  Debugb::LogWarning("[net] ", callName, " dropped: ", why);
+  // Straight to the process log, release builds included: a refused peer packet is worth a trace.
+  slog::Warn("[net] " + callName + " dropped: " + why);
 }
 
 PacketCheckContext MatchLink::Context(const relay::RpcCall& call) const {

@@ -1,6 +1,7 @@
 #include "client/net/relay/network_manager.h"
 
 #include <string>
+#include <utility>
 
 #include "client/framework/debugb.h"
 #include "client/net/relay/local_ticks.h"
@@ -19,13 +20,13 @@ void NetworkManager::Awake() {
                  ++m->FrameCounter;
                })
                .AddTo(this);
-  Debugb::framePrefix = [self] {
+  // The log lines' frame stamp is this client's from now on.
+  Debugb::SetFrameSource([self] {
     const NetworkManager* m = self.Get();
-    return m ? "[" + std::to_string(m->FrameCounter) + "] " : std::string();
-  };
+    return m ? std::pair<int64_t, int64_t>(m->FrameCounter, m->FrameTick) : std::pair<int64_t, int64_t>(0, 0);
+  });
 }
 
 void NetworkManager::OnDestroy() {
   stamp_.Dispose();
-  Debugb::framePrefix = nullptr;
 }

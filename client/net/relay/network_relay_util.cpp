@@ -16,7 +16,7 @@ Writer::~Writer() { delete impl_; }
 
 void Writer::operator()(const char* name, int32_t& v) { impl_->j[name] = v; }
 void Writer::operator()(const char* name, int64_t& v) { impl_->j[name] = v; }
-void Writer::operator()(const char* name, PacketText& v) {
+void Writer::operator()(const char* name, NullableText& v) {
   impl_->j[name] = v ? Json(*v) : Json(nullptr);
 }
 void Writer::operator()(const char* name, PacketList<int64_t>& v) {
@@ -100,7 +100,7 @@ void Reader::operator()(const char* name, int64_t& v) {
   else Fail(name, "not a 64-bit integer");
 }
 
-void Reader::operator()(const char* name, PacketText& v) {
+void Reader::operator()(const char* name, NullableText& v) {
   if (!ok_ || !impl_->j.contains(name)) return;
   const Json& t = impl_->j[name];
   if (t.is_null()) v.reset();

@@ -30,7 +30,7 @@ class Writer {
     int32_t n = static_cast<int32_t>(v);
     (*this)(name, n);
   }
-  void operator()(const char* name, PacketText& v);
+  void operator()(const char* name, NullableText& v);
   void operator()(const char* name, PacketList<int64_t>& v);
   void operator()(const char* name, PacketList<int32_t>& v);
   void operator()(const char* name, std::optional<CharacterData>& v);
@@ -58,7 +58,7 @@ class Reader {
     (*this)(name, n);
     v = static_cast<E>(n);  // any number: the receiver checks the range
   }
-  void operator()(const char* name, PacketText& v);
+  void operator()(const char* name, NullableText& v);
   void operator()(const char* name, PacketList<int64_t>& v);
   void operator()(const char* name, PacketList<int32_t>& v);
   void operator()(const char* name, std::optional<CharacterData>& v);

@@ -264,3 +264,11 @@ void RunnerSlotModel::SetSlotLock(bool isLock, int timeMs) {
                                             isSlotLock_ = false;
                                           });
 }
+
+void RunnerSlotModel::SlotTimerPause(bool /*pause*/) {
+  if (!m_MainGame) return;
+  for (const auto& slot : SlotDatas) {
+    if (!slot) continue;
+    for (int64_t id : slot->GetActiveSkillList()) (void)m_MainGame->Skill().GetSkillBaseModel(id);
+  }
+}

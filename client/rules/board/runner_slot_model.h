@@ -51,6 +51,9 @@ class RunnerSlotModel {
   void SetSlotLock(bool isLock, int timeMs);
   bool IsSlotLock() const { return isSlotLock_; }
   int64_t LockTimer() const { return lockTimer_; }
+  // Looks up the skills of every device slot and changes nothing: the skills' timers run on
+  // through a pause.
+  void SlotTimerPause(bool pause);
   void Stop() { timers_.CancelAll(); }
 
   std::vector<std::shared_ptr<DeviceSlotData>> SlotDatas;

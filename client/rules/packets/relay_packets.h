@@ -47,7 +47,7 @@ class PacketList {
 };
 
 // Texts of a packet may be absent too (null on the wire).
-using PacketText = std::optional<std::string>;
+using NullableText = std::optional<std::string>;
 
 struct RelayPacket {
   int64_t tick = 0;  // the match clock when the sender is the room master, else 0
@@ -66,7 +66,7 @@ struct RelayPacket {
 
 struct InitInGamePacket : RelayPacket {
   static constexpr const char* TypeName = "InitInGamePacket";
-  PacketText nickName;
+  NullableText nickName;
   int32_t level = 0;
   std::optional<CharacterData> characterData;
   template <class V>
@@ -144,7 +144,7 @@ struct EndSkillPacket : RelayPacket {
 
 struct EmoticonPacket : RelayPacket {
   static constexpr const char* TypeName = "EmoticonPacket";
-  PacketText emoticonPath;
+  NullableText emoticonPath;
   int32_t choiceIndex = 0;
   template <class V>
   void Members(V& v) {
@@ -168,7 +168,7 @@ struct RemoveRunnerSlotPacket : RelayPacket {
 
 struct MiniGamePacket : RelayPacket {
   static constexpr const char* TypeName = "MiniGamePacket";
-  PacketText path;
+  NullableText path;
   int32_t result = 0;  // 0: a pick (path is the picked card's), 1: show the result
   template <class V>
   void Members(V& v) {

@@ -1,0 +1,62 @@
+#pragma once
+// Rows of the older tab-separated chart files (the text path of the card, character and
+// configuration charts). Columns in file order; enumerations are written by name.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/data/csv_serializer.h"
+#include "client/rules/enums.h"
+
+struct CardMetaElement {
+  static constexpr std::string_view CsvTypeName = "CardMetaElement";
+  UsedState used = UsedState::None;
+  int64_t num = 0;
+  std::string name;
+  CardKindType cardKindType = CardKindType::None;
+  CardCategory cardCategory = CardCategory::None;
+  std::string cardStyle;
+  std::string desc;
+  std::string descHelp;
+  GradeType grade = GradeType::None;
+  int32_t level = 0;
+  int32_t actionPoint = 0;
+  int32_t credit = 0;
+  int32_t raiseUp = 0;
+  int32_t power = 0;
+  std::string skills;
+  FieldType fieldType = FieldType::None;
+  ElementType firewallType = ElementType::None;
+  int32_t slotSize = 0;
+  std::string modelPath;
+  int64_t effectId = 0;
+  ThemaType thema = ThemaType::None;
+  std::string story;
+  static const std::vector<CsvColumn<CardMetaElement>>& CsvColumns();
+};
+
+struct CharacterMetaElement {
+  static constexpr std::string_view CsvTypeName = "CharacterMetaElement";
+  UsedState used = UsedState::None;
+  int64_t num = 0;
+  int32_t price = 0;
+  std::string name;
+  RacesType races = RacesType::None;
+  std::string style;
+  std::string desc;
+  std::string skills;
+  std::string modelPath;
+  std::string cardCoverPath;
+  std::string spriteName;
+  std::string backColor;
+  ThemaType thema = ThemaType::None;
+  static const std::vector<CsvColumn<CharacterMetaElement>>& CsvColumns();
+};
+
+struct ConfigMetaElement {
+  static constexpr std::string_view CsvTypeName = "ConfigMetaElement";
+  std::string Id;
+  std::string Value;
+  static const std::vector<CsvColumn<ConfigMetaElement>>& CsvColumns();
+};
