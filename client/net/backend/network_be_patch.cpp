@@ -245,12 +245,11 @@ bool NetworkBEManager::PushChartData(const std::string& chartName) {
 }
 
 task::Task<void> NetworkBEManager::StartLoadCharts(bool isLanguageChange) {
-  task::CancellationToken token = task::TokenOnDestroy(this);
   patchState_ = PatchState::Loading;
   patchTotalSize_ = static_cast<int32_t>(localPatchList_.size());
   patchSize_ = 0;
   loadedCharts_.clear();
-  co_await task::Delay(0.001, token);
+  co_await task::Delay(0.001, this);
   const std::vector<PatchData> entries = localPatchList_;
   const bool korean = StrMeta::GetLang() == Const::LANG_KOREAN;
   for (const auto& entry : entries) {
@@ -272,8 +271,8 @@ task::Task<void> NetworkBEManager::StartLoadCharts(bool isLanguageChange) {
       patchState_ = PatchState::ForceDownload;
       co_return;
     }
-    co_await task::Delay(0.001, token);
+    co_await task::Delay(0.001, this);
   }
-  co_await task::Delay(0.001, token);
+  co_await task::Delay(0.001, this);
   patchState_ = PatchState::EndLoad;
 }

@@ -63,7 +63,7 @@ RankDB* NetworkBEManager::FindRank(const std::string& title) {
   return nullptr;
 }
 
-void NetworkBEManager::InitRank(rx::Owner owner, BoolDone done) {
+void NetworkBEManager::InitRank(engine::Lifetime owner, BoolDone done) {
   auto bound = Bind(owner, std::move(done));
   rankDB_.clear();
   client_->GetRankTableList([this, bound](const backend::Result& r) {
