@@ -97,7 +97,7 @@ void LobbyMatchingPresenter::OnDestroy() {
 // ---- the loading bar ----
 
 rx::Observable<InGameLoading> LobbyMatchingPresenter::ObserveIngameLoadingState() {
-  return rx::Watch(rx::Owner{}, [] { return InGameLoadingState::LoadingState().Value(); });
+  return rx::Watch(engine::Lifetime::Process(), [] { return InGameLoadingState::LoadingState().Value(); });
 }
 
 std::string LobbyMatchingPresenter::StepTitle(InGameLoading step) {
@@ -214,7 +214,7 @@ task::Task<> LobbyMatchingPresenter::ShowMatchingUIAsync() {
   MatchCheck();
   StartMatching(0);
   const double wait = FacadeManager::Meta && FacadeManager::Meta->Config ? FacadeManager::Meta->Config->GetInt("AUTO_MATCHING_AI_TIMER") : 0;
-  disposables_.Add(rx::Timer(wait).Subscribe([self](const int64_t&) {
+  disposables_.Add(rx::Timer(wait, this).Subscribe([self](const int64_t&) {
     LobbyMatchingPresenter* p = self.Get();
     if (!p || !p->IsTryMatching || p->isMatchSuccess || p->isLoading) return;
     // A training match started from the lobby is running: the search keeps going behind it.
@@ -240,7 +240,7 @@ void LobbyMatchingPresenter::StartMatching(int waitTimeMs) {
     start();
     return;
   }
-  disposables_.Add(rx::Timer(waitTimeMs / 1000.0).Subscribe([start](const int64_t&) { start(); }).AddTo(this));
+  disposables_.Add(rx::Timer(waitTimeMs / 1000.0, this).Subscribe([start](const int64_t&) { start(); }).AddTo(this));
 }
 
 void LobbyMatchingPresenter::MatchCheck() {
@@ -372,13 +372,13 @@ task::Task<> LobbyMatchingPresenter::ShowMatchSuccessUI(bool isAutoMatchAI) {
   SetActive(Btn_Minimum, false);
   for (engine::GameObject* o : {awayNickInfoHolder.Get(), img_AwayCharacter ? img_AwayCharacter->Owner() : nullptr})
     if (o) Move(o, {0, o->GetTransform().LocalPosition().y, 0}, 0.15f, Curve::OutCubic);
-  co_await task::Delay(0.15);
+  co_await task::Delay(0.15, self);
   if (!self) co_return;
   SetActive(tf_VS, true);
   SetActive(tf_VSTop, false);
   SetActive(tf_VSBottom, false);
   if (tf_VSHolder) Scale(tf_VSHolder.Get(), {4, 4, 4}, 1.0f, Curve::OutBounce);
-  co_await task::Delay(2.0);
+  co_await task::Delay(2.0, self);
 }
 
 task::Task<> LobbyMatchingPresenter::SetMatchUIShow(bool isShow) {
@@ -422,7 +422,7 @@ void LobbyMatchingPresenter::SetAwayUnknown() {
 void LobbyMatchingPresenter::StartTextAnimations() {
   engine::Weak<LobbyMatchingPresenter> self(this);
   static const char* kDots[] = {".", "..", "..."};
-  disposables_.Add(rx::Interval(0.2).Subscribe([self](const int64_t&) {
+  disposables_.Add(rx::Interval(0.2, this).Subscribe([self](const int64_t&) {
     LobbyMatchingPresenter* p = self.Get();
     if (!p || !p->txt_matchWait) return;
     std::string suffix = ".";
@@ -430,7 +430,7 @@ void LobbyMatchingPresenter::StartTextAnimations() {
     else p->matchingCount = 0;
     p->txt_matchWait->SetText(Str("TRY_MATCHING") + suffix);
   }).AddTo(this));
-  disposables_.Add(rx::Interval(1.0).Subscribe([self](const int64_t&) {
+  disposables_.Add(rx::Interval(1.0, this).Subscribe([self](const int64_t&) {
     LobbyMatchingPresenter* p = self.Get();
     if (!p) return;
     ++p->elapsetime;
@@ -458,7 +458,7 @@ task::Task<> LobbyMatchingPresenter::OpenAnim() {
   if (tf_VSHolder) tf_VSHolder->GetTransform().SetLocalScale({1, 1, 1});
   for (auto* o : {&awayHolder, &homeHolder, &tf_VSTop, &tf_VSBottom})
     if (*o) Move(o->Get(), {0, 0, 0}, 0.5f, Curve::OutQuint);
-  co_await task::Delay(0.5);
+  co_await task::Delay(0.5, self);
   if (!self) co_return;
   SetActive(homeNickInfoHolder, true);
   SetActive(img_HomeCharacter, true);
@@ -468,7 +468,7 @@ task::Task<> LobbyMatchingPresenter::OpenAnim() {
     if (o) Move(o, {0, o->GetTransform().LocalPosition().y, 0}, 0.45f, Curve::OutQuint);
   for (auto* t : {&txt_HomeRaces, &txt_AwayRaces})
     if (*t) Move((*t)->Owner(), {0, (*t)->Owner()->GetTransform().LocalPosition().y, 0}, 0.45f, Curve::OutQuint);
-  co_await task::Delay(0.45);
+  co_await task::Delay(0.45, self);
 }
 
 task::Task<> LobbyMatchingPresenter::CloseAnim(float seconds) {
@@ -477,7 +477,7 @@ task::Task<> LobbyMatchingPresenter::CloseAnim(float seconds) {
   for (const auto& [o, rest] : restPositions_)
     if (o && (o == homeHolder || o == awayHolder || o == tf_VSTop || o == tf_VSBottom))
       Move(o.Get(), rest, seconds, o == homeHolder || o == awayHolder ? Curve::OutCubic : Curve::OutQuint);
-  co_await task::Delay(seconds);
+  co_await task::Delay(seconds, self);
   if (!self) co_return;
   for (const auto& [o, rest] : restPositions_)
     if (o) o->GetTransform().SetLocalPosition(rest);
@@ -496,7 +496,7 @@ task::Task<> LobbyMatchingPresenter::SetMinimum(bool isMinimum) {
   SetActive(Btn_MatchCancel, !isMinimum);
   SetActive(bottomHolder, isMinimum);
   if (window) Move(window.Get(), isMinimum ? viewUpPos_ : windowCentre_, 0.5f, Curve::OutCubic);
-  co_await task::Delay(0.5);
+  co_await task::Delay(0.5, self);
   if (self) isAnimProgress = false;
 }
 
@@ -536,13 +536,14 @@ void LobbyMatchingPresenter::GameStart() {
 }
 
 task::Task<> LobbyMatchingPresenter::GameEnd() {
+  engine::Weak<LobbyMatchingPresenter> self(this);
   if (txt_matchWait) txt_matchWait->SetText(Str("MATCHING_END"));
   SetActive(homeHolder, true);
   SetActive(awayHolder, true);
   SetActive(bottomHolder, false);
   for (auto* o : {&awayHolder, &homeHolder})
     if (*o) Move(o->Get(), {0, 0, 0}, 0.5f, Curve::OutQuint);
-  co_await task::Delay(0.5);
+  co_await task::Delay(0.5, self);
 }
 
 void LobbyMatchingPresenter::DisposeSearch() { disposables_.Clear(); }

@@ -12,7 +12,7 @@ void NetworkManager::Init() { SocketIO = Owner()->AddComponent<NetworkSocket>();
 
 void NetworkManager::Awake() {
   engine::Weak<NetworkManager> self(this);
-  stamp_ = rx::EveryUpdate()
+  stamp_ = rx::EveryUpdate(this)
                .Subscribe([self](const int64_t&) {
                  NetworkManager* m = self.Get();
                  if (!m) return;

@@ -59,7 +59,7 @@ void NetworkRelayManager::DisposePing() { listDisposable.Clear(); }
 
 void NetworkRelayManager::StartPing() {
   engine::Weak<NetworkRelayManager> self(this);
-  listDisposable.Add(rx::Interval(kPingSeconds).Subscribe([self](const int64_t& n) {
+  listDisposable.Add(rx::Interval(kPingSeconds, this).Subscribe([self](const int64_t& n) {
     NetworkRelayManager* m = self.Get();
     if (!m) return;
     if (!m->client_ || !m->client_->IsConnected()) {
