@@ -14,6 +14,7 @@
 #include "client/net/backend/install.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/framework/tools/build_util.h"
+#include "client/net/relay/network_relay_manager.h"
 #include "client/title/popup_intro.h"
 #include "client/title/title_components.h"
 #include "platform/engine/app/app.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
   // The first scene brings the client up: page flow, popups and the persistent managers.
   InstallBackendManagers();
   NetworkBEManager::quitApplication = [&app] { app.Quit(); };
+  NetworkRelayManager::Register();
   RegisterScenes();
   RegisterTitle();
   PopupIntro::startupNotice = services.Notice();

@@ -8,7 +8,7 @@
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/rx/timers.h"
 #include "platform/task/waits.h"
 

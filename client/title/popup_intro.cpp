@@ -6,16 +6,15 @@
 #include "client/framework/data_facade.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
-#include "client/framework/pref.h"
+#include "client/data/pref.h"
 #include "client/framework/sound_manager.h"
-#include "client/framework/stubs/network_relay_manager.h"
+#include "client/data/const.h"
 #include "client/net/backend/network_be_manager.h"
-#include "client/rules/const.h"
+#include "client/net/relay/network_relay_manager.h"
 #include "platform/backend/client.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/ui/rich_text.h"
 #include "platform/prefs/store.h"
-#include "platform/relay/client.h"
 #include "platform/rx/timers.h"
 
 namespace {
@@ -136,8 +135,8 @@ bool PopupIntro::CheckServerError(std::string word) {
   if (be) flags = {be->IsServerMaintenance, be->IsNotConnectPlzReConnect, be->IsVersionForceUpdate};
   const title::ErrorCheck check = title::DecideServerError(word, flags);
   if (check.setsNotConnected && be) be->IsNotConnectPlzReConnect = true;
-  if (check.disconnectsRelay && FacadeManager::NetRelay)
-    if (relay::Client* c = FacadeManager::NetRelay->Client()) c->Disconnect();
+  if (check.disconnectsRelay)
+    if (auto* relay = dynamic_cast<NetworkRelayManager*>(FacadeManager::NetRelay.Get())) relay->Disconnect();
   if (!check.messageId.empty()) ShowMessage(check);
   return check.blocks;
 }

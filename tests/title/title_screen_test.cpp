@@ -4,7 +4,7 @@
 // $SKYLATCH_BUILD_DIR/screenshots/.
 #include <gtest/gtest.h>
 
-#include "client/framework/pref.h"
+#include "client/data/pref.h"
 #include "client/title/opening_presenter.h"
 #include "tests/platform/engine/render/screen_util.h"
 #include "tests/title/title_fixture.h"

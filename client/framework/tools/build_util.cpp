@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
+#include "client/data/file_manager.h"
 #include "client/framework/debugb.h"
-#include "client/framework/file_manager.h"
 #include "platform/prefs/atomic_file.h"
 #include "platform/task/waits.h"
 

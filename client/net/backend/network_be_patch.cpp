@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "client/data/csv_serializer.h"
+#include "client/data/file_manager.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
-#include "client/framework/file_manager.h"
 #include "client/net/backend/chart_names.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/backend/client.h"

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <charconv>
 
+#include "client/data/enum_names.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/net/backend/bound.h"
 #include "client/net/backend/network_be_manager.h"
-#include "client/rules/enum_names.h"
 #include "platform/backend/client.h"
 #include "platform/log/log.h"
 
