@@ -29,9 +29,8 @@ void NetworkBEManager::Init(FailureHandler handler) {
     }
   }
   if (localChartFolder.empty()) return;
-  engine::Weak<NetworkBEManager> self(this);
-  engine::Scheduler::Main().Add([self] {
-    if (!self.Alive() || !FacadeManager::Meta) return false;
+  engine::Scheduler::Main().Add(this, [] {
+    if (!FacadeManager::Meta) return false;
     for (const auto& r : LoadChartFolder(*FacadeManager::Meta, localChartFolder, StrMeta::GetLang()))
       if (r.result != MetaDataManager::LoadResult::Loaded)
         Debugb::LogWarning("[net] local chart ", r.chartName, " not loaded: ", r.error);
