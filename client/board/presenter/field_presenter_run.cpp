@@ -158,7 +158,8 @@ task::Task<> FieldPresenter::CreatureState(StateAvatar state) {
 void FieldPresenter::OpenServer(int64_t instantId) {
   if (!m_MainGame) return;
   auto server = m_MainGame->BattleField().GetFieldObjectData(instantId);
-  if (!server || server->StageIndex >= 0) {
+  const FieldLineData* lane = server ? m_MainGame->BattleField().GetLine(server->LineIndex) : nullptr;
+  if (!server || !lane || lane->Treasure != server) {
     slog::Warn("[board] open of server " + std::to_string(instantId) + " that is not on the board dropped");
     return;
   }
