@@ -112,12 +112,13 @@ task::Task<> FieldPresenter::AvatarStateStep(StateAvatar state) {
 }
 
 void FieldPresenter::MoveStartAvatar() {
-  if (!m_MainGame || !fieldView_) return;
+  if (!m_MainGame) return;
   auto& field = m_MainGame->BattleField();
-  FieldLineObjectView* line = fieldView_->Line(field.avatar.lineIndex);
+  FieldLineObjectView* line = fieldView_ ? fieldView_->Line(field.avatar.lineIndex) : nullptr;
   engine::GameObject* target = line ? line->GetTargetPlace(field.GetAccessIndex()) : nullptr;
   engine::GameObject* shadow = target;
-  if (FieldLineObjectView* sl = fieldView_->Line(field.ShadowLineIndex())) shadow = sl->GetTargetPlace(field.GetAccessShadowIndex());
+  if (FieldLineObjectView* sl = fieldView_ ? fieldView_->Line(field.ShadowLineIndex()) : nullptr)
+    shadow = sl->GetTargetPlace(field.GetAccessShadowIndex());
   if (AvatarLink* avatar = m_Manager ? m_Manager->Avatar() : nullptr) avatar->MoveAvatar(target, shadow, field.AvatarMoveTime());
 }
 
