@@ -13,7 +13,7 @@ AccountData::AccountData(MetaDataManager* meta, IAccountWriter* writer) : meta_(
   loginData_ = LoadAccount();
 }
 
-AccountData::~AccountData() { *alive_ = false; }
+AccountData::~AccountData() { life_.End(); }
 
 UserDB& AccountData::user() {
   if (!userDB_) userDB_ = std::make_unique<UserDB>();
@@ -119,10 +119,9 @@ void AccountData::PumpUserWrites() {
   for (size_t i = userWrites_.size(); i-- > 1;) {
     if (userWrites_[i].revert) userWrites_[i].revert(snapshot);
   }
-  auto alive = alive_;
   auto answered = std::make_shared<bool>(false);
-  auto done = [this, alive, answered](bool ok, const std::string&) {
-    if (!*alive || *answered) return;  // gone, or a second answer to the same write
+  auto done = [this, life = life_.Get(), answered](bool ok, const std::string&) {
+    if (life.Ended() || *answered) return;  // gone, or a second answer to the same write
     *answered = true;
     PendingWrite write = std::move(userWrites_.front());
     userWrites_.pop_front();
