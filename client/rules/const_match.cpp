@@ -78,5 +78,5 @@ std::string Const::RemoveEnterEscape(std::string_view text) {
 }
 
 task::Task<void> Const::Delay(double sec, const task::CancellationToken& cancellationToken) {
-  return task::Delay(sec, cancellationToken);
+  return task::Delay(sec, engine::Lifetime::Process(), cancellationToken);
 }

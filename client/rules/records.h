@@ -14,8 +14,10 @@
 namespace rx {
 template <class T>
 class Observable;
-class Owner;
 }  // namespace rx
+namespace engine {
+class Lifetime;
+}  // namespace engine
 
 // The current MP cost of a card, in a cell of its own so a frame-sampled watch can read it
 // without holding the card. A copy of the card gets its own cell.
@@ -66,7 +68,7 @@ class CardData {
   int32_t GetTotalMana() const { return totalMana_.Get() < 0 ? 0 : totalMana_.Get(); }
   // GetTotalMana sampled once per frame, sent when it changed (the first sample too); ends
   // with the owner (defined in card_mana.cpp, library client_rules).
-  rx::Observable<int32_t> ObservableMana(rx::Owner owner) const;
+  rx::Observable<int32_t> ObservableMana(engine::Lifetime owner) const;
 
   // A match copy: the play-relevant columns and its own skill list; chart-only texts stay empty.
   CardData Clone() const;

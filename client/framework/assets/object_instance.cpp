@@ -9,12 +9,12 @@ namespace {
 
 // Runs `fn` once per frame while the owner lives, after `first` seconds and then every
 // `period` seconds of game time (at most once per frame).
-rx::Disposable Every(rx::Owner owner, double first, double period, std::function<bool()> fn) {
+rx::Disposable Every(engine::Lifetime owner, double first, double period, std::function<bool()> fn) {
   auto elapsed = std::make_shared<double>(0);
   auto due = std::make_shared<double>(first);
   return rx::detail::AddFrameWork(owner, [=] {
     *elapsed += rx::detail::FrameDelta(false);
-    if (*elapsed + rx::detail::kTimeEpsilon < *due) return true;
+    if (*elapsed + engine::kTimeEpsilon < *due) return true;
     *due += period > 0 ? period : 0;
     if (*due <= *elapsed) *due = *elapsed;  // a long frame skips the periods it passed
     return fn();

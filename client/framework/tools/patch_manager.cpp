@@ -20,7 +20,7 @@ task::Task<std::shared_ptr<backend::WebRequest>> PatchModel::TaskWebRequestAsync
   // exactly once by this compiler, and this one holds a reference to the request.
   std::function<bool()> done = [request] { return request->IsDone(); };
   try {
-    co_await task::WaitUntil(std::move(done), token);
+    co_await task::WaitUntil(std::move(done), engine::Lifetime::Process(), token);
   } catch (const task::OperationCanceled&) {
     request->Abort();
     throw;
