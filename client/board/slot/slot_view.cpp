@@ -64,14 +64,18 @@ void SlotView::Add(RacesType type, std::shared_ptr<DeviceSlotData> deviceData) {
   const bool demon = type == RacesType::Demon;
   std::string key = std::string("InGame/FieldObject/") + (demon ? "EnterpriseSlotDummy" : "RunnerSlotDummy") + ".prefab";
   [](engine::Weak<SlotView> self, std::string k, engine::GameObject* parent, uint64_t entry) -> task::Task<> {
-    engine::Weak<engine::GameObject> weakParent(parent);
-    SlotDummy* object = nullptr;
-    if (ObjectPool* pool = ObjectPool::instance.Get()) object = co_await pool->GetPrefab<SlotDummy>(k, parent);
-    else object = co_await GResourceManager::LoadPrefab<SlotDummy>(k, parent);
+    SlotView* view = self.Get();
+    if (!view) co_return;
+    SlotDummy* object = co_await view->LoadDummy(std::move(k), parent);
     if (auto* v = self.Get()) v->Loaded(entry, object);
     else if (object) engine::GameObject::Destroy(object->Owner());
   }(engine::Weak<SlotView>(this), std::move(key), place, id)
                                                                      .Forget();
+}
+
+task::Task<SlotDummy*> SlotView::LoadDummy(std::string key, engine::GameObject* parent) {
+  if (ObjectPool* pool = ObjectPool::instance.Get()) co_return co_await pool->GetPrefab<SlotDummy>(std::move(key), parent);
+  co_return co_await GResourceManager::LoadPrefab<SlotDummy>(std::move(key), parent);
 }
 
 void SlotView::Loaded(uint64_t id, SlotDummy* object) {

@@ -12,6 +12,7 @@
 #include "client/rules/enums.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/task/task.h"
 
 class DeviceSlotData;
 class ElementView;
@@ -44,6 +45,8 @@ class SlotView : public engine::Component {
   engine::GameObject* GetElementPlace(ElementType elementType) const;
   engine::GameObject* GetElementPlaceById(int64_t id) const;
   virtual void ObservableAddSlotObject() {}
+  // A slot object of the template `key` under `parent` (pooled when the pool is up).
+  virtual task::Task<SlotDummy*> LoadDummy(std::string key, engine::GameObject* parent);
 
   // The device slot objects in strip order (loaded ones; a load still under way holds its
   // place without an object yet).
