@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/templates/template.h"
+#include "platform/engine/frame_timer.h"
 #include "platform/rx/frame_source.h"
 
 namespace {
