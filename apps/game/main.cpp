@@ -9,12 +9,17 @@
 #include "apps/game/instance_lock.h"
 #include "apps/game/services.h"
 #include "client/framework/scenes.h"
-#include "client/framework/stubs/network_be_manager.h"
+#include "client/data/chart_folder.h"
+#include "client/data/str_meta.h"
+#include "client/framework/facade_manager.h"
+#include "client/net/backend/install.h"
+#include "client/net/backend/network_be_manager.h"
 #include "client/framework/tools/build_util.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/scheduler.h"
 #include "platform/engine/templates/resources.h"
 #include "platform/log/log.h"
 #include "platform/prefs/paths.h"
@@ -116,8 +121,6 @@ int main(int argc, char** argv) {
   BuildUtil::SetCommandLine(std::vector<std::string>(argv, argv + argc));
   if (!options.data_dir.empty()) prefs::SetDataRoot(options.data_dir);
   if (!options.content_dir.empty()) engine::Resources::SetContentRoot(options.content_dir);
-  // Until the backend client patches the charts, the game reads the authored ones.
-  NetworkBEManager::localChartFolder = engine::Resources::ContentRoot() / "charts";
 
   engine::App::Options app_options;
   if (!options.screenshot.empty())
@@ -159,8 +162,19 @@ int main(int argc, char** argv) {
 #endif
 
   // The first scene brings the client up: page flow, popups and the persistent managers.
+  InstallBackendManagers();
+  NetworkBEManager::quitApplication = [&app] { app.Quit(); };
   RegisterScenes();
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
+  // The intro page runs the chart patch after sign-in; until that page exists the program
+  // loads the authored charts once the chart store is up, so the screens have their data.
+  engine::Scheduler::Main().Add([content = engine::Resources::ContentRoot() / "charts"] {
+    if (!FacadeManager::Meta) return true;
+    for (const auto& r : LoadChartFolder(*FacadeManager::Meta, content, StrMeta::GetLang()))
+      if (r.result != MetaDataManager::LoadResult::Loaded)
+        slog::Warn("[app] chart " + r.chartName + " not loaded: " + r.error);
+    return false;
+  });
 
   engine.Run(options.frames);
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/framework/stubs/network_be_manager.h"
+#include "client/net/backend/network_be_manager.h"
 #include "client/framework/stubs/network_relay_manager.h"
 #include "platform/log/log.h"
 
@@ -101,6 +101,19 @@ bool GameServices::StartRelay(const ServiceOptions& options, const std::filesyst
 
 bool GameServices::StartBackend(const ServiceOptions& options, const std::filesystem::path& content_root,
                                 const std::filesystem::path& data_root, std::string* error) {
+  // The custom accounts' password prefix is a setting shared by every installation.
+  {
+    nlohmann::json settings = ReadJsonFile(content_root / "config" / "services.json", error);
+    if (settings.is_null()) return false;
+    std::string prefix = settings.value("backend", nlohmann::json::object()).value("custom_password_prefix", "");
+    if (const char* env = std::getenv("SKYLATCH_CUSTOM_PASSWORD_PREFIX")) prefix = env;
+    if (prefix.size() != 8) {
+      *error = "the custom password prefix (services.json backend.custom_password_prefix or "
+               "SKYLATCH_CUSTOM_PASSWORD_PREFIX) must have 8 characters";
+      return false;
+    }
+    NetworkBEManager::customPasswordPrefix = prefix;
+  }
   if (!options.backend_settings_file.empty()) {
     nlohmann::json j = ReadJsonFile(options.backend_settings_file, error);
     if (j.is_null()) return false;
@@ -129,11 +142,17 @@ bool GameServices::StartBackend(const ServiceOptions& options, const std::filesy
   }
   slog::Info("[net] backend started on 127.0.0.1:" + std::to_string(backend_->Port()));
   NetworkBEManager::clientSettings = backend_->MakeClientSettings(data_root / "backend");
+  NetworkBEManager::googleSettings =
+      backend_->MakeProviderSettings(backend::ProviderKind::GamesServices, data_root / "backend" / "google");
+  NetworkBEManager::facebookSettings =
+      backend_->MakeProviderSettings(backend::ProviderKind::Social, data_root / "backend" / "facebook");
   return true;
 }
 
 void GameServices::Stop() {
   NetworkBEManager::clientSettings.reset();
+  NetworkBEManager::googleSettings.reset();
+  NetworkBEManager::facebookSettings.reset();
   NetworkRelayManager::endpoint = {};
   if (backend_) backend_->Stop();
   if (relay_) relay_->Stop();

@@ -1,7 +1,8 @@
-// User-record writes over HTTP (8 clients at once, each waiting for its answer through Poll)
-// against direct SQLite upserts of the same rows on the same storage settings. Loopback only,
-// a fixed number of writes.
-#include <benchmark/benchmark.h>
+// User-record writes over HTTP against the baseline of a bare SQLite upsert of the same bytes
+// (prepared statement, same journal and sync settings, the record's text made beforehand),
+// measured in one run. Then a scaling run: 1, 8, 32 and 128 clients, each waiting for its
+// answer through Poll as the game's frame loop does (asleep until a completion is ready).
+// Loopback only, a fixed number of writes.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "platform/backend/client.h"
 #include "platform/backend/crypto_util.h"
+#include "platform/log/log.h"
 #include "services/backend/http_server.h"
 #include "services/backend/service.h"
 #include "services/backend/sqlite_store.h"
@@ -21,11 +23,8 @@
 namespace {
 
 using backend::Json;
-constexpr int kClients = 8;
-constexpr int kWritesPerClient = 250;
-
-double g_http_rate = 0;
-double g_sqlite_rate = 0;
+using Clock = std::chrono::steady_clock;
+constexpr int kTotalWrites = 4000;
 
 // A user record of the size the game writes: the inventory, statistics and sixty cards.
 Json UserRecord(int client, int write) {
@@ -62,79 +61,14 @@ struct TempFolder {
   }
 };
 
-void BM_HttpUserRecordWrites(benchmark::State& state) {
-  TempFolder dir;
-  backend_server::Settings s;
-  s.port = 0;
-  s.database = (dir.path / "backend.db").string();
-  s.app_id = backend::GenerateApplicationKey();
-  s.signature_key = backend::GenerateApplicationKey();
-  s.password_cost = backend_server::PasswordCost::Min;
-  s.threads = kClients;
-  backend_server::SqliteStore store(s.database);
-  backend_server::Service service(store, s);
-  backend_server::HttpServer server(service, s);
-  const int port = server.Bind();
-  std::thread serving([&] { server.Run(); });
-  while (!server.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+struct Figures {
+  double writes_per_s = 0;
+  double p50_us = 0;
+  double p99_us = 0;
+  int failures = 0;
+};
 
-  std::vector<std::vector<double>> latencies(kClients);
-  std::atomic<int> failures{0};
-  for (auto _ : state) {
-    std::vector<std::thread> threads;
-    const auto start = std::chrono::steady_clock::now();
-    for (int c = 0; c < kClients; ++c) {
-      threads.emplace_back([&, c] {
-        backend::Client client;
-        backend::ClientSettings cs;
-        cs.port = port;
-        cs.app_id = s.app_id;
-        cs.signature_key = s.signature_key;
-        client.Initialize(cs);
-        // Each client's own answer arrives through Poll, as in the game's frame loop.
-        auto wait = [&](auto start_call) {
-          bool done = false;
-          backend::Result result;
-          start_call([&](const backend::Result& r) {
-            result = r;
-            done = true;
-          });
-          while (!done) {
-            client.Poll();
-            std::this_thread::yield();
-          }
-          return result;
-        };
-        const std::string id = "bench-" + std::to_string(c) + "-" + backend::RandomHex(4);
-        wait([&](auto d) { client.CustomSignUp(id, "pw", d); });
-        wait([&](auto d) { client.Insert("UserInfo", UserRecord(c, 0), d); });
-        const Json where{{"owner_inDate", client.UserInDate()}};
-        for (int w = 0; w < kWritesPerClient; ++w) {
-          const Json row = UserRecord(c, w);
-          const auto t0 = std::chrono::steady_clock::now();
-          const auto r = wait([&](auto d) { client.Update("UserInfo", where, row, d); });
-          latencies[c].push_back(
-              std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-          if (!r.IsSuccess()) ++failures;
-        }
-      });
-    }
-    for (auto& t : threads) t.join();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    g_http_rate = kClients * kWritesPerClient / seconds;
-  }
-  server.Stop();
-  serving.join();
-  std::vector<double> all;
-  for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-  state.counters["writes_per_s"] = g_http_rate;
-  state.counters["p50_us"] = Percentile(all, 0.50);
-  state.counters["p99_us"] = Percentile(all, 0.99);
-  state.counters["failures"] = failures.load();
-}
-
-void BM_DirectSqliteUpserts(benchmark::State& state) {
+Figures BareUpserts() {
   TempFolder dir;
   sqlite3* db = nullptr;
   sqlite3_open((dir.path / "direct.db").c_str(), &db);
@@ -149,47 +83,123 @@ void BM_DirectSqliteUpserts(benchmark::State& state) {
                      "VALUES(?, 'UserInfo', ?, ?, ?) ON CONFLICT(in_date) DO UPDATE SET "
                      "data = excluded.data, updated_ms = excluded.updated_ms",
                      -1, &st, nullptr);
+  constexpr int kRows = 8;
+  std::vector<std::string> texts;
+  for (int w = 0; w < kTotalWrites; ++w) texts.push_back(UserRecord(w % kRows, w).dump());
   std::vector<double> latencies;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int w = 0; w < kWritesPerClient; ++w) {
-      for (int c = 0; c < kClients; ++c) {
-        const auto t0 = std::chrono::steady_clock::now();
-        // The same work per write as the service: the record as text, then one upsert.
-        const std::string text = UserRecord(c, w).dump();
-        const std::string key = "row-" + std::to_string(c);
-        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(st, 2, c);
-        sqlite3_bind_text(st, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(st, 4, w);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-        latencies.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-      }
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    g_sqlite_rate = kClients * kWritesPerClient / seconds;
+  const auto start = Clock::now();
+  for (int w = 0; w < kTotalWrites; ++w) {
+    const auto t0 = Clock::now();
+    const std::string key = "row-" + std::to_string(w % kRows);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 2, w % kRows);
+    sqlite3_bind_text(st, 3, texts[static_cast<size_t>(w)].data(),
+                      static_cast<int>(texts[static_cast<size_t>(w)].size()), SQLITE_STATIC);
+    sqlite3_bind_int64(st, 4, w);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+    latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   sqlite3_finalize(st);
   sqlite3_close(db);
-  state.counters["writes_per_s"] = g_sqlite_rate;
-  state.counters["p50_us"] = Percentile(latencies, 0.50);
-  state.counters["p99_us"] = Percentile(latencies, 0.99);
+  return {kTotalWrites / seconds, Percentile(latencies, 0.5), Percentile(latencies, 0.99), 0};
 }
 
-BENCHMARK(BM_DirectSqliteUpserts)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HttpUserRecordWrites)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+Figures HttpWrites(int clients) {
+  TempFolder dir;
+  backend_server::Settings s;
+  s.port = 0;
+  s.database = (dir.path / "backend.db").string();
+  s.app_id = backend::GenerateApplicationKey();
+  s.signature_key = backend::GenerateApplicationKey();
+  s.password_cost = backend_server::PasswordCost::Min;
+  s.sign_ins_per_address = 1 << 20;  // every client signs up from loopback
+  backend_server::SqliteStore store(s.database);
+  backend_server::Service service(store, s);
+  backend_server::HttpServer server(service, s);
+  const int port = server.Bind();
+  std::thread serving([&] { server.Run(); });
+  while (!server.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  const int per_client = std::max(1, kTotalWrites / clients);
+  std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
+  std::atomic<int> failures{0};
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      backend::Client client;
+      backend::ClientSettings cs;
+      cs.port = port;
+      cs.app_id = s.app_id;
+      cs.signature_key = s.signature_key;
+      cs.timeout_seconds = 30;
+      client.Initialize(cs);
+      auto wait = [&](auto start_call) {
+        bool done = false;
+        backend::Result result;
+        start_call([&](const backend::Result& r) {
+          result = r;
+          done = true;
+        });
+        while (!done) {
+          client.WaitForCompletion(1.0);
+          client.Poll();
+        }
+        return result;
+      };
+      const std::string id = "bench-" + std::to_string(c) + "-" + backend::RandomHex(4);
+      if (!wait([&](auto d) { client.CustomSignUp(id, "pw", d); }).IsSuccess()) ++failures;
+      if (!wait([&](auto d) { client.Insert("UserInfo", UserRecord(c, 0), d); }).IsSuccess())
+        ++failures;
+      const Json where{{"owner_inDate", client.UserInDate()}};
+      std::vector<Json> rows;
+      for (int w = 0; w < per_client; ++w) rows.push_back(UserRecord(c, w));
+      ++ready;
+      while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (int w = 0; w < per_client; ++w) {
+        const auto t0 = Clock::now();
+        const auto r = wait([&](auto d) {
+          client.Update("UserInfo", where, rows[static_cast<size_t>(w)], d);
+        });
+        latencies[static_cast<size_t>(c)].push_back(
+            std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (!r.IsSuccess()) ++failures;
+      }
+    });
+  }
+  while (ready < clients) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto start = Clock::now();
+  go = true;
+  for (auto& t : threads) t.join();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  server.Stop();
+  serving.join();
+  std::vector<double> all;
+  for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+  return {static_cast<double>(per_client * clients) / seconds, Percentile(all, 0.5),
+          Percentile(all, 0.99), failures.load()};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (g_http_rate > 0 && g_sqlite_rate > 0)
-    std::printf("ratio http/sqlite writes per second = %.3f (%.0f / %.0f)\n",
-                g_http_rate / g_sqlite_rate, g_http_rate, g_sqlite_rate);
+int main() {
+  slog::SetLevel(slog::Level::Warn);
+  const Figures bare = BareUpserts();
+  std::printf("%-28s %12s %10s %10s %9s\n", "run", "writes/s", "p50 us", "p99 us", "failures");
+  std::printf("%-28s %12.0f %10.1f %10.1f %9d\n", "bare SQLite upsert (baseline)",
+              bare.writes_per_s, bare.p50_us, bare.p99_us, 0);
+  double eight = 0;
+  for (int clients : {1, 8, 32, 128}) {
+    const Figures f = HttpWrites(clients);
+    if (clients == 8) eight = f.writes_per_s;
+    std::printf("%-28s %12.0f %10.1f %10.1f %9d\n",
+                ("HTTP, " + std::to_string(clients) + " clients").c_str(), f.writes_per_s,
+                f.p50_us, f.p99_us, f.failures);
+  }
+  std::printf("ratio http(8 clients)/bare upsert writes per second = %.3f (%.0f / %.0f)\n",
+              eight / bare.writes_per_s, eight, bare.writes_per_s);
   return 0;
 }

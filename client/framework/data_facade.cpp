@@ -2,4 +2,10 @@
 
 #include "client/framework/facade_manager.h"
 
-DataFacade::DataFacade() : account(std::make_unique<AccountData>(FacadeManager::Meta)), matching(std::make_unique<MatchingData>()) {}
+DataFacade::DataFacade()
+    : account(std::make_unique<AccountData>(FacadeManager::Meta, accountWriter_)), matching(std::make_unique<MatchingData>()) {}
+
+void DataFacade::SetAccountWriter(IAccountWriter* writer) {
+  accountWriter_ = writer;
+  if (HasInstance()) Account().SetWriter(writer);
+}

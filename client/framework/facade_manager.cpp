@@ -9,8 +9,6 @@
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/debugb.h"
 #include "client/framework/sound_manager.h"
-#include "client/framework/stubs/network_analytics.h"
-#include "client/framework/stubs/network_be_manager.h"
 #include "client/framework/stubs/network_manager.h"
 #include "client/framework/stubs/network_relay_manager.h"
 #include "client/framework/stubs/popup_intro.h"
@@ -43,9 +41,6 @@ void WireDataHooks() {
   DataHooks::isAIAutoMatch = [] { return FacadeManager::NetRelay && FacadeManager::NetRelay->IsAIAutoMatch; };
   DataHooks::assetExists = [](std::string_view key) { return GResourceManager::AssetExists(key); };
   DataHooks::showToast = [](std::string_view text) { MessageManager::ShowNotice(std::string(text)); };
-  DataHooks::logEvent = [](std::string_view name, std::string_view parameter, int value) {
-    if (FacadeManager::NetAnalytics) FacadeManager::NetAnalytics->LogEvent(name, parameter, value);
-  };
 }
 }  // namespace
 
@@ -62,12 +57,16 @@ void FacadeManager::GlobalObjects() {
 
   Net = AttachToObject<NetworkManager>(root);
   Net->Init();
-  NetBE = AttachToObject<NetworkBEManager>(root);
-  NetBE->Init([](const std::string& operation, const std::string& reply) { NetworkException(operation, reply); });
+  if (attachBackend)
+    attachBackend(root);
+  else
+    Debugb::LogWarning("[net] no backend manager installed");
   NetRelay = AttachToObject<NetworkRelayManager>(root);
   NetRelay->Init();
-  NetAnalytics = AttachToObject<NetworkAnalytics>(root);
-  NetAnalytics->Init();
+  if (attachAnalytics)
+    attachAnalytics(root);
+  else
+    Debugb::LogWarning("[net] no analytics manager installed");
   {
     engine::GameObject* o = engine::GameObject::Create("ManageObject.MetaDataManager", root);
     Meta = &o->AddComponent<ManagedHolder<MetaDataManager>>()->Value();

@@ -2,6 +2,7 @@
 // The service locator: the page flow and popup manager of the current menu scene, the
 // persistent managers of the process and the string table, with the operations that create
 // them and the one handler of backend failures.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ class FacadeManager {
   static inline engine::Weak<TutorialDataManager> Tuto;
   static inline engine::Weak<SoundManager> Sound;
   static inline std::unique_ptr<StrMeta> StringMeta;
+  // The managers of subsystems above the framework attach themselves through these, in their
+  // place of GlobalObjects' order; the program (and tests) install them before start-up.
+  // An unset one is skipped with a log line.
+  static inline std::function<void(engine::GameObject* root)> attachBackend;
+  static inline std::function<void(engine::GameObject* root)> attachAnalytics;
 
   static void ActiveObjects(engine::GameObject* parent);
   static void GlobalObjects();

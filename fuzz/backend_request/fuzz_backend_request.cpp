@@ -24,6 +24,9 @@ struct World {
     settings.app_id = backend::GenerateApplicationKey();
     settings.signature_key = backend::GenerateApplicationKey();
     settings.password_cost = backend_server::PasswordCost::Min;
+    // Sign-in inputs come without end; the limits are tested on their own.
+    settings.sign_ins_per_address = settings.sign_ins_per_id = 1 << 30;
+    settings.sign_in_failures_per_address = settings.sign_in_failures_per_id = 1 << 30;
     settings.federation_public_keys["google"] = backend::GenerateSigningKeyPair().public_key_hex;
     service = std::make_unique<backend_server::Service>(store, settings);
     service->SeedDefaults();
@@ -38,8 +41,11 @@ struct World {
     r.app_id = settings.app_id;
     const int64_t now = backend_server::NowMs() / 1000;
     r.timestamp = std::to_string(now);
-    r.signature = backend::SignRequest(settings.signature_key, settings.app_id, now, path, body);
+    r.nonce = backend::NewNonce();
+    r.remote_address = "192.0.2.1";
     if (!token.empty()) r.authorization = "Bearer " + token;
+    r.signature = backend::SignRequest(
+        settings.signature_key, {r.app_id, now, r.nonce, r.method, r.path, r.authorization, r.body});
     return r;
   }
 };

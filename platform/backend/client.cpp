@@ -41,6 +41,8 @@ bool Client::Initialize(const ClientSettings& settings) {
 
 void Client::Poll() { worker_->Poll(); }
 
+bool Client::WaitForCompletion(double seconds) { return worker_->WaitReady(seconds); }
+
 void Client::PostToMain(std::function<void()> step) { worker_->Post(std::move(step)); }
 
 void Client::FailLater(Callback done, const char* code, const std::string& message) {

@@ -44,6 +44,9 @@ class Client {
 
   // Runs the completions that were ready when called. Main thread, once per frame.
   void Poll();
+  // Blocks until a completion is ready for Poll() or `seconds` pass (for callers that have
+  // nothing else to do meanwhile: tools, benchmarks). True when one is ready.
+  bool WaitForCompletion(double seconds);
   // Runs `step` in a later Poll() (for platform stand-ins that answer on the main thread).
   void PostToMain(std::function<void()> step);
 

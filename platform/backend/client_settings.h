@@ -14,6 +14,14 @@ struct ClientSettings {
   std::string signature_key;
   double timeout_seconds = 100.0;      // asynchronous calls
   double sync_timeout_seconds = 5.0;   // calls that block the frame
+  // Connections are kept open and reused; one idle this long is closed instead (below the
+  // server's keep_alive_ms, so the server never closes one just as it is reused).
+  double idle_seconds = 4.0;
+  int max_idle_connections = 4;
+  // HTTPS to a server that serves TLS, verified against this PEM file of trusted
+  // certificates (empty: the system's).
+  bool use_tls = false;
+  std::string tls_ca_file;
   // Where the client keeps its device state ("backend.dat": guest identity and session
   // token, mode 0600) and the downloaded charts ("charts/"). Empty keeps both in memory only.
   std::filesystem::path data_dir;

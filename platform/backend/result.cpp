@@ -4,14 +4,16 @@
 
 namespace backend {
 
-Result Result::FromReply(int http_status, std::string_view body) {
+Result Result::FromReply(int http_status, std::string_view body, int64_t retry_after_seconds) {
   Result r;
+  r.retry_after_ = retry_after_seconds > 0 ? retry_after_seconds : 0;
   Json parsed = Json::parse(body, nullptr, false);
   const bool ok_status = http_status >= 200 && http_status < 300;
   if (!parsed.is_object()) {
     if (ok_status) return LocalFailure("MalformedResponse", "reply is not a JSON object (HTTP " +
                                                                 std::to_string(http_status) + ")");
     r.status_ = std::to_string(http_status);
+    r.retry_after_ = retry_after_seconds > 0 ? retry_after_seconds : 0;
     r.error_code_ = "HttpError";
     r.message_ = "HTTP " + r.status_;
     return r;

@@ -1,5 +1,6 @@
 #pragma once
 // The one answer of every backend call: what the game reads of the service's reply.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,8 @@ class Result {
 
   // From an HTTP reply. 2xx with a JSON object body is a success; a 2xx whose body is not a
   // JSON object is a failure with status "0" (the reply cannot be trusted to mean success).
-  static Result FromReply(int http_status, std::string_view body);
+  // `retry_after_seconds` is the reply's Retry-After (429 and 503 answers).
+  static Result FromReply(int http_status, std::string_view body, int64_t retry_after_seconds = 0);
   // A failure that never reached (or never came back from) the service: status "0".
   static Result LocalFailure(std::string error_code, std::string message);
 
@@ -30,6 +32,9 @@ class Result {
   bool HasRows() const { return !flat_rows_.empty(); }
   // The in-date of the row a write touched (reply member "inDate"), else empty.
   const std::string& InDate() const { return in_date_; }
+  // Seconds the service asked to wait before trying again ("429" too many sign-ins, "503"
+  // busy), else 0.
+  int64_t RetryAfterSeconds() const { return retry_after_; }
 
   // Log-safe one-line form (never includes the request, so no secret).
   std::string ToString() const;
@@ -42,6 +47,7 @@ class Result {
   Json value_ = Json::object();
   Json flat_rows_ = Json::array();
   std::string in_date_;
+  int64_t retry_after_ = 0;
 };
 
 }  // namespace backend

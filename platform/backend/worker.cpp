@@ -1,5 +1,6 @@
 #include "platform/backend/worker.h"
 
+#include <chrono>
 #include <exception>
 
 #include "platform/log/log.h"
@@ -20,8 +21,12 @@ void Worker::Submit(Job job) {
 }
 
 void Worker::Post(MainStep step) {
-  std::lock_guard lock(mutex_);
-  if (!stopping_) done_.push_back(std::move(step));
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    done_.push_back(std::move(step));
+  }
+  ready_.notify_all();
 }
 
 size_t Worker::Poll() {
@@ -44,6 +49,13 @@ size_t Worker::Poll() {
     if (step) step();
   }
   return ran;
+}
+
+bool Worker::WaitReady(double seconds) {
+  std::unique_lock lock(mutex_);
+  return ready_.wait_for(lock, std::chrono::duration<double>(seconds),
+                         [this] { return stopping_ || !done_.empty(); }) &&
+         !done_.empty();
 }
 
 void Worker::Stop() {
@@ -75,8 +87,12 @@ void Worker::Run() {
     } catch (const std::exception& e) {
       slog::Error(std::string("[backend] request failed in worker: ") + e.what());
     }
-    std::lock_guard lock(mutex_);
-    if (!stopping_ && step) done_.push_back(std::move(step));
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_ || !step) continue;
+      done_.push_back(std::move(step));
+    }
+    ready_.notify_all();
   }
 }
 

@@ -27,6 +27,8 @@ class Worker {
   // runs wait for the next call, so no completion runs in the frame of its request).
   // Returns how many ran.
   size_t Poll();
+  // Blocks until a main-thread step is ready or `seconds` pass; true when one is ready.
+  bool WaitReady(double seconds);
   // Stops the thread after the job in progress; queued jobs and steps are dropped.
   void Stop();
 
@@ -35,6 +37,7 @@ class Worker {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable ready_;
   std::deque<Job> jobs_;
   std::deque<MainStep> done_;
   bool stopping_ = false;

@@ -1,16 +1,18 @@
 #pragma once
-// HTTP front of the service (cpp-httplib): every POST goes to Service::Handle.
+// HTTP front of the service: cpp-httplib parses each request, our gate (http_gate.h) owns the
+// connections and their limits, and every POST goes to Service::Handle. Serves TLS when the
+// settings name a certificate and key.
 #include <memory>
 #include <string>
 
-namespace httplib {
-class Server;
-}
+#include "services/backend/settings.h"
+#include "services/backend/tls_context.h"
 
 namespace backend_server {
 
 class Service;
-struct Settings;
+class HttpGate;
+class Connection;
 
 class HttpServer {
  public:
@@ -19,7 +21,7 @@ class HttpServer {
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
-  // Binds the configured address (port 0: a free one). Returns the port, or -1.
+  // Binds the configured address (port 0: a free one). Returns the port, or -1 (logged).
   int Bind();
   // Serves until Stop(). Returns false when it could not serve.
   bool Run();
@@ -28,9 +30,16 @@ class HttpServer {
   bool IsRunning() const;
 
  private:
-  std::unique_ptr<httplib::Server> server_;
-  std::string bind_;
+  class Parser;
+  bool ServeOne(Connection& c, size_t head_bytes);
+
+  Service& service_;
+  Settings settings_;
+  std::unique_ptr<Parser> parser_;
+  std::unique_ptr<HttpGate> gate_;
+  TlsContext tls_;
   int port_;
+  bool usable_ = true;
 };
 
 }  // namespace backend_server

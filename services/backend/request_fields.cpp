@@ -66,7 +66,7 @@ bool IsColumnName(const std::string& name) {
   return !name.empty() && name.size() <= 64 && ValidUtf8NoControl(name);
 }
 
-Json CheckedRow(const Json& row) {
+Json CheckedRow(const Json& row, std::string* text) {
   if (!row.is_object()) throw BadRequest("row must be an object");
   if (row.size() > 100) throw BadRequest("row has too many columns");
   if (backend::JsonDepth(row, 17) > 17) throw BadRequest("row is nested too deeply");
@@ -76,7 +76,9 @@ Json CheckedRow(const Json& row) {
     if (k == "inDate" || k == "owner_inDate" || k == "updatedAt") continue;
     out[k] = v;
   }
-  if (out.dump().size() > 256 * 1024) throw BadRequest("row too large");
+  std::string dumped = out.dump();
+  if (dumped.size() > kMaxRowBytes) throw BadRequest("row too large");
+  if (text) *text = std::move(dumped);
   return out;
 }
 

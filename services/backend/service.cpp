@@ -66,7 +66,10 @@ std::string NewInDate(int64_t now_ms) {
   return backend::FormatUtc(t) + "-" + backend::RandomHex(5);
 }
 
-Service::Service(Store& store, Settings settings) : store_(store), settings_(std::move(settings)) {
+Service::Service(Store& store, Settings settings)
+    : store_(store), settings_(std::move(settings)),
+      replay_(settings_.request_clock_skew_seconds, settings_.replay_cache_entries),
+      sign_ins_(settings_) {
   backend::EnsureSodium();
 }
 
@@ -121,6 +124,7 @@ Reply Service::Dispatch(const Request& request) {
   if (!route) return Error(404, "NotFoundException", "no such operation");
   if (auto refused = CheckApplication(request)) return *refused;
   Call call;
+  call.address = request.remote_address;
   call.body = Json::parse(request.body, nullptr, false);
   if (!call.body.is_object()) throw BadRequest("body must be a JSON object");
   if (backend::JsonDepth(call.body, 32) > 32) throw BadRequest("body nested too deeply");
@@ -132,28 +136,49 @@ Reply Service::Dispatch(const Request& request) {
   return (this->*route->handler)(call);
 }
 
-std::optional<Reply> Service::CheckApplication(const Request& request) const {
+std::optional<Reply> Service::CheckApplication(const Request& request) {
   // Not 401: a guest device deletes its identity on 401, and a misconfigured client must not.
-  auto refuse = [] {
-    return Error(403, "ForbiddenApplication", "bad application id or request signature");
+  auto refuse = [](const char* why) {
+    return Error(403, "ForbiddenApplication", std::string("bad application id or request ") + why);
   };
   if (request.app_id.size() != settings_.app_id.size() ||
       sodium_memcmp(request.app_id.data(), settings_.app_id.data(), settings_.app_id.size()) != 0)
-    return refuse();
-  if (request.timestamp.empty() || request.timestamp.size() > 18) return refuse();
+    return refuse("signature");
+  if (request.timestamp.empty() || request.timestamp.size() > 18) return refuse("signature");
   int64_t ts = 0;
   for (char ch : request.timestamp) {
-    if (ch < '0' || ch > '9') return refuse();
+    if (ch < '0' || ch > '9') return refuse("signature");
     ts = ts * 10 + (ch - '0');
   }
+  if (!backend::IsValidNonce(request.nonce)) return refuse("signature");
+  const backend::SignedParts parts{request.app_id, ts,           request.nonce,        request.method,
+                                   request.path,   request.authorization, request.body};
+  if (!backend::VerifyRequestSignature(settings_.signature_key, parts, request.signature))
+    return refuse("signature");
   const int64_t now = NowMs() / 1000;
   if (ts < now - settings_.request_clock_skew_seconds ||
       ts > now + settings_.request_clock_skew_seconds)
-    return refuse();
-  if (!backend::VerifyRequestSignature(settings_.signature_key, request.app_id, ts, request.path,
-                                       request.body, request.signature))
-    return refuse();
-  return std::nullopt;
+    return refuse("time");
+  switch (replay_.Check(ts, request.nonce, now)) {
+    case ReplayGuard::Verdict::Fresh:
+      return std::nullopt;
+    case ReplayGuard::Verdict::Replayed:
+      return refuse("replayed");
+    case ReplayGuard::Verdict::Full: {
+      Reply busy = Error(503, "ServiceUnavailable", "server busy, try again shortly");
+      busy.retry_after_seconds = 1;
+      return busy;
+    }
+  }
+  return refuse("signature");
+}
+
+std::optional<Reply> Service::LimitSignIn(const std::string& id, const Call& c) {
+  const int64_t wait = sign_ins_.Admit(id, c.address, NowMs());
+  if (wait == 0) return std::nullopt;
+  Reply r = Error(429, "TooManyRequestsException", "too many sign-in attempts: try later");
+  r.retry_after_seconds = wait;
+  return r;
 }
 
 std::optional<Reply> Service::AccountRefusal(const Account& a) const {

@@ -5,23 +5,29 @@
 #include <optional>
 #include <string>
 
+#include "services/backend/replay_guard.h"
 #include "services/backend/settings.h"
+#include "services/backend/sign_in_limiter.h"
 #include "services/backend/store.h"
 
 namespace backend_server {
 
 struct Request {
+  std::string method = "POST";
   std::string path;
   std::string body;
   std::string app_id;
   std::string timestamp;
+  std::string nonce;
   std::string signature;
   std::string authorization;
+  std::string remote_address;  // the client's address, for limits per address
 };
 
 struct Reply {
   int status = 200;
   Json body = Json::object();
+  int64_t retry_after_seconds = 0;  // sent as Retry-After when > 0
 };
 
 class Service {
@@ -45,6 +51,7 @@ class Service {
     Json body;
     std::optional<Account> account;  // the authenticated account, when the route has one
     std::string token_hash;
+    std::string address;
   };
   enum class Access { Open, Session, OptionalSession };
   using Handler = Reply (Service::*)(Call&);
@@ -56,7 +63,9 @@ class Service {
   static const Route kRoutes[];
 
   Reply Dispatch(const Request& request);
-  std::optional<Reply> CheckApplication(const Request& request) const;
+  std::optional<Reply> CheckApplication(const Request& request);
+  // 429 while the id or the address is over its sign-in limit; otherwise counts the attempt.
+  std::optional<Reply> LimitSignIn(const std::string& id, const Call& c);
   // 401 when the token is unknown or expired, 403 when the account is blocked.
   std::optional<Reply> Authenticate(const std::string& authorization, Call& call);
   Reply IssueSession(const Account& a, int status);
@@ -101,6 +110,8 @@ class Service {
 
   Store& store_;
   Settings settings_;
+  ReplayGuard replay_;
+  SignInLimiter sign_ins_;
 };
 
 int64_t NowMs();

@@ -29,6 +29,7 @@ bool IsHexKey(const std::string& k) {
 Reply Service::SignUp(Call& c) {
   const std::string id = TextField(c.body, "id", kMaxId, TextRule::NoControl);
   const std::string password = TextField(c.body, "password", kMaxPassword, TextRule::Any);
+  if (auto limited = LimitSignIn(id, c)) return *limited;
   NewAccount a;
   a.in_date = NewInDate(NowMs());
   a.login_type = "custom";
@@ -36,19 +37,24 @@ Reply Service::SignUp(Call& c) {
   a.password_hash = HashPassword(password);
   a.created_ms = NowMs();
   Account created;
-  if (store_.CreateAccount(a, &created) == WriteStatus::Duplicate)
+  if (store_.CreateAccount(a, &created) == WriteStatus::Duplicate) {
+    sign_ins_.Failed(id, c.address, NowMs());
     return Error(409, "DuplicatedParameterException", "duplicated customId");
+  }
   return IssueSession(created, 201);
 }
 
 Reply Service::Login(Call& c) {
   const std::string id = TextField(c.body, "id", kMaxId, TextRule::NoControl);
   const std::string password = TextField(c.body, "password", kMaxPassword, TextRule::Any);
+  if (auto limited = LimitSignIn(id, c)) return *limited;
   std::string hash;
   auto a = store_.AccountByCustomId(id, &hash);
   if (!a || hash.empty() ||
-      crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0)
+      crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) {
+    sign_ins_.Failed(id, c.address, NowMs());
     return Unauthorized("bad customId or password");
+  }
   if (auto refused = AccountRefusal(*a)) return *refused;
   return IssueSession(*a, 200);
 }

@@ -117,14 +117,24 @@ Reply Service::RankScore(Call& c) {
   auto row = store_.RowByInDate(in_date);
   if (!row || row->owner != c.account->id || row->table != table)
     return Error(404, "NotFoundException", "no such row");
-  for (const auto& [k, v] : changes.items()) row->data[k] = v;
+  Json data = Json::parse(row->text, nullptr, false);
+  if (!data.is_object()) data = Json::object();
+  for (const auto& [k, v] : changes.items()) data[k] = v;
+  const std::string text = data.dump();
+  if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
   const int64_t now = NowMs();
-  if (!store_.UpdateRow(row->in_date, c.account->id, row->data, now))
-    return Error(404, "NotFoundException", "no such row");
-  const auto cls = row->data.find("ClassType");
+  switch (store_.UpdateRow(row->in_date, c.account->id, text, now,
+                           {settings_.max_rows_per_account, settings_.max_bytes_per_account})) {
+    case RowWrite::Ok:
+      break;
+    case RowWrite::OverQuota:
+      return Error(413, "QuotaExceededException", "the account keeps too much data");
+    case RowWrite::Missing:
+      return Error(404, "NotFoundException", "no such row");
+  }
+  const auto cls = data.find("ClassType");
   store_.SetScore(uuid, c.account->id, row->in_date,
-                  cls != row->data.end() && cls->is_string() ? cls->get<std::string>() : "",
-                  score, now);
+                  cls != data.end() && cls->is_string() ? cls->get<std::string>() : "", score, now);
   return Reply{200, Json{{"inDate", row->in_date}}};
 }
 

@@ -21,29 +21,45 @@ const std::string& TableName(const Json& body, const Settings& settings, std::st
   return out;
 }
 
-bool Matches(const StoredRow& row, const std::string& owner_in_date, const Json& where) {
+Json Parsed(const StoredRow& row) {
+  Json j = Json::parse(row.text, nullptr, false);
+  return j.is_object() ? j : Json::object();
+}
+
+// The conditions on the row's own keys, checked before its columns are parsed at all.
+bool KeysMatch(const StoredRow& row, const std::string& owner_in_date, const Json& where) {
   for (const auto& [k, v] : where.items()) {
-    if (k == "inDate") {
-      if (!v.is_string() || v.get<std::string>() != row.in_date) return false;
-    } else if (k == "owner_inDate") {
-      if (!v.is_string() || v.get<std::string>() != owner_in_date) return false;
-    } else {
-      auto it = row.data.find(k);
-      if (it == row.data.end() || *it != v) return false;
-    }
+    if (k == "inDate" && (!v.is_string() || v.get<std::string>() != row.in_date)) return false;
+    if (k == "owner_inDate" && (!v.is_string() || v.get<std::string>() != owner_in_date))
+      return false;
   }
   return true;
 }
 
-Json TypedRow(const StoredRow& row, const std::string& owner_in_date,
+bool ColumnsMatch(const Json& data, const Json& where) {
+  for (const auto& [k, v] : where.items()) {
+    if (k == "inDate" || k == "owner_inDate") continue;
+    auto it = data.find(k);
+    if (it == data.end() || *it != v) return false;
+  }
+  return true;
+}
+
+RowQuota QuotaOf(const Settings& s) { return {s.max_rows_per_account, s.max_bytes_per_account}; }
+
+Reply OverQuota() {
+  return Service::Error(413, "QuotaExceededException", "the account keeps too much data");
+}
+
+Json TypedRow(const StoredRow& row, const Json& data, const std::string& owner_in_date,
               const std::vector<std::string>& columns) {
   Json out = Json::object();
   if (columns.empty()) {
-    for (const auto& [k, v] : row.data.items()) out[k] = backend::ToTyped(v);
+    for (const auto& [k, v] : data.items()) out[k] = backend::ToTyped(v);
   } else {
     for (const auto& c : columns) {
-      auto it = row.data.find(c);
-      if (it != row.data.end()) out[c] = backend::ToTyped(*it);
+      auto it = data.find(c);
+      if (it != data.end()) out[c] = backend::ToTyped(*it);
     }
   }
   out["inDate"] = Json{{"S", row.in_date}};
@@ -77,19 +93,29 @@ Reply Service::TableSelect(Call& c) {
   Json rows = Json::array();
   for (const auto& row : store_.RowsOf(table, me.id)) {
     if (static_cast<int64_t>(rows.size()) >= limit) break;
-    if (Matches(row, me.in_date, where)) rows.push_back(TypedRow(row, me.in_date, columns));
+    if (!KeysMatch(row, me.in_date, where)) continue;
+    const Json data = Parsed(row);
+    if (ColumnsMatch(data, where)) rows.push_back(TypedRow(row, data, me.in_date, columns));
   }
-  return Reply{200, Json{{"rows", rows}}};
+  return Reply{200, Json{{"rows", std::move(rows)}}};
 }
 
 Reply Service::TableInsert(Call& c) {
   std::string table;
   TableName(c.body, settings_, table);
-  Json data = CheckedRow(ObjectField(c.body, "row", true));
+  std::string text;
+  CheckedRow(ObjectField(c.body, "row", true), &text);
   const int64_t now = NowMs();
-  StoredRow row{NewInDate(now), table, c.account->id, std::move(data), now};
-  if (!store_.InsertRows({row})) return Error(500, "ServerErrorException", "row not written");
-  return Reply{201, Json{{"inDate", row.in_date}}};
+  StoredRow row{NewInDate(now), table, c.account->id, std::move(text), now};
+  switch (store_.InsertRows({row}, QuotaOf(settings_))) {
+    case RowWrite::Ok:
+      return Reply{201, Json{{"inDate", row.in_date}}};
+    case RowWrite::OverQuota:
+      return OverQuota();
+    case RowWrite::Missing:
+      break;
+  }
+  return Error(500, "ServerErrorException", "row not written");
 }
 
 Reply Service::TableUpdate(Call& c) {
@@ -100,11 +126,21 @@ Reply Service::TableUpdate(Call& c) {
   const Json changes = CheckedRow(ObjectField(c.body, "row", true));
   const Account& me = *c.account;
   for (auto& row : store_.RowsOf(table, me.id)) {
-    if (!Matches(row, me.in_date, where)) continue;
-    for (const auto& [k, v] : changes.items()) row.data[k] = v;
-    if (row.data.dump().size() > 256 * 1024) throw BadRequest("row too large");
-    if (!store_.UpdateRow(row.in_date, me.id, row.data, NowMs())) break;
-    return Reply{200, Json{{"inDate", row.in_date}}};
+    if (!KeysMatch(row, me.in_date, where)) continue;
+    Json data = Parsed(row);
+    if (!ColumnsMatch(data, where)) continue;
+    for (const auto& [k, v] : changes.items()) data[k] = v;
+    std::string text = data.dump();
+    if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
+    switch (store_.UpdateRow(row.in_date, me.id, text, NowMs(), QuotaOf(settings_))) {
+      case RowWrite::Ok:
+        return Reply{200, Json{{"inDate", row.in_date}}};
+      case RowWrite::OverQuota:
+        return OverQuota();
+      case RowWrite::Missing:
+        break;
+    }
+    break;
   }
   return Error(404, "NotFoundException", "no such row");
 }
@@ -120,10 +156,18 @@ Reply Service::TableTransaction(Call& c) {
     if (!item.is_object()) throw BadRequest("each insert must be an object");
     std::string table;
     TableName(item, settings_, table);
-    rows.push_back({NewInDate(now), table, c.account->id, CheckedRow(ObjectField(item, "row", true)),
-                    now});
+    std::string text;
+    CheckedRow(ObjectField(item, "row", true), &text);
+    rows.push_back({NewInDate(now), table, c.account->id, std::move(text), now});
   }
-  if (!store_.InsertRows(rows)) return Error(500, "ServerErrorException", "rows not written");
+  switch (store_.InsertRows(rows, QuotaOf(settings_))) {
+    case RowWrite::Ok:
+      break;
+    case RowWrite::OverQuota:
+      return OverQuota();
+    case RowWrite::Missing:
+      return Error(500, "ServerErrorException", "rows not written");
+  }
   Json in_dates = Json::array();
   for (const auto& r : rows) in_dates.push_back(r.in_date);
   return Reply{201, Json{{"inDates", in_dates}}};

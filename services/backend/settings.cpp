@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/backend/crypto_util.h"
 #include "platform/backend/json.h"
@@ -16,6 +17,47 @@ bool Fail(std::string* error, const std::string& text) {
   if (error) *error = text;
   return false;
 }
+
+bool ToBool(const std::string& text, bool& out) {
+  if (text == "true" || text == "1") out = true;
+  else if (text == "false" || text == "0") out = false;
+  else return false;
+  return true;
+}
+
+// Integer settings with their allowed range.
+struct IntSetting {
+  const char* name;
+  int64_t min;
+  int64_t max;
+  int64_t Settings::*wide;
+  int Settings::*narrow;
+};
+
+const IntSetting kIntSettings[] = {
+    {"session_ttl_seconds", 1, INT64_C(1) << 40, &Settings::session_ttl_seconds, nullptr},
+    {"threads", 1, 256, nullptr, &Settings::threads},
+    {"request_clock_skew_seconds", 1, 24 * 3600, &Settings::request_clock_skew_seconds, nullptr},
+    {"replay_cache_entries", 1000, INT64_C(1) << 32, &Settings::replay_cache_entries, nullptr},
+    {"listen_backlog", 1, 65535, nullptr, &Settings::listen_backlog},
+    {"max_connections", 1, 1000000, nullptr, &Settings::max_connections},
+    {"max_queued_requests", 1, 1000000, nullptr, &Settings::max_queued_requests},
+    {"max_head_bytes", 1024, 1 << 20, &Settings::max_head_bytes, nullptr},
+    {"max_body_bytes", 1024, INT64_C(1) << 30, &Settings::max_body_bytes, nullptr},
+    {"header_timeout_ms", 1, 3600000, &Settings::header_timeout_ms, nullptr},
+    {"body_timeout_ms", 1, 3600000, &Settings::body_timeout_ms, nullptr},
+    {"write_timeout_ms", 1, 3600000, &Settings::write_timeout_ms, nullptr},
+    {"keep_alive_ms", 1, 3600000, &Settings::keep_alive_ms, nullptr},
+    {"keep_alive_requests", 1, 1000000000, nullptr, &Settings::keep_alive_requests},
+    {"sign_in_window_seconds", 1, 24 * 3600, &Settings::sign_in_window_seconds, nullptr},
+    {"sign_in_failures_per_id", 1, 1000000000, nullptr, &Settings::sign_in_failures_per_id},
+    {"sign_ins_per_id", 1, 1000000000, nullptr, &Settings::sign_ins_per_id},
+    {"sign_in_failures_per_address", 1, 1000000000, nullptr,
+     &Settings::sign_in_failures_per_address},
+    {"sign_ins_per_address", 1, 1000000000, nullptr, &Settings::sign_ins_per_address},
+    {"max_rows_per_account", 1, INT64_C(1) << 40, &Settings::max_rows_per_account, nullptr},
+    {"max_bytes_per_account", 1024, INT64_C(1) << 50, &Settings::max_bytes_per_account, nullptr},
+};
 
 bool ToInt(const std::string& text, int64_t& out) {
   if (text.empty()) return false;
@@ -37,17 +79,24 @@ bool SetByName(Settings& s, const std::string& name, const std::string& value, s
   else if (name == "port_file") s.port_file = value;
   else if (name == "app_id") s.app_id = value;
   else if (name == "signature_key") s.signature_key = value;
-  else if (name == "session_ttl_seconds") {
-    if (!ToInt(value, n) || n <= 0) return Fail(error, "bad session_ttl_seconds");
-    s.session_ttl_seconds = n;
-  } else if (name == "password_cost") {
+  else if (name == "password_cost") {
     if (!ParsePasswordCost(value, s.password_cost)) return Fail(error, "bad password_cost");
-  } else if (name == "threads") {
-    if (!ToInt(value, n) || n < 1 || n > 256) return Fail(error, "bad threads");
-    s.threads = static_cast<int>(n);
+  } else if (name == "tls_certificate") s.tls_certificate = value;
+  else if (name == "tls_private_key") s.tls_private_key = value;
+  else if (name == "allow_plain_http") {
+    if (!ToBool(value, s.allow_plain_http)) return Fail(error, "bad allow_plain_http");
   } else if (name == "federation_key_google") s.federation_public_keys["google"] = value;
   else if (name == "federation_key_facebook") s.federation_public_keys["facebook"] = value;
-  else return Fail(error, "unknown setting " + name);
+  else {
+    for (const auto& setting : kIntSettings) {
+      if (name != setting.name) continue;
+      if (!ToInt(value, n) || n < setting.min || n > setting.max) return Fail(error, "bad " + name);
+      if (setting.wide) s.*setting.wide = n;
+      else s.*setting.narrow = static_cast<int>(n);
+      return true;
+    }
+    return Fail(error, "unknown setting " + name);
+  }
   return true;
 }
 
@@ -82,6 +131,8 @@ bool ApplySettingsJson(const std::string& text, Settings& s, std::string* error)
       continue;  // comments
     } else if (v.is_string()) {
       if (!SetByName(s, k, v.get<std::string>(), error)) return false;
+    } else if (v.is_boolean()) {
+      if (!SetByName(s, k, v.get<bool>() ? "true" : "false", error)) return false;
     } else if (v.is_number_integer()) {
       if (!SetByName(s, k, std::to_string(v.get<int64_t>()), error)) return false;
     } else {
@@ -100,12 +151,14 @@ bool LoadSettingsFile(const std::string& path, Settings& s, std::string* error) 
 }
 
 void ApplyEnvironment(Settings& s) {
-  static const char* names[] = {"bind", "port", "database", "app_id", "signature_key",
-                                "session_ttl_seconds", "password_cost", "threads",
-                                "federation_key_google", "federation_key_facebook"};
-  for (const char* name : names) {
+  std::vector<std::string> names = {"bind", "port", "database", "app_id", "signature_key",
+                                    "password_cost", "federation_key_google",
+                                    "federation_key_facebook", "tls_certificate",
+                                    "tls_private_key", "allow_plain_http"};
+  for (const auto& setting : kIntSettings) names.push_back(setting.name);
+  for (const auto& name : names) {
     std::string var = "SKYLATCH_BACKEND_";
-    for (const char* c = name; *c; ++c) var += static_cast<char>(std::toupper(*c));
+    for (char c : name) var += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (const char* v = std::getenv(var.c_str())) SetByName(s, name, v, nullptr);
   }
 }
@@ -137,7 +190,17 @@ bool ValidateSettings(const Settings& s, std::string* error) {
   if (!backend::IsValidApplicationKey(s.signature_key))
     return Fail(error, "signature_key missing or not in the form <uuid><4 digits>");
   if (s.database.empty()) return Fail(error, "no database path");
+  if (s.tls_certificate.empty() != s.tls_private_key.empty())
+    return Fail(error, "tls_certificate and tls_private_key go together");
+  if (!IsLoopbackAddress(s.bind) && s.tls_certificate.empty() && !s.allow_plain_http)
+    return Fail(error, "bind " + s.bind +
+                           " reaches other machines: set tls_certificate and tls_private_key, or "
+                           "allow_plain_http to send sessions and passwords in the clear");
   return true;
+}
+
+bool IsLoopbackAddress(const std::string& address) {
+  return address == "localhost" || address == "::1" || address.starts_with("127.");
 }
 
 }  // namespace backend_server

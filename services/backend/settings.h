@@ -23,8 +23,45 @@ struct Settings {
   PasswordCost password_cost = PasswordCost::Interactive;
   std::vector<std::string> tables = {"UserInfo", "CharacterInfo", "UserRank"};
   int threads = 8;
-  int64_t request_clock_skew_seconds = 600;
+  // A signed request is accepted this long either side of the server's clock, and its nonce
+  // is remembered that long so a replay is refused. Clients correct their clock from the
+  // server's answers, so the window only has to cover the time a request travels.
+  int64_t request_clock_skew_seconds = 120;
+  // Most nonces remembered at once; past it requests are refused (503) rather than let
+  // through unchecked.
+  int64_t replay_cache_entries = 4000000;
+
+  // The HTTP front.
+  int listen_backlog = 512;
+  int max_connections = 1024;
+  int max_queued_requests = 1024;
+  int64_t max_head_bytes = 16 * 1024;
+  int64_t max_body_bytes = 1 << 20;  // whatever the transfer encoding
+  int64_t header_timeout_ms = 10000;  // from a request's first byte to the end of its head
+  int64_t body_timeout_ms = 10000;
+  int64_t write_timeout_ms = 10000;
+  int64_t keep_alive_ms = 5000;  // idle time between requests
+  int keep_alive_requests = 1000;
+  // TLS: served when both are set. Binding beyond loopback without them needs
+  // allow_plain_http, an explicit choice to send sessions and passwords in the clear.
+  std::string tls_certificate;  // PEM file
+  std::string tls_private_key;  // PEM file
+  bool allow_plain_http = false;
+
+  // Custom sign-ins (and sign-ups) limited in a sliding window, per id and per client address.
+  int64_t sign_in_window_seconds = 60;
+  int sign_in_failures_per_id = 5;
+  int sign_ins_per_id = 20;
+  int sign_in_failures_per_address = 20;
+  int sign_ins_per_address = 120;
+
+  // Per-account storage quotas over all tables.
+  int64_t max_rows_per_account = 1000;
+  int64_t max_bytes_per_account = 16 << 20;
 };
+
+// True when the address reaches this machine only.
+bool IsLoopbackAddress(const std::string& address);
 
 // Each returns false and fills *error on a bad value.
 bool LoadSettingsFile(const std::string& path, Settings& s, std::string* error);

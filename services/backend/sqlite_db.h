@@ -13,7 +13,14 @@ namespace backend_server {
 
 class SqliteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SqliteError(const std::string& what, int code = 0)
+      : std::runtime_error(what), code_(code) {}
+  // SQLite's primary result code (SQLITE_CORRUPT, SQLITE_NOTADB, ...), 0 when unknown.
+  int Code() const { return code_; }
+  bool MeansDamaged() const { return code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB; }
+
+ private:
+  int code_;
 };
 
 class Statement {
@@ -47,7 +54,10 @@ class Statement {
 
 class SqliteDb {
  public:
-  explicit SqliteDb(const std::string& path);
+  // With `first`, a file database is created private to the user (0600) and an existing one
+  // made so. Only the process's first connection may do that: opening and closing the file
+  // beside SQLite would drop the locks of connections already open.
+  explicit SqliteDb(const std::string& path, bool first = true);
   ~SqliteDb();
   SqliteDb(const SqliteDb&) = delete;
   SqliteDb& operator=(const SqliteDb&) = delete;
@@ -56,6 +66,7 @@ class SqliteDb {
   Statement Prepare(const char* sql);
   int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
   int Changes() const { return sqlite3_changes(db_); }
+  sqlite3* Handle() const { return db_; }
 
  private:
   sqlite3* db_ = nullptr;

@@ -43,6 +43,8 @@ CREATE TABLE IF NOT EXISTS rank_scores(uuid TEXT NOT NULL, owner_id INTEGER NOT 
   row_in_date TEXT NOT NULL, class_type TEXT NOT NULL, score INTEGER NOT NULL,
   updated_ms INTEGER NOT NULL, PRIMARY KEY(uuid, owner_id));
 CREATE INDEX IF NOT EXISTS rank_order ON rank_scores(uuid, score DESC, updated_ms, owner_id);
+CREATE TABLE IF NOT EXISTS row_usage(owner_id INTEGER PRIMARY KEY, row_count INTEGER NOT NULL,
+  bytes INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS analytics_events(id INTEGER PRIMARY KEY, account_id INTEGER,
   name TEXT NOT NULL, params TEXT NOT NULL, created_ms INTEGER NOT NULL);
 )sql";
@@ -51,17 +53,100 @@ constexpr const char* kAccountColumns =
     "id, in_date, COALESCE(custom_id, ''), nickname, login_type, COALESCE(federation_kind, ''), "
     "COALESCE(federation_subject, ''), email, blocked, deleted";
 
-Json ParseStored(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  return j.is_discarded() ? Json::object() : j;
+// Checkpoint once the log holds this many pages (SQLite's own default threshold).
+constexpr int kCheckpointPages = 1000;
+
+int OnWalCommit(void* store_cv, sqlite3*, const char*, int pages) {
+  if (pages >= kCheckpointPages) static_cast<std::condition_variable*>(store_cv)->notify_one();
+  return SQLITE_OK;
 }
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path) : db_(path) {
+SqliteStore::SqliteStore(const std::string& path)
+    : path_(path), in_memory_(path.empty() || path == ":memory:"), db_(path) {
   db_.Exec("PRAGMA journal_mode=WAL");
   db_.Exec("PRAGMA synchronous=NORMAL");
+  const bool had_usage = [&] {
+    auto st = db_.Prepare("SELECT 1 FROM sqlite_master WHERE name = 'row_usage'");
+    return st.Step();
+  }();
   db_.Exec(kSchema);
+  if (!had_usage) {
+    // A database of an older version: count what its accounts keep already.
+    db_.Exec("INSERT OR REPLACE INTO row_usage(owner_id, row_count, bytes) SELECT owner_id, "
+             "COUNT(*), SUM(LENGTH(CAST(data AS BLOB))) FROM rows GROUP BY owner_id");
+  }
+  if (!in_memory_) {
+    db_.Exec("PRAGMA wal_autocheckpoint=0");
+    sqlite3_wal_hook(db_.Handle(), &OnWalCommit, &checkpoint_cv_);
+    checkpointer_ = std::thread([this] { Checkpoints(); });
+  }
+}
+
+SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard lock(checkpoint_mutex_);
+    stopping_ = true;
+  }
+  checkpoint_cv_.notify_all();
+  if (checkpointer_.joinable()) checkpointer_.join();
+}
+
+void SqliteStore::Checkpoints() {
+  // Its own connection: a passive checkpoint waits for no writer and holds up none, so its
+  // fsyncs stay off the request path.
+  std::unique_ptr<SqliteDb> db;
+  try {
+    db = std::make_unique<SqliteDb>(path_, false);
+  } catch (const SqliteError&) {
+    return;
+  }
+  std::unique_lock lock(checkpoint_mutex_);
+  while (!stopping_) {
+    checkpoint_cv_.wait_for(lock, std::chrono::seconds(1));
+    lock.unlock();
+    sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+  }
+  lock.unlock();
+  sqlite3_wal_checkpoint_v2(db->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+bool SqliteStore::QuickCheck() {
+  std::lock_guard lock(mutex_);
+  try {
+    auto st = db_.Prepare("PRAGMA quick_check");
+    return st.Step() && st.Text(0) == "ok";
+  } catch (const SqliteError&) {
+    return false;
+  }
+}
+
+SqliteStore::Read::Read(SqliteStore& s) : s_(s) {
+  if (s.in_memory_) {
+    shared_ = std::unique_lock(s.mutex_);
+    db_ = &s.db_;
+    return;
+  }
+  {
+    std::lock_guard lock(s.readers_mutex_);
+    if (!s.readers_.empty()) {
+      own_ = std::move(s.readers_.back());
+      s.readers_.pop_back();
+    }
+  }
+  if (!own_) {
+    own_ = std::make_unique<SqliteDb>(s.path_, false);
+    own_->Exec("PRAGMA query_only=1");
+  }
+  db_ = own_.get();
+}
+
+SqliteStore::Read::~Read() {
+  if (!own_) return;
+  std::lock_guard lock(s_.readers_mutex_);
+  s_.readers_.push_back(std::move(own_));
 }
 
 std::optional<Account> SqliteStore::OneAccount(Statement& st) {
@@ -105,10 +190,11 @@ WriteStatus SqliteStore::CreateAccount(const NewAccount& a, Account* out) {
 }
 
 std::optional<Account> SqliteStore::AccountById(int64_t id) {
-  std::lock_guard lock(mutex_);
+  Read read(*this);
+  auto& db = read.db();
   static const std::string sql =
       std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE id = ?";
-  auto st = db_.Prepare(sql.c_str());
+  auto st = db.Prepare(sql.c_str());
   st.Bind(1, id);
   return OneAccount(st);
 }
@@ -207,8 +293,9 @@ void SqliteStore::AddSession(const std::string& token_hash, int64_t account, int
 }
 
 std::optional<int64_t> SqliteStore::SessionAccount(const std::string& token_hash, int64_t now_ms) {
-  std::lock_guard lock(mutex_);
-  auto st = db_.Prepare("SELECT account_id FROM sessions WHERE token_hash = ? AND expires_ms > ?");
+  Read read(*this);
+  auto& db = read.db();
+  auto st = db.Prepare("SELECT account_id FROM sessions WHERE token_hash = ? AND expires_ms > ?");
   st.Bind(1, token_hash).Bind(2, now_ms);
   if (!st.Step()) return std::nullopt;
   return st.Int(0);
@@ -227,48 +314,91 @@ void SqliteStore::RemoveSessionsOf(int64_t account) {
 }
 
 std::vector<StoredRow> SqliteStore::RowsOf(const std::string& table, int64_t owner) {
-  std::lock_guard lock(mutex_);
-  auto st = db_.Prepare(
+  Read read(*this);
+  auto st = read.db().Prepare(
       "SELECT in_date, data, updated_ms FROM rows WHERE table_name = ? AND owner_id = ? "
       "ORDER BY seq");
   st.Bind(1, table).Bind(2, owner);
   std::vector<StoredRow> out;
-  while (st.Step()) {
-    out.push_back(StoredRow{st.Text(0), table, owner, ParseStored(st.Text(1)), st.Int(2)});
-  }
+  while (st.Step()) out.push_back(StoredRow{st.Text(0), table, owner, st.Text(1), st.Int(2)});
   return out;
 }
 
 std::optional<StoredRow> SqliteStore::RowByInDate(const std::string& in_date) {
-  std::lock_guard lock(mutex_);
-  auto st = db_.Prepare(
+  Read read(*this);
+  auto st = read.db().Prepare(
       "SELECT table_name, owner_id, data, updated_ms FROM rows WHERE in_date = ?");
   st.Bind(1, in_date);
   if (!st.Step()) return std::nullopt;
-  return StoredRow{in_date, st.Text(0), st.Int(1), ParseStored(st.Text(2)), st.Int(3)};
+  return StoredRow{in_date, st.Text(0), st.Int(1), st.Text(2), st.Int(3)};
 }
 
-bool SqliteStore::InsertRows(const std::vector<StoredRow>& rows) {
+namespace {
+
+struct Usage {
+  int64_t rows = 0;
+  int64_t bytes = 0;
+};
+
+Usage UsageOf(SqliteDb& db, int64_t owner) {
+  auto st = db.Prepare("SELECT row_count, bytes FROM row_usage WHERE owner_id = ?");
+  st.Bind(1, owner);
+  if (!st.Step()) return {};
+  return {st.Int(0), st.Int(1)};
+}
+
+void AddUsage(SqliteDb& db, int64_t owner, int64_t rows, int64_t bytes) {
+  auto st = db.Prepare(
+      "INSERT INTO row_usage(owner_id, row_count, bytes) VALUES(?, ?, ?) ON CONFLICT(owner_id) "
+      "DO UPDATE SET row_count = row_count + excluded.row_count, bytes = bytes + excluded.bytes");
+  st.Bind(1, owner).Bind(2, rows).Bind(3, bytes).Run();
+}
+
+}  // namespace
+
+RowWrite SqliteStore::InsertRows(const std::vector<StoredRow>& rows, const RowQuota& quota) {
+  if (rows.empty()) return RowWrite::Ok;
+  int64_t bytes = 0;
+  for (const auto& r : rows) bytes += static_cast<int64_t>(r.text.size());
+  const int64_t owner = rows.front().owner;
   std::lock_guard lock(mutex_);
   Transaction tx(db_);
+  const Usage used = UsageOf(db_, owner);
+  if (used.rows + static_cast<int64_t>(rows.size()) > quota.max_rows ||
+      used.bytes + bytes > quota.max_bytes)
+    return RowWrite::OverQuota;
   for (const auto& r : rows) {
     auto st = db_.Prepare(
         "INSERT INTO rows(in_date, table_name, owner_id, data, updated_ms) VALUES(?,?,?,?,?)");
-    st.Bind(1, r.in_date).Bind(2, r.table).Bind(3, r.owner).Bind(4, r.data.dump());
+    st.Bind(1, r.in_date).Bind(2, r.table).Bind(3, r.owner).Bind(4, r.text);
     st.Bind(5, r.updated_ms);
-    if (st.Run() != SQLITE_DONE) return false;  // rolled back by tx
+    if (st.Run() != SQLITE_DONE) return RowWrite::Missing;  // rolled back by tx
   }
+  AddUsage(db_, owner, static_cast<int64_t>(rows.size()), bytes);
   tx.Commit();
-  return true;
+  return RowWrite::Ok;
 }
 
-bool SqliteStore::UpdateRow(const std::string& in_date, int64_t owner, const Json& data,
-                            int64_t now_ms) {
+RowWrite SqliteStore::UpdateRow(const std::string& in_date, int64_t owner, const std::string& text,
+                                int64_t now_ms, const RowQuota& quota) {
   std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  int64_t old_bytes = 0;
+  {
+    auto st = db_.Prepare(
+        "SELECT LENGTH(CAST(data AS BLOB)) FROM rows WHERE in_date = ? AND owner_id = ?");
+    st.Bind(1, in_date).Bind(2, owner);
+    if (!st.Step()) return RowWrite::Missing;
+    old_bytes = st.Int(0);
+  }
+  const int64_t grow = static_cast<int64_t>(text.size()) - old_bytes;
+  if (grow > 0 && UsageOf(db_, owner).bytes + grow > quota.max_bytes) return RowWrite::OverQuota;
   auto st = db_.Prepare(
       "UPDATE rows SET data = ?, updated_ms = ? WHERE in_date = ? AND owner_id = ?");
-  st.Bind(1, data.dump()).Bind(2, now_ms).Bind(3, in_date).Bind(4, owner).Run();
-  return db_.Changes() > 0;
+  st.Bind(1, text).Bind(2, now_ms).Bind(3, in_date).Bind(4, owner).Run();
+  AddUsage(db_, owner, 0, grow);
+  tx.Commit();
+  return RowWrite::Ok;
 }
 
 }  // namespace backend_server

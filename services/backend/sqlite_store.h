@@ -1,8 +1,15 @@
 #pragma once
-// Store on one SQLite database in WAL mode. One connection behind a mutex: the service's
-// requests are short, and WAL lets admin commands in another process read and write meanwhile.
+// Store on one SQLite database in WAL mode. Writes go through one connection behind a mutex;
+// the hot reads (sessions, accounts, rows, charts) use a pool of reader connections, so one
+// account's large reads never hold up another's requests. WAL checkpoints run on a thread of
+// their own, off the request path. The database files are private to the user (0600): they hold
+// password and token hashes and e-mail addresses.
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "services/backend/sqlite_db.h"
 #include "services/backend/store.h"
@@ -13,6 +20,10 @@ class SqliteStore : public Store {
  public:
   // ":memory:" gives a private in-memory database (tests, fuzzing).
   explicit SqliteStore(const std::string& path);
+  ~SqliteStore() override;
+
+  // A full-database consistency check (PRAGMA quick_check); false when damaged.
+  bool QuickCheck();
 
   WriteStatus CreateAccount(const NewAccount& a, Account* out) override;
   std::optional<Account> AccountById(int64_t id) override;
@@ -36,9 +47,9 @@ class SqliteStore : public Store {
 
   std::vector<StoredRow> RowsOf(const std::string& table, int64_t owner) override;
   std::optional<StoredRow> RowByInDate(const std::string& in_date) override;
-  bool InsertRows(const std::vector<StoredRow>& rows) override;
-  bool UpdateRow(const std::string& in_date, int64_t owner, const Json& data,
-                 int64_t now_ms) override;
+  RowWrite InsertRows(const std::vector<StoredRow>& rows, const RowQuota& quota) override;
+  RowWrite UpdateRow(const std::string& in_date, int64_t owner, const std::string& text,
+                     int64_t now_ms, const RowQuota& quota) override;
 
   std::vector<ChartEntry> Charts() override;
   std::optional<Json> ChartFile(const std::string& file_id) override;
@@ -77,8 +88,33 @@ class SqliteStore : public Store {
  private:
   std::optional<Account> OneAccount(Statement& st);
 
-  std::mutex mutex_;
+  // A reader connection for the length of one read (the writer itself for ":memory:").
+  class Read {
+   public:
+    explicit Read(SqliteStore& s);
+    ~Read();
+    SqliteDb& db() { return *db_; }
+
+   private:
+    SqliteStore& s_;
+    std::unique_ptr<SqliteDb> own_;
+    SqliteDb* db_;
+    std::unique_lock<std::mutex> shared_;
+  };
+  void Checkpoints();
+
+  const std::string path_;
+  const bool in_memory_;
+  std::mutex mutex_;  // the writer connection
   SqliteDb db_;
+  std::mutex readers_mutex_;
+  std::vector<std::unique_ptr<SqliteDb>> readers_;
+
+  std::mutex checkpoint_mutex_;
+  std::condition_variable checkpoint_cv_;
+  bool checkpoint_due_ = false;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
 
 }  // namespace backend_server

@@ -3,6 +3,7 @@
 // SQLite one: whole records in, whole records out, no SQL outside the implementation. Row
 // ownership is a parameter of every row operation; the service passes the authenticated account.
 #include <cstdint>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,13 +41,23 @@ struct NewAccount {
 
 enum class WriteStatus { Ok, Duplicate, Missing };
 
+// A per-user row. The client's columns travel as their JSON text, so the service parses and
+// dumps them once per request and never while the store holds a lock.
 struct StoredRow {
   std::string in_date;
   std::string table;
   int64_t owner = 0;
-  Json data;  // the client's columns only
+  std::string text;  // a JSON object: the client's columns only
   int64_t updated_ms = 0;
 };
+
+// What one account may keep over all its tables.
+struct RowQuota {
+  int64_t max_rows = INT64_MAX;
+  int64_t max_bytes = INT64_MAX;
+};
+
+enum class RowWrite { Ok, Missing, OverQuota };
 
 struct ChartEntry {
   std::string name;
@@ -126,11 +137,11 @@ class Store {
   // Per-user table rows, oldest first.
   virtual std::vector<StoredRow> RowsOf(const std::string& table, int64_t owner) = 0;
   virtual std::optional<StoredRow> RowByInDate(const std::string& in_date) = 0;
-  // All of them or none.
-  virtual bool InsertRows(const std::vector<StoredRow>& rows) = 0;
-  // False when no row with that in-date belongs to `owner`.
-  virtual bool UpdateRow(const std::string& in_date, int64_t owner, const Json& data,
-                         int64_t now_ms) = 0;
+  // All of them or none; every row has the same owner.
+  virtual RowWrite InsertRows(const std::vector<StoredRow>& rows, const RowQuota& quota) = 0;
+  // Missing when no row with that in-date belongs to `owner`.
+  virtual RowWrite UpdateRow(const std::string& in_date, int64_t owner, const std::string& text,
+                             int64_t now_ms, const RowQuota& quota) = 0;
 
   // Charts: a published file is kept; publishing selects it for its chart name.
   virtual std::vector<ChartEntry> Charts() = 0;

@@ -6,9 +6,10 @@
 #include "client/framework/manage_object.h"
 #include "client/framework/scene_init_manager.h"
 #include "client/framework/sound_manager.h"
-#include "client/framework/stubs/network_be_manager.h"
 #include "client/framework/stubs/network_relay_manager.h"
 #include "client/framework/stubs/scene_lobby.h"
+#include "client/net/backend/install.h"
+#include "client/net/backend/network_be_manager.h"
 #include "platform/engine/game_object.h"
 #include "tests/framework/framework_fixture.h"
 
@@ -16,7 +17,13 @@ using engine::GameObject;
 
 namespace {
 
-class StartupTest : public fw_test::FrameworkTest {};
+class StartupTest : public fw_test::FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    InstallBackendManagers();
+  }
+};
 
 int CountRoots(const std::string& name) {
   int n = 0;
@@ -36,7 +43,8 @@ TEST_F(StartupTest, IntroSceneAttachesFlowAndCreatesManagersInOrder) {
                                           "ManageObject.MetaDataManager",     "ManageObject.TutorialDataManager",
                                           "ManageObject.SoundManager"};
   EXPECT_EQ(names, expected);
-  EXPECT_TRUE(FacadeManager::NetBE->IsInitialized());
+  ASSERT_TRUE(FacadeManager::NetBE);
+  EXPECT_FALSE(FacadeManager::NetBE->IsInit()) << "no backend settings in this test";
   ASSERT_NE(FacadeManager::Sound->SFXPlayer, nullptr);
   EXPECT_TRUE(FacadeManager::Sound->BGMPlayer->Loop());
 
@@ -74,7 +82,7 @@ TEST_F(StartupTest, BackendFailureReturnsToIntroWithoutSecondGlobals) {
   auto* relay = FacadeManager::NetRelay.Get();
   const int relayInits = relay->initCount;
 
-  FacadeManager::NetBE->ReportFailure("UpdateUserDB", "{\"error\":\"down\"}");
+  FacadeManager::NetworkException("UpdateUserDB", "{\"error\":\"down\"}");
   EXPECT_EQ(PopupIntro::ErrorMsg, "UpdateUserDB");
   Step(3);
   EXPECT_EQ(engine::SceneManager::Get().ActiveScene(), "SceneIntro");
@@ -95,7 +103,7 @@ TEST_F(StartupTest, BackendFailureWhileMatchingOnlyStoresTheName) {
   Step();
   EXPECT_FALSE(FacadeManager::Flow) << "scenes without a start-up component have no page flow";
   FacadeManager::NetRelay->IsMatching = true;
-  FacadeManager::NetBE->ReportFailure("ServerTime", "timeout");
+  FacadeManager::NetworkException("ServerTime", "timeout");
   Step(3);
   EXPECT_EQ(engine::SceneManager::Get().ActiveScene(), "SceneIngame");
   EXPECT_EQ(PopupIntro::ErrorMsg, "ServerTime");

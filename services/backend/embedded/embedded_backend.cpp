@@ -1,5 +1,6 @@
 #include "services/backend/embedded/embedded_backend.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -25,24 +26,69 @@ struct EmbeddedBackend::Impl {
   std::unique_ptr<backend_server::HttpServer> server;
   std::thread thread;
   int port = -1;
+  std::string notice;
 };
 
 namespace {
 
-std::optional<ServerKeys> LoadOrMakeKeys(const std::filesystem::path& file) {
+// Moves a damaged file (and its companions) aside under one stamped name: kept, never
+// deleted, so nothing is lost that could still be recovered by hand.
+std::filesystem::path SetAside(const std::filesystem::path& file,
+                               std::initializer_list<const char*> companions = {}) {
+  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+  const std::filesystem::path aside = file.string() + ".damaged-" + std::to_string(stamp);
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  for (const char* suffix : companions) {
+    std::filesystem::rename(file.string() + suffix, aside.string() + suffix, ec);
+  }
+  return aside;
+}
+
+void Tell(std::string& notice, const std::string& text) {
+  slog::Error("[backend] " + text);
+  notice += (notice.empty() ? "" : " ") + text;
+}
+
+std::optional<ServerKeys> LoadOrMakeKeys(const std::filesystem::path& file, std::string& notice) {
   std::string text;
+  bool exists = false;
   {
     std::ifstream in(file);
     if (in) {
+      exists = true;
       std::stringstream ss;
       ss << in.rdbuf();
       text = ss.str();
     }
   }
-  if (auto keys = ParseServerKeys(text, nullptr)) return keys;
+  std::string why;
+  if (auto keys = ParseServerKeys(text, &why)) return keys;
+  if (exists) {
+    const auto aside = SetAside(file);
+    Tell(notice, "The local server's key file was damaged (" + why + ") and was kept as " +
+                     aside.filename().string() + "; new keys were made.");
+  }
   ServerKeys keys = MakeServerKeys();
   if (!WriteFileAtomically(file, DumpServerKeys(keys), true)) return std::nullopt;
   return keys;
+}
+
+// The player's own database; a damaged one is set aside and a new one made, so sign-in works
+// again at once instead of failing until someone removes the file by hand.
+std::unique_ptr<backend_server::SqliteStore> OpenStore(const std::string& path, std::string& notice) {
+  try {
+    auto store = std::make_unique<backend_server::SqliteStore>(path);
+    if (store->QuickCheck()) return store;
+  } catch (const backend_server::SqliteError& e) {
+    if (!e.MeansDamaged()) throw;
+  }
+  const auto aside = SetAside(path, {"-wal", "-shm"});
+  Tell(notice, "The local save database was damaged and was kept as " + aside.filename().string() +
+                   "; a new one was made, so this device's progress starts again.");
+  return std::make_unique<backend_server::SqliteStore>(path);
 }
 
 }  // namespace
@@ -63,7 +109,8 @@ bool EmbeddedBackend::Start(const EmbeddedOptions& options) {
       slog::Error("[backend] unknown password cost " + options.password_cost);
       return false;
     }
-    const auto keys = LoadOrMakeKeys(options.data_dir / "backend-server.json");
+    impl_->notice.clear();
+    const auto keys = LoadOrMakeKeys(options.data_dir / "backend-server.json", impl_->notice);
     if (!keys) {
       slog::Error("[backend] cannot keep the embedded server's keys");
       return false;
@@ -72,7 +119,7 @@ bool EmbeddedBackend::Start(const EmbeddedOptions& options) {
     s.signature_key = keys->signature_key;
     s.federation_public_keys = keys->public_keys;
     impl_->provider_secrets = keys->secret_keys;
-    impl_->store = std::make_unique<backend_server::SqliteStore>(s.database);
+    impl_->store = OpenStore(s.database, impl_->notice);
     impl_->service = std::make_unique<backend_server::Service>(*impl_->store, s);
     impl_->service->SeedDefaults();
     if (impl_->store->Charts().empty() && !options.charts_dir.empty()) {
@@ -109,6 +156,8 @@ void EmbeddedBackend::Stop() {
 bool EmbeddedBackend::IsRunning() const { return impl_->server && impl_->port > 0; }
 
 int EmbeddedBackend::Port() const { return impl_->port; }
+
+const std::string& EmbeddedBackend::Notice() const { return impl_->notice; }
 
 ClientSettings EmbeddedBackend::MakeClientSettings(const std::filesystem::path& client_data_dir) const {
   ClientSettings c;

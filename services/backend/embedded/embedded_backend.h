@@ -29,6 +29,9 @@ class EmbeddedBackend {
   void Stop();
   bool IsRunning() const;
   int Port() const;
+  // What the player should be told about the last Start, in their words ("" when all was
+  // well): a damaged save set aside, keys that had to be made anew.
+  const std::string& Notice() const;
 
   // Settings for a client of this server; `client_data_dir` is the client's own folder.
   ClientSettings MakeClientSettings(const std::filesystem::path& client_data_dir) const;

@@ -67,6 +67,9 @@ BackendProcess::BackendProcess(int port) : requested_port_(port) {
   cfg["federation_public_keys"] = {{"google", google_.public_key_hex},
                                    {"facebook", facebook_.public_key_hex}};
   cfg["password_cost"] = "min";  // keeps the suite fast; the default stays interactive
+  // Every suite signs up its accounts from 127.0.0.1; the limit tests set their own.
+  cfg["sign_ins_per_address"] = 1000000;
+  cfg["sign_in_failures_per_address"] = 1000000;
   WriteSettings();
 }
 
@@ -99,8 +102,10 @@ BackendProcess::~BackendProcess() {
 bool BackendProcess::Start() {
   const auto port_file = dir_ / "port";
   std::filesystem::remove(port_file);
+  // A restart keeps the port, as a real one would.
+  const int port = port_ > 0 ? port_ : requested_port_;
   pid_ = Spawn({SKYLATCH_BACKEND_EXE, "--config", config_.string(), "--port",
-                std::to_string(requested_port_), "--port-file", port_file.string()},
+                std::to_string(port), "--port-file", port_file.string()},
                dir_ / "server.out");
   if (pid_ <= 0) return false;
   for (int i = 0; i < 1000; ++i) {
@@ -133,6 +138,19 @@ int BackendProcess::Stop() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return -1;
+}
+
+void BackendProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+bool BackendProcess::Restart() {
+  if (port_ > 0) requested_port_ = port_;
+  return Start();
 }
 
 backend::ClientSettings BackendProcess::ClientSettingsFor(const std::string& client_name) const {

@@ -30,6 +30,10 @@ class BackendProcess {
   bool Start();
   // SIGTERM and wait; the exit status (0 = stopped cleanly), -1 when it did not stop.
   int Stop();
+  // SIGKILL and wait: the server gets no chance to finish anything.
+  void Kill();
+  // Starts again on the port it had, with the same folder, settings and keys.
+  bool Restart();
   bool Running() const { return pid_ > 0; }
   int Port() const { return port_; }
   const std::filesystem::path& Dir() const { return dir_; }

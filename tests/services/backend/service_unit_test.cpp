@@ -15,6 +15,22 @@ namespace {
 using backend_server::Json;
 using backend_server::Request;
 
+Request SignedFor(const backend_server::Settings& s, const std::string& path,
+                  const std::string& body, const std::string& token, int64_t skew = 0) {
+  const int64_t now = backend_server::NowMs() / 1000 + skew;
+  Request r;
+  r.path = path;
+  r.body = body;
+  r.app_id = s.app_id;
+  r.timestamp = std::to_string(now);
+  r.nonce = backend::NewNonce();
+  r.remote_address = "192.0.2.1";
+  if (!token.empty()) r.authorization = "Bearer " + token;
+  r.signature = backend::SignRequest(
+      s.signature_key, {r.app_id, now, r.nonce, r.method, r.path, r.authorization, r.body});
+  return r;
+}
+
 class ServiceUnit : public ::testing::Test {
  protected:
   ServiceUnit() : store_(":memory:"), service_(store_, MakeSettings()) { service_.SeedDefaults(); }
@@ -25,18 +41,9 @@ class ServiceUnit : public ::testing::Test {
     s.password_cost = backend_server::PasswordCost::Min;
     return s;
   }
-  Request Signed(const std::string& path, const std::string& body, int64_t skew = 0) {
-    const auto& s = service_.GetSettings();
-    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count() + skew;
-    Request r;
-    r.path = path;
-    r.body = body;
-    r.app_id = s.app_id;
-    r.timestamp = std::to_string(now);
-    r.signature = backend::SignRequest(s.signature_key, s.app_id, now, path, body);
-    return r;
+  Request Signed(const std::string& path, const std::string& body, int64_t skew = 0,
+                 const std::string& token = "") {
+    return SignedFor(service_.GetSettings(), path, body, token, skew);
   }
   backend_server::SqliteStore store_;
   backend_server::Service service_;
@@ -53,6 +60,13 @@ TEST_F(ServiceUnit, RequestsWithoutAValidApplicationSignatureAreRefused) {
       {"body changed after signing", [](Request& r) { r.body = "{\"x\":2}"; }},
       {"path changed after signing", [](Request& r) { r.path = backend::path::kServerStatus; }},
       {"timestamp not a number", [](Request& r) { r.timestamp = "12a"; }},
+      {"timestamp changed after signing",
+       [](Request& r) { r.timestamp = std::to_string(std::stoll(r.timestamp) - 1); }},
+      {"nonce changed after signing", [](Request& r) { r.nonce = backend::NewNonce(); }},
+      {"no nonce", [](Request& r) { r.nonce.clear(); }},
+      {"method changed after signing", [](Request& r) { r.method = "PUT"; }},
+      {"session token added after signing",
+       [](Request& r) { r.authorization = "Bearer " + backend::RandomHex(32); }},
   };
   EXPECT_EQ(service_.Handle(Signed(backend::path::kServerTime, "{\"x\":1}")).status, 200);
   for (const auto& k : cases) {
@@ -60,8 +74,33 @@ TEST_F(ServiceUnit, RequestsWithoutAValidApplicationSignatureAreRefused) {
     k.spoil(r);
     EXPECT_EQ(service_.Handle(r).status, 403) << k.what;
   }
-  EXPECT_EQ(service_.Handle(Signed(backend::path::kServerTime, "{}", -3600)).status, 403)
-      << "an old request cannot be replayed later";
+  // The accepted window is the clock skew setting either side of now, boundaries included.
+  const int64_t w = service_.GetSettings().request_clock_skew_seconds;
+  const std::pair<int64_t, int> window[] = {{-w - 2, 403}, {-w + 1, 200}, {w - 1, 200}, {w + 2, 403}};
+  for (const auto& [skew, status] : window)
+    EXPECT_EQ(service_.Handle(Signed(backend::path::kServerTime, "{}", skew)).status, status)
+        << "skew " << skew;
+}
+
+TEST_F(ServiceUnit, ACapturedRequestIsAnsweredOnceAndItsReplaysRefused) {
+  const auto up = service_.Handle(Signed(backend::path::kSignUp, R"({"id":"rp","password":"pw"})"));
+  ASSERT_EQ(up.status, 201);
+  const std::string token = up.body["access_token"];
+  const Request insert = Signed(backend::path::kTableInsert,
+                                R"({"table":"UserInfo","row":{"Gold":1}})", 0, token);
+  EXPECT_EQ(service_.Handle(insert).status, 201);
+  for (int replay = 0; replay < 3; ++replay) {
+    const auto again = service_.Handle(insert);
+    EXPECT_EQ(again.status, 403) << "replay " << replay;
+    EXPECT_EQ(again.body.value("message", ""), "bad application id or request replayed");
+  }
+  // A sign-in captured on the way is no way in either.
+  const Request login = Signed(backend::path::kLogin, R"({"id":"rp","password":"pw"})");
+  EXPECT_EQ(service_.Handle(login).status, 200);
+  EXPECT_EQ(service_.Handle(login).status, 403);
+  const auto rows = service_.Handle(Signed(backend::path::kTableSelect,
+                                           R"({"table":"UserInfo"})", 0, token));
+  EXPECT_EQ(rows.body["rows"].size(), 1u) << "the replays wrote nothing";
 }
 
 TEST_F(ServiceUnit, BadBodiesAndSessionsAreRefused) {
@@ -85,9 +124,8 @@ TEST_F(ServiceUnit, BadBodiesAndSessionsAreRefused) {
     EXPECT_EQ(reply.status, k.status) << k.path << " " << k.body.substr(0, 40);
     EXPECT_TRUE(reply.body.contains("errorCode"));
   }
-  Request r = Signed(backend::path::kUserInfo, "{}");
-  r.authorization = "Bearer " + backend::RandomHex(32);
-  EXPECT_EQ(service_.Handle(r).status, 401);
+  EXPECT_EQ(service_.Handle(Signed(backend::path::kUserInfo, "{}", 0, backend::RandomHex(32))).status,
+            401);
 }
 
 }  // namespace
@@ -103,11 +141,7 @@ TEST(ServiceSessions, AnExpiredSessionIsRefusedWith401) {
   s.session_ttl_seconds = 1;
   backend_server::Service service(store, s);
   auto call = [&](const std::string& path, const std::string& body, const std::string& token) {
-    const int64_t now = backend_server::NowMs() / 1000;
-    Request r{path, body, s.app_id, std::to_string(now),
-              backend::SignRequest(s.signature_key, s.app_id, now, path, body),
-              token.empty() ? "" : "Bearer " + token};
-    return service.Handle(r);
+    return service.Handle(SignedFor(s, path, body, token));
   };
   const auto up = call(backend::path::kSignUp, R"({"id":"ttl","password":"pw"})", "");
   ASSERT_EQ(up.status, 201);

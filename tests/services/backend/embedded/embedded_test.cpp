@@ -62,3 +62,51 @@ TEST(EmbeddedBackend, ServesGuestsChartsAndFederationFromTheDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged file is kept beside a new one and the player is told; nothing is replaced silently.
+TEST(EmbeddedBackend, ADamagedDatabaseOrKeyFileIsSetAsideAndANewOneMade) {
+  struct Case {
+    const char* file;
+    std::string garbage;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"backend.db", std::string(8192, 'x'), "save database was damaged"},
+      {"backend-server.json", "{\"app_id\":\"short\"}", "key file was damaged"},
+      {"backend-server.json", "not json", "key file was damaged"},
+  };
+  for (const auto& k : cases) {
+    backend_test::TempDir dir;
+    const auto data = dir.Path() / "data";
+    {
+      backend::EmbeddedBackend first;
+      ASSERT_TRUE(first.Start({data, {}, "min"}));
+      EXPECT_EQ(first.Notice(), "") << "a fresh folder is all well";
+    }
+    std::filesystem::remove(data / (std::string(k.file) + "-wal"));
+    std::filesystem::remove(data / (std::string(k.file) + "-shm"));
+    std::ofstream(data / k.file, std::ios::trunc) << k.garbage;
+
+    backend::EmbeddedBackend server;
+    ASSERT_TRUE(server.Start({data, {}, "min"})) << k.file;
+    EXPECT_NE(server.Notice().find(k.told), std::string::npos) << server.Notice();
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(data)) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with(std::string(k.file) + ".damaged-")) {
+        ++kept;
+        std::ifstream in(e.path());
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, k.garbage) << "the damaged file is kept as it was";
+      }
+    }
+    EXPECT_EQ(kept, 1) << k.file;
+    backend::Client c;
+    ASSERT_TRUE(c.Initialize(server.MakeClientSettings(dir.Path() / "client")));
+    EXPECT_TRUE(Await(c, [&](auto d) { c.GuestLogin(d); }).IsSuccess()) << k.file;
+  }
+}
+
+}  // namespace
