@@ -2,6 +2,7 @@
 
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/lane/field_line_ui_view.h"
+#include "client/board/presenter/board_glue.h"
 #include "client/board/presenter/field_view.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/rules/const.h"
@@ -42,6 +43,16 @@ void FieldPresenter::InitHandPresenter(HandLink* hand) {
   ObservableRun();
   for (auto* c : Owner()->GetComponents<engine::Component>())
     if (auto* effects = dynamic_cast<FieldEffectLink*>(c)) effects->ObservableEvent();
+}
+
+BoardLinks* FieldPresenter::SlotLinks() {
+  if (!links_) links_ = std::make_shared<BoardLinks>(this);
+  return links_.get();
+}
+
+void FieldPresenter::InitHandPresenter(HandPresenter* hand) {
+  handAdapter_ = std::make_shared<HandAdapter>(hand);
+  InitHandPresenter(static_cast<HandLink*>(handAdapter_.get()));
 }
 
 void FieldPresenter::ObservableSelectLine() {

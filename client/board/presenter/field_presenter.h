@@ -23,6 +23,9 @@ class DeviceSlotData;
 class FieldView;
 class SkylatchMain;
 class TowerFieldView;
+class BoardLinks;
+class HandAdapter;
+class HandPresenter;
 
 class FieldPresenter : public engine::Component {
  public:
@@ -37,6 +40,10 @@ class FieldPresenter : public engine::Component {
   // Set-up, in the match presenter's order: Init, then InitHandPresenter once the hand exists.
   virtual void Init(FieldView* view, MatchPresenterLink* manager, SkylatchMain* mainGame);
   virtual void InitHandPresenter(HandLink* hand);
+  // The hand component of the match: the board follows it through an adapter.
+  void InitHandPresenter(HandPresenter* hand);
+  // The board as the hand and the slot strip call it.
+  BoardLinks* SlotLinks();
   virtual void ObservableAddFieldObject();
   virtual void EndGame();
   virtual void ObservableSelectCard() {}
@@ -121,6 +128,8 @@ class FieldPresenter : public engine::Component {
   void FollowLane(int lineIndex);
 
   std::vector<rx::Disposable> keep_;
+  std::shared_ptr<BoardLinks> links_;
+  std::shared_ptr<HandAdapter> handAdapter_;
   std::vector<Opening> openings_;
   uint64_t nextOpening_ = 1;
 };

@@ -6,7 +6,10 @@
 #include "client/board/lane/field_line_object_view.h"
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/lane/field_object_view.h"
+#include "client/board/presenter/board_glue.h"
 #include "client/board/presenter/field_presenter.h"
+#include "client/board/slot/element_view.h"
+#include "client/board/slot/slot_view.h"
 #include "client/rules/board/slot_data.h"
 
 namespace {
@@ -119,16 +122,24 @@ void FieldView::AccessCamUIView(bool isShow, int accessIndex, int lane, std::fun
 }
 
 
+SlotStripLink* FieldView::StripOf(engine::GameObject* object) {
+  if (SlotStripLink* link = FindLink<SlotStripLink>(object)) return link;
+  ::SlotView* view = object ? object->GetComponent<::SlotView>() : nullptr;
+  if (!view) return nullptr;
+  strips_.push_back(std::make_shared<SlotStripAdapter>(view, BoardPresenterOf(this)));
+  return strips_.back().get();
+}
+
 void FieldView::Awake() {
   if (!AccessCamView) AccessCamView = FindLink<AccessCamLink>(AccessCamObject);
-  if (!SlotView) SlotView = FindLink<SlotStripLink>(SlotViewObject);
+  if (!SlotView) SlotView = StripOf(SlotViewObject);
 }
 
 void TowerFieldView::Awake() {
   FieldView::Awake();
   if (!RunnerWarningView) RunnerWarningView = FindLink<WarningLink>(RunnerWarningObject);
   if (!SelectCardInfoView) SelectCardInfoView = FindLink<CardInfoLink>(SelectCardInfoObject);
-  if (!PopupSlotView) PopupSlotView = FindLink<SlotStripLink>(PopupSlotObject);
+  if (!PopupSlotView) PopupSlotView = StripOf(PopupSlotObject);
   if (!SlotToolTipView) SlotToolTipView = FindLink<SlotTooltipLink>(SlotToolTipObject);
   SafeActive(SubHandView, true);
   SafeActive(SelectCardInfoObject, true);

@@ -41,6 +41,12 @@ class FieldView : public engine::Component {
   engine::GameObject* AccessCamObject = nullptr;
   engine::GameObject* SlotViewObject = nullptr;
 
+ protected:
+  std::vector<std::shared_ptr<SlotStripLink>> strips_;  // adapters over the strip components
+  SlotStripLink* StripOf(engine::GameObject* object);
+
+ public:
+
   virtual void Init(FieldPresenter* presenter);
   virtual void AddSlotView(RacesType race, const std::shared_ptr<DeviceSlotData>& slot);
   virtual void RemoveSlotView(RacesType race, const std::shared_ptr<DeviceSlotData>& slot);
