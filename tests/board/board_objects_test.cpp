@@ -211,3 +211,68 @@ TEST(BoardObject, SharedBadgesByFieldType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CreatureState, TheAccessedCreaturePlaysTheAvatarsCounterpart) {
+  BoardScene s(RacesType::Runner);
+  ASSERT_NE(s.view, nullptr);
+  s.Start();
+  auto& demon = s.h.Main().Demon();
+  ASSERT_TRUE(s.h.Main().Runner().ActionUseCard(kFire, -1, -1));
+  s.h.StepSeconds(0.1);
+  ASSERT_TRUE(demon.ActionUseCard(kCore, 0, -1));
+  ASSERT_TRUE(demon.ActionUseCard(kFireWall, 0, -1));
+  ASSERT_TRUE(demon.ActiveObject(s.h.Board().GetCreature(0, 0).get()));
+  ASSERT_TRUE(s.h.Main().Runner().ActionStartRun(0));
+  ASSERT_TRUE(s.h.RunUntil([&] { return s.h.Main().GetStateRun() == StateRun::BattleFirewall; }, 30));
+  auto creature = s.h.Board().GetAccessSlotData();
+  ASSERT_TRUE(creature);
+  FieldObjectView* object = s.view->Line(0)->GetTargetView(s.h.Board().GetAccessIndex());
+  ASSERT_NE(object, nullptr);
+  auto* model = dynamic_cast<BoardModelView*>(object->CreatureView());
+  ASSERT_NE(model, nullptr);
+  struct Case {
+    StateAvatar avatar;
+    bool active;
+    StateCreature expect;
+  };
+  const Case cases[] = {
+      {StateAvatar::AccessFirewall, true, StateCreature::Bat_Idle},
+      {StateAvatar::SuccessFirewall, true, StateCreature::Def_Fail},
+      {StateAvatar::FailFirewall, true, StateCreature::Def_Succ},
+      {StateAvatar::Treasure, true, StateCreature::Run_Get},
+      {StateAvatar::Trap, true, StateCreature::Run_Approach},
+      {StateAvatar::AccessFirewall, false, StateCreature::None},  // an asleep creature does not fight
+      {StateAvatar::Idle, true, StateCreature::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.avatar));
+    creature->IsActive = c.active;
+    model->SetAnimation(StateCreature::None);
+    s.presenter->AvatarState(c.avatar);
+    EXPECT_EQ(model->State(), c.expect);
+  }
+  // Avoid: an active creature bypasses and hides after its clip; an asleep one hides at once.
+  creature->IsActive = true;
+  creature->IsShowObject = true;
+  s.presenter->AvatarState(StateAvatar::Avoid);
+  EXPECT_EQ(model->State(), StateCreature::Act_Bypass);
+  EXPECT_TRUE(creature->IsShowObject);
+  s.h.StepSeconds(BoardModelView::LengthOf(StateCreature::Act_Bypass) + 0.1);
+  EXPECT_FALSE(creature->IsShowObject);
+  creature->IsActive = false;
+  creature->IsShowObject = true;
+  s.presenter->AvatarState(StateAvatar::Avoid);
+  EXPECT_EQ(model->State(), StateCreature::NoAct_Bypass);
+  EXPECT_FALSE(creature->IsShowObject);
+  // A restart of the avatar cancels the hides still waiting.
+  creature->IsActive = true;
+  creature->IsShowObject = true;
+  s.presenter->AvatarState(StateAvatar::Avoid);
+  s.presenter->AvatarState(StateAvatar::ReStart);
+  s.h.StepSeconds(1.5);
+  EXPECT_TRUE(creature->IsShowObject);
+}
+
+}  // namespace
