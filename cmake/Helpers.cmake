@@ -1,11 +1,26 @@
-# Warnings and sanitizers for our own targets only.
+# Warnings and sanitizers for our own targets only. CI (scripts/test) turns warnings into
+# errors with SKYLATCH_WERROR=ON; a build by hand only reports them.
+option(SKYLATCH_WERROR "Treat warnings in the project's own targets as errors" OFF)
 function(skylatch_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+  if(SKYLATCH_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
+# -fsanitize=undefined leaves out float-cast-overflow (GCC, older clang); add it where the
+# compiler has it.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-fsanitize=float-cast-overflow SKYLATCH_HAS_FLOAT_CAST_CHECK)
+set(SKYLATCH_UB_CHECKS undefined)
+if(SKYLATCH_HAS_FLOAT_CAST_CHECK)
+  set(SKYLATCH_UB_CHECKS undefined,float-cast-overflow)
+endif()
+
 if(SKYLATCH_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,${SKYLATCH_UB_CHECKS} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=${SKYLATCH_UB_CHECKS})
+  add_link_options(-fsanitize=address,${SKYLATCH_UB_CHECKS})
 endif()
 
 # skylatch_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
@@ -26,8 +41,10 @@ function(skylatch_library name)
 endfunction()
 
 # skylatch_test(name LABEL unit|service|e2e|screen SOURCES ... LIBS ...)
-# One GoogleTest binary, one ctest entry; tests run from the build folder with
-# SKYLATCH_CONTENT_DIR pointing at content/.
+# One GoogleTest binary; each of its cases is its own ctest entry named "name.Suite.Case", so a
+# failure names its case. The cases of one binary run one at a time (as they did inside one
+# process), from the build folder with SKYLATCH_CONTENT_DIR pointing at content/.
+include(GoogleTest)
 function(skylatch_test name)
   cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT A_LABEL)
@@ -41,9 +58,20 @@ function(skylatch_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE SKYLATCH_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   skylatch_options(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "SKYLATCH_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SKYLATCH_BUILD_DIR=${PROJECT_BINARY_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # Cases are listed when ctest runs, not at build time (a sanitizer build lists nothing twice).
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." TEST_LIST ${name}_CASES
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # The properties go on in a file of their own: gtest_discover_tests would split the
+  # environment list into separate arguments.
+  set(env "SKYLATCH_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SKYLATCH_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  string(APPEND env ";SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  set(props "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(GENERATE OUTPUT "${props}" CONTENT "if(${name}_CASES)
+  set_tests_properties(\${${name}_CASES} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
+    RESOURCE_LOCK ${name} ENVIRONMENT \"${env}\")
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props}")
 endfunction()
 
 # skylatch_bench(name SOURCES ... LIBS ...): Google Benchmark binaries, never run by ctest.
@@ -58,12 +86,19 @@ endfunction()
 # skylatch_fuzz(name SOURCES ... LIBS ... [CORPUS dir])
 # With clang and SKYLATCH_FUZZ the target is a libFuzzer binary. Otherwise it links a small
 # driver that feeds it every seed file of the corpus, and ctest runs that as a unit test.
+# In a fuzz build every target (so the decoder libraries under test, not only the harness
+# files) gets coverage feedback and the memory and undefined-behaviour checks; only the
+# harness links libFuzzer's main.
+if(SKYLATCH_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,${SKYLATCH_UB_CHECKS} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=${SKYLATCH_UB_CHECKS})
+  add_link_options(-fsanitize=address,${SKYLATCH_UB_CHECKS})
+endif()
 function(skylatch_fuzz name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(SKYLATCH_FUZZ)
     add_executable(${name} ${A_SOURCES})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/seed_driver.cpp)
     if(SKYLATCH_TESTS AND A_CORPUS)

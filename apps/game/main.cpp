@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
   // The intro page runs the chart patch after sign-in; until that page exists the program
   // loads the authored charts once the chart store is up, so the screens have their data.
-  engine::Scheduler::Main().Add([content = engine::Resources::ContentRoot() / "charts"] {
+  engine::Scheduler::Main().Add(engine::Lifetime::Process(), [content = engine::Resources::ContentRoot() / "charts"] {
     if (!FacadeManager::Meta) return true;
     for (const auto& r : LoadChartFolder(*FacadeManager::Meta, content, StrMeta::GetLang()))
       if (r.result != MetaDataManager::LoadResult::Loaded)

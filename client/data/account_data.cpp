@@ -2,11 +2,11 @@
 
 #include <limits>
 
+#include "client/data/const.h"
 #include "client/data/data_hooks.h"
 #include "client/data/meta_data_manager.h"
+#include "client/data/pref.h"
 #include "client/data/str_meta.h"
-#include "client/framework/pref.h"
-#include "client/rules/const.h"
 #include "platform/log/log.h"
 
 AccountData::AccountData(MetaDataManager* meta, IAccountWriter* writer) : meta_(meta), writer_(writer) {

@@ -15,9 +15,10 @@
 #include "client/data/account_records.h"
 #include "client/data/account_writer.h"
 #include "client/data/backend_records.h"
+#include "client/data/chart_enums.h"
 #include "client/data/login_packet.h"
-#include "client/rules/chart_enums.h"
-#include "client/rules/records.h"
+#include "client/data/chart_enums.h"
+#include "client/data/records.h"
 #include "platform/engine/lifetime.h"
 #include "platform/rx/reactive_property.h"
 

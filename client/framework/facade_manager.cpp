@@ -1,5 +1,6 @@
 #include "client/framework/facade_manager.h"
 
+#include "client/data/const.h"
 #include "client/data/data_hooks.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
@@ -13,7 +14,6 @@
 #include "client/framework/stubs/network_relay_manager.h"
 #include "client/framework/stubs/popup_intro.h"
 #include "client/framework/stubs/tutorial_data_manager.h"
-#include "client/rules/const.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/time.h"
 #include "platform/engine/templates/resources.h"

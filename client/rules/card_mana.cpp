@@ -1,5 +1,6 @@
 // The frame-sampled stream of a card's MP cost (the hand cards show it).
-#include "client/rules/records.h"
+#include "client/data/records.h"
+#include "platform/engine/lifetime.h"
 #include "platform/rx/watch.h"
 
 rx::Observable<int32_t> CardData::ObservableMana(engine::Lifetime owner) const {

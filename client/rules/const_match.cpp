@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/engine/clock.h"
 #include "platform/task/cancellation.h"
 #include "platform/task/task.h"

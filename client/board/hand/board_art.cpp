@@ -6,7 +6,7 @@
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/framework/facade_manager.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 
 task::Task<engine::render::TexturePtr> BoardArt::Texture(std::string key) {
   if (ObjectPool* pool = ObjectPool::instance.Get()) co_return co_await pool->GetTexture(std::move(key));

@@ -3,7 +3,7 @@
 // when the pool is not up), sprites of the in-match sheet, and the chart's default name.
 #include <string>
 
-#include "client/rules/records.h"
+#include "client/data/records.h"
 #include "platform/engine/render/sprite.h"
 #include "platform/engine/render/texture.h"
 #include "platform/task/task.h"

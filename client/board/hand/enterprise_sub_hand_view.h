@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "client/rules/enums.h"
-#include "client/rules/records.h"
+#include "client/data/enums.h"
+#include "client/data/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/lifetime.h"
 #include "platform/engine/widgets/button.h"

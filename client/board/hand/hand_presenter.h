@@ -10,7 +10,7 @@
 #include "client/board/board_enums.h"
 #include "client/board/hand/hand_links.h"
 #include "client/board/hand/hand_view.h"
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 #include "platform/engine/component.h"
 #include "platform/rx/reactive_property.h"
 

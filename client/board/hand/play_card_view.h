@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/rules/records.h"
+#include "client/data/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"

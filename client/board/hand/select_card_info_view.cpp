@@ -4,7 +4,7 @@
 #include "client/board/hand/play_card_view.h"
 #include "client/data/str_meta.h"
 #include "client/framework/assets/g_resource_manager.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/engine/game_object.h"
 #include "platform/task/waits.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "client/rules/records.h"
+#include "client/data/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/lifetime.h"
 #include "platform/engine/render/sprite.h"

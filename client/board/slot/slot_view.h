@@ -9,7 +9,7 @@
 
 #include "client/board/board_enums.h"
 #include "client/board/slot/slot_links.h"
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/task/task.h"

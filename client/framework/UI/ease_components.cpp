@@ -176,8 +176,8 @@ void EaseFloatingComponent::PlayAnim() {
     for (auto& d : c->disposeList) d.Dispose();
     c->disposeList.clear();
     Weak<engine::GameObject> target = c->tf_target;
-    Weak<engine::ui::CanvasGroup> group = c->group;
-    if (auto* g = group.Get()) g->SetAlpha(1);
+    Weak<engine::ui::CanvasGroup> fade = c->group;
+    if (auto* g = fade.Get()) g->SetAlpha(1);
     if (auto* t = target.Get()) {
       t->GetTransform().SetLocalPosition({0, 0, 0});
       t->GetTransform().SetLocalScale({0, 0, 0});
@@ -197,9 +197,9 @@ void EaseFloatingComponent::PlayAnim() {
     const float appear = c->appearTimer, wait = c->waitTimer, disappear = c->disappearTimer;
     co_await task::Delay(appear, run);
     co_await task::Delay(wait, run);
-    c = self.Get();
-    c->disposeList.push_back(tween::Tween(disappear, 1, 0, tween::Curve::Linear, owner).Subscribe([group](const float& a) {
-      if (auto* g = group.Get()) g->SetAlpha(a);
+    if (!(c = self.Get())) co_return;
+    c->disposeList.push_back(tween::Tween(disappear, 1, 0, tween::Curve::Linear, owner).Subscribe([fade](const float& a) {
+      if (auto* g = fade.Get()) g->SetAlpha(a);
     }));
     co_await task::Delay(disappear, run);
     if (auto* t = target.Get()) t->SetActive(false);

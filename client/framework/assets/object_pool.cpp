@@ -1,12 +1,12 @@
 #include "client/framework/assets/object_pool.h"
 
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
-#include "client/framework/debugb.h"
 #include "client/framework/data_facade.h"
+#include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/stubs/lobby_matching_presenter.h"
-#include "client/rules/const.h"
 #include "platform/engine/templates/template.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The current match's opponent, held by the data facade for the whole process. The relay
 // subsystem fills it from the opponent's init packet (or the training set-up).
-#include "client/rules/records.h"
+#include "client/data/records.h"
 
 class MatchingData {
  public:

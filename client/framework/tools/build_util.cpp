@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
+#include "client/data/file_manager.h"
 #include "client/framework/debugb.h"
-#include "client/framework/file_manager.h"
 #include "platform/prefs/atomic_file.h"
 #include "platform/task/waits.h"
 
@@ -174,7 +174,9 @@ void BuildUtil::LogBadJson(const std::string& path, const std::string& error) {
   Debugb::LogError("[build] not a readable JSON file ", path, " : ", error);
 }
 
-task::Task<void> BuildUtil::NextFrame(task::CancellationToken token) { return task::NextFrame(engine::Lifetime::Process(), std::move(token)); }
+task::Task<void> BuildUtil::NextFrame(task::CancellationToken token) {
+  return task::NextFrame(engine::Lifetime::Process(), std::move(token));
+}
 
 task::Task<std::optional<std::string>> BuildUtil::ReadTextAsync(std::string path, task::CancellationToken token) {
   co_await task::NextFrame(engine::Lifetime::Process(), token);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 struct RelayPacket {
   int64_t tick = 0;  // the match clock when the sender is the room master, else 0

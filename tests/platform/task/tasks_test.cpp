@@ -50,8 +50,8 @@ TEST_F(TaskTest, FailureReachesTheAwaiter) {
   auto body = [&]() -> task::Task<> {  // named: a coroutine lambda's captures live in the lambda
     try {
       co_await FailAfterAFrame("inner broke");
-    } catch (const std::runtime_error& e) {
-      caught = e.what();
+    } catch (const std::runtime_error& err) {
+      caught = err.what();
     }
   };
   auto outer = body();
