@@ -307,7 +307,11 @@ void RunnerNormalSafePriorityCheckNode::CalcPriority() {
     line += " || " + std::to_string(static_cast<int>(e.category)) + " = " + std::to_string(e.priority);
   slog::Debug(line + " || BestSlotType = " + std::to_string(static_cast<int>(p.BestSlotType)) +
               " || BestElementType = " + std::to_string(static_cast<int>(p.BestElementType)));
-  if (p.BestSlotType == CardCategory::Run || HandHas(p.BestSlotType)) {
+  // Potions and run cards are spells to the scoring (they make up the spell count), so a hand
+  // of them answers a Spell choice; otherwise such a hand would score Spell and never play.
+  const bool spellInHand = p.BestSlotType == CardCategory::Spell &&
+                           (HandHas(CardCategory::Potion) || HandHas(CardCategory::Run));
+  if (p.BestSlotType == CardCategory::Run || HandHas(p.BestSlotType) || spellInHand) {
     switch (p.BestSlotType) {
       case CardCategory::Element:
       case CardCategory::Tool:
