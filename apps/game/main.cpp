@@ -9,6 +9,7 @@
 #include "apps/game/instance_lock.h"
 #include "apps/game/services.h"
 #include "client/framework/scenes.h"
+#include "client/lobby/scene_lobby.h"
 #include "client/data/chart_folder.h"
 #include "client/data/str_meta.h"
 #include "client/framework/facade_manager.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
   InstallBackendManagers();
   NetworkBEManager::quitApplication = [&app] { app.Quit(); };
   RegisterScenes();
+  RegisterLobby();
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
   // The intro page runs the chart patch after sign-in; until that page exists the program
   // loads the authored charts once the chart store is up, so the screens have their data.

@@ -20,6 +20,7 @@
 #include "client/framework/facade_manager.h"
 #include "client/framework/scenes.h"
 #include "client/framework/stubs/popup_intro.h"
+#include "client/lobby/scene_lobby.h"
 #include "platform/assets/catalogue.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
@@ -66,6 +67,7 @@ class FrameworkTest : public ::testing::Test {
   // "SceneIntro" (or another registered scene) built and its first frame run.
   void StartAt(const std::string& scene) {
     RegisterScenes();
+    RegisterLobby();
     engine::SceneManager::Get().LoadSceneNow(scene);
     Step(2);
   }

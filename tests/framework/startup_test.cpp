@@ -7,7 +7,6 @@
 #include "client/framework/scene_init_manager.h"
 #include "client/framework/sound_manager.h"
 #include "client/framework/stubs/network_relay_manager.h"
-#include "client/framework/stubs/scene_lobby.h"
 #include "client/net/backend/install.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/engine/game_object.h"

@@ -55,7 +55,6 @@ void RegisterPopups(ComponentRegistry& r) {
   RegisterScreen<PopupBase>(r, "PopupBase");
   RegisterScreen<PopupSub>(r, "PopupSub");
   RegisterScreen<PopupIntro>(r, "PopupIntro");
-  RegisterScreen<PopupLobby>(r, "PopupLobby");
   r.Register<PopupSubMessage>("PopupSubMessage", [](PopupSubMessage& c, const PropertyReader& p) { ReadStyle(p, "popupStyle", c.popupStyle); })
       .BindExplicit("Canvas", &PopupSubMessage::Canvas)
       .Bind("tf_Window", &PopupSubMessage::tf_Window)

@@ -17,8 +17,3 @@ class PopupIntro : public PopupBase {
   std::string signInId;   // empty: no stored sign-in record
   std::string shownError;  // the error word this show took over
 };
-
-class PopupLobby : public PopupBase {
- public:
-  const char* TypeName() const override { return "PopupLobby"; }
-};

@@ -1,0 +1,28 @@
+#include "client/lobby/scene_lobby.h"
+
+#include "client/framework/UI/flow_manager.h"
+#include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/facade_manager.h"
+#include "client/lobby/lobby_match_start.h"
+#include "client/lobby/popup_lobby.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/templates/component_registry.h"
+
+void SceneLobby::Init() { GResourceManager::ClearSelfCache(); }
+
+task::Task<> SceneLobby::Load() {
+  engine::Weak<SceneLobby> self(this);
+  co_await SceneInitManager::Load();
+  if (!self.Alive() || !FacadeManager::Flow) co_return;
+  FacadeManager::Flow->Change(PopupStyle::Lobby, PopupData{});
+  LobbyMatchStart::Init();
+}
+
+void RegisterLobby() {
+  engine::ComponentRegistry::Get()
+      .Register<PopupLobby>("PopupLobby")
+      .BindExplicit("Canvas", &PopupLobby::Canvas)
+      .Bind("tf_Window", &PopupLobby::tf_Window);
+  engine::SceneManager::Get().Register("SceneMain", [] { engine::GameObject::Create("SceneMain")->AddComponent<SceneLobby>(); });
+}
