@@ -1,6 +1,9 @@
 // Sign-in kinds, sign-up, the user record and its retries against a real skylatch-backend.
 #include "tests/net/backend/backend_client_fixture.h"
 
+#include "client/net/backend/network_analytics.h"
+#include "platform/backend/analytics_client.h"
+
 namespace {
 
 using be_test::BackendClientTest;
@@ -189,6 +192,38 @@ TEST_F(SignInTest, CompletionsOfADestroyedPageAreDropped) {
   ASSERT_TRUE(Until([&] { return other; }));
   Step(5);
   EXPECT_FALSE(ran);
+}
+
+TEST_F(SignInTest, WalkingAnIdIsLimitedAndReportedAsTryLater) {
+  auto& be = Start();
+  ASSERT_TRUE(Run([&](auto done) { be.Login(Page(), be_test::Rec("walked-id"), done); }));
+  // Wrong passwords against a known id: refused, then limited by the service. The limited
+  // answer is a failure the page can show ("try later"), never a sign-up attempt.
+  std::optional<LoginPacket> last;
+  int tries = 0;
+  for (; tries < 12; ++tries) {
+    last = Run([&](auto done) { be.Login(Page(), be_test::Rec("walked-id", "wrong-guess"), done); });
+    ASSERT_TRUE(last);
+    if (last->StatusCode == "429") break;
+    EXPECT_EQ(be.LoginStateValue(), LoginState::Fail);
+  }
+  ASSERT_LT(tries, 12) << "the service never limited the id";
+  EXPECT_GT(tries, 0) << "the first wrong guess is an ordinary refusal";
+  EXPECT_FALSE(last->ErrorCode.empty());
+  EXPECT_EQ(be.LoginStateValue(), LoginState::Fail);
+  EXPECT_FALSE(be.IsBusy());
+}
+
+TEST_F(SignInTest, AnalyticsEventsAreDroppedUntilTheServiceIsKnownAvailable) {
+  auto& be = Start();
+  ASSERT_TRUE(Run([&](auto done) { be.LoginGuest(Page(), done); }));
+  backend::AnalyticsClient analytics(*be.Client());
+  EXPECT_FALSE(analytics.LogEvent("EndGameTimer")) << "no check has run yet";
+  analytics.Init();
+  Until([&] { return analytics.CheckDone(); }, 10.0);
+  ASSERT_TRUE(analytics.CheckDone());
+  EXPECT_TRUE(analytics.IsAvailable());
+  EXPECT_TRUE(analytics.LogEvent("EquipCard", NetworkAnalytics::EquipCardParameters({10100101, 10100102})));
 }
 
 }  // namespace
