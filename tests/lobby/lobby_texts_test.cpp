@@ -58,3 +58,22 @@ TEST(CardTileTextTest, NumbersAndLoadingDots) {
   EXPECT_EQ(MiniLoadingText("L", 2), "L...");
   EXPECT_EQ(MiniLoadingText("L", 3), "L.");  // wraps at three texts whatever the frame count
 }
+
+#include "client/data/backend_records.h"
+#include "client/lobby/lobby_daily_check.h"
+
+TEST(DailyCheckRuleTest, OncePerDayAndNeverAfterAFullSeason) {
+  const auto now = Const::SystemTime{} + std::chrono::hours(24 * 20000);
+  DailyCheck fresh;
+  EXPECT_TRUE(ShouldOpenDailyCheck(fresh, 1, now));
+  DailyCheck full;
+  full.DailyCheckCurCount = Const::DAILY_CHECK_MAX_COUNT;
+  EXPECT_FALSE(ShouldOpenDailyCheck(full, 1, now));
+  full.DailyCheckCurCount = Const::DAILY_CHECK_MAX_COUNT - 1;
+  EXPECT_TRUE(ShouldOpenDailyCheck(full, 1, now));
+  // A higher configured season starts the count again.
+  full.DailyCheckCurCount = Const::DAILY_CHECK_MAX_COUNT;
+  EXPECT_TRUE(ShouldOpenDailyCheck(full, 2, now));
+  EXPECT_EQ(full.DailyCheckSeason, 2);
+  EXPECT_EQ(full.DailyCheckCurCount, 0);
+}
