@@ -3,9 +3,19 @@ function(skylatch_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# -fsanitize=undefined leaves out float-cast-overflow (GCC, older clang); add it where the
+# compiler has it.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-fsanitize=float-cast-overflow SKYLATCH_HAS_FLOAT_CAST_CHECK)
+set(SKYLATCH_UB_CHECKS undefined)
+if(SKYLATCH_HAS_FLOAT_CAST_CHECK)
+  set(SKYLATCH_UB_CHECKS undefined,float-cast-overflow)
+endif()
+
 if(SKYLATCH_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,${SKYLATCH_UB_CHECKS} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=${SKYLATCH_UB_CHECKS})
+  add_link_options(-fsanitize=address,${SKYLATCH_UB_CHECKS})
 endif()
 
 # skylatch_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
@@ -58,12 +68,19 @@ endfunction()
 # skylatch_fuzz(name SOURCES ... LIBS ... [CORPUS dir])
 # With clang and SKYLATCH_FUZZ the target is a libFuzzer binary. Otherwise it links a small
 # driver that feeds it every seed file of the corpus, and ctest runs that as a unit test.
+# In a fuzz build every target (so the decoder libraries under test, not only the harness
+# files) gets coverage feedback and the memory and undefined-behaviour checks; only the
+# harness links libFuzzer's main.
+if(SKYLATCH_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,${SKYLATCH_UB_CHECKS} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=${SKYLATCH_UB_CHECKS})
+  add_link_options(-fsanitize=address,${SKYLATCH_UB_CHECKS})
+endif()
 function(skylatch_fuzz name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   if(SKYLATCH_FUZZ)
     add_executable(${name} ${A_SOURCES})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/seed_driver.cpp)
     if(SKYLATCH_TESTS AND A_CORPUS)

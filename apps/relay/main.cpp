@@ -21,7 +21,10 @@ void PrintUsage() {
   std::fprintf(stderr,
                "usage: skylatch-relay [--config FILE] [--port N] [--bind ADDR] [--app-id ID]\n"
                "                      [--player-timeout-ms N] [--max-message-bytes N]\n"
-               "                      [--rate-limit N] [--max-peers N] [--max-rooms N]\n"
+               "                      [--rate-limit N] [--max-peers N] [--max-rooms N] [--hosts N]\n"
+               "                      [--max-peers-per-address N] [--hello-timeout-ms N]\n"
+               "                      [--max-properties-per-actor N] [--max-actor-property-bytes N]\n"
+               "                      [--max-room-property-bytes N] [--max-snapshot-bytes N]\n"
                "The application id may also come from SKYLATCH_RELAY_APP_ID or the config file\n"
                "(default $XDG_CONFIG_HOME/skylatch/relay.json).\n");
 }

@@ -35,8 +35,12 @@ int main(int argc, char** argv) {
   KeepTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  Ratio("relay call round trip / raw ENet echo round trip", "BM_RelayCallRoundTrip",
-        "BM_RawEnetEcho");
-  Ratio("relay msgs per core / raw ENet forwarder msgs per core", "relay_msgs_per_cpu_s", "raw_msgs_per_cpu_s");
+  Ratio("relay call round trip / raw ENet forwarder round trip (4 hops)", "BM_RelayCallRoundTrip",
+        "BM_RawForwarderRoundTrip");
+  Ratio("relay call round trip / raw ENet echo round trip (2 hops)", "BM_RelayCallRoundTrip", "BM_RawEnetEcho");
+  Ratio("relay CPU per message / raw forwarder's, 100 rooms", "relay_cpu_us_per_msg_100", "raw_cpu_us_per_msg_100");
+  Ratio("relay CPU per message / raw forwarder's, 1,000 rooms", "relay_cpu_us_per_msg_1000",
+        "raw_cpu_us_per_msg_1000");
+  Ratio("relay CPU per message, 10,000 rooms / 100 rooms", "relay_cpu_us_per_msg_10000", "relay_cpu_us_per_msg_100");
   return 0;
 }

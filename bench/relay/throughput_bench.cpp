@@ -1,7 +1,9 @@
-// Relay messages per second per core: 1,000 rooms of 2 clients, each client sending 10 calls a
-// second, against a raw ENet host that only forwards each packet to the partner peer. The load
-// comes from one ENet host with 2,000 peers in the benchmark thread; the CPU time counted is
-// the serving thread's own, over a fixed steady phase.
+// Server CPU per delivered message with 100, 1,000 and 10,000 rooms of 2 clients, against a raw
+// ENet host that only forwards each packet to the partner peer (up to 1,000 rooms: one ENet
+// host holds at most 4,095 peers). The clients together send 10,000 calls a second, so the
+// figures show what the number of rooms costs. The load comes from ENet hosts of 250 peers each
+// (separate sockets, so the kernel spreads them over the relay's hosts) in the benchmark thread;
+// the CPU time counted is the serving thread's own, over a fixed steady phase.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,11 +20,10 @@ namespace {
 using namespace relay_server;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRooms = 1000;
-constexpr int kClients = 2 * kRooms;
-constexpr int kCallsPerSecond = 10;
+constexpr int kTotalCallsPerSecond = 10000;
+constexpr int kPeersPerLoadHost = 250;
 constexpr auto kSteadyPhase = std::chrono::seconds(3);
-constexpr auto kSetupLimit = std::chrono::seconds(20);
+constexpr auto kSetupLimit = std::chrono::seconds(90);
 
 const std::string kPacket = "{\"instantId\":1,\"stateRun\":9,\"stageIndex\":0,\"lineIndex\":2,\"tick\":0,\"racesType\":1}";
 
@@ -35,33 +36,37 @@ struct LoadResult {
 
 class Load {
  public:
-  explicit Load(uint16_t port) : port_(port) {
-    host_ = enet_host_create(nullptr, kClients, 1, 0, 0);
-    peers_.resize(kClients);
+  Load(uint16_t port, int rooms) : port_(port), rooms_(rooms), clients_(2 * rooms) {
+    for (int i = 0; i < clients_; i += kPeersPerLoadHost) hosts_.push_back(enet_host_create(nullptr, kPeersPerLoadHost, 1, 0, 0));
+    peers_.resize(clients_);
   }
   ~Load() {
     for (ENetPeer* p : peers_) {
       if (p) enet_peer_reset(p);
     }
-    enet_host_destroy(host_);
+    for (ENetHost* h : hosts_) enet_host_destroy(h);
   }
 
   // Connects every peer; with the relay protocol also signs in and pairs them in rooms.
   bool Setup(bool relay_protocol) {
     const auto until = Clock::now() + kSetupLimit;
     ENetAddress to = Loopback(port_);
-    for (int i = 0; i < kClients; ++i) {
-      peers_[i] = enet_host_connect(host_, &to, 1, 0);
+    for (int i = 0; i < clients_; ++i) {
+      peers_[i] = enet_host_connect(hosts_[i / kPeersPerLoadHost], &to, 1, 0);
       peers_[i]->data = reinterpret_cast<void*>(static_cast<uintptr_t>(i));
       if (i % 100 == 99) Drain();  // let the connects out in batches
+      // The raw forwarder pairs peers in connection order: connect pair by pair. The relay's
+      // hosts widen their windows as peers come: connect in waves rather than all at once.
+      const int wave = relay_protocol ? 500 : 2;
+      if (i % wave == wave - 1 && !PumpUntil(until, [&] { return connected_ == i + 1; })) return false;
     }
-    if (!PumpUntil(until, [&] { return connected_ == kClients; })) return false;
+    if (!PumpUntil(until, [&] { return connected_ == clients_; })) return false;
     if (!relay_protocol) return true;
-    for (int i = 0; i < kClients; ++i) Send(i, c2s::Hello{kApp, "p" + std::to_string(i)});
-    for (int r = 0; r < kRooms; ++r) Send(2 * r, c2s::CreateRoom{"room_" + std::to_string(r), 2, 0, true, true, {}, {}});
-    if (!PumpUntil(until, [&] { return joined_ == kRooms; })) return false;
-    for (int r = 0; r < kRooms; ++r) Send(2 * r + 1, c2s::JoinRoom{"room_" + std::to_string(r), {}});
-    return PumpUntil(until, [&] { return joined_ == kClients; });
+    for (int i = 0; i < clients_; ++i) Send(i, c2s::Hello{kApp, "p" + std::to_string(i)});
+    for (int r = 0; r < rooms_; ++r) Send(2 * r, c2s::CreateRoom{"room_" + std::to_string(r), 2, 0, true, true, {}, {}});
+    if (!PumpUntil(until, [&] { return joined_ == rooms_; })) return false;
+    for (int r = 0; r < rooms_; ++r) Send(2 * r + 1, c2s::JoinRoom{"room_" + std::to_string(r), {}});
+    return PumpUntil(until, [&] { return joined_ == clients_; });
   }
 
   // Each client sends a call every 100 ms, staggered, for the steady phase.
@@ -69,16 +74,16 @@ class Load {
     LoadResult result;
     const Bytes call = Encode(ClientMessage(c2s::Call{"PlayRunResponse", kPacket}));
     const Bytes raw(kPacket.begin(), kPacket.end());
-    const auto period = std::chrono::microseconds(1000000 / kCallsPerSecond);
+    const auto period = std::chrono::microseconds(int64_t{1000000} * clients_ / kTotalCallsPerSecond);
     const auto start = Clock::now();
-    std::vector<Clock::time_point> next(kClients);
-    for (int i = 0; i < kClients; ++i) next[i] = start + period * i / kClients;
+    std::vector<Clock::time_point> next(clients_);
+    for (int i = 0; i < clients_; ++i) next[i] = start + period * i / clients_;
     received_ = 0;
     const double cpu0 = server.CpuSeconds();
     const auto end = start + kSteadyPhase;
     while (Clock::now() < end) {
       const auto now = Clock::now();
-      for (int i = 0; i < kClients; ++i) {
+      for (int i = 0; i < clients_; ++i) {
         if (next[i] > now) continue;
         next[i] += period;
         const Bytes& b = relay_protocol ? call : raw;
@@ -104,8 +109,11 @@ class Load {
     return done();
   }
   void Drain(uint32_t wait_ms = 0) {
+    for (ENetHost* h : hosts_) Drain(h, wait_ms);
+  }
+  void Drain(ENetHost* host, uint32_t wait_ms) {
     ENetEvent e;
-    for (int n = 0; n < 100000 && enet_host_service(host_, &e, n == 0 ? wait_ms : 0) > 0; ++n) {
+    for (int n = 0; n < 100000 && enet_host_service(host, &e, n == 0 ? wait_ms : 0) > 0; ++n) {
       if (e.type == ENET_EVENT_TYPE_CONNECT) ++connected_;
       if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
       auto m = DecodeServerMessage(std::span<const uint8_t>(e.packet->data, e.packet->dataLength));
@@ -114,30 +122,32 @@ class Load {
       else if (std::holds_alternative<s2c::JoinedRoom>(*m)) ++joined_;
       enet_packet_destroy(e.packet);
     }
-    enet_host_flush(host_);
+    enet_host_flush(host);
   }
 
   uint16_t port_;
-  ENetHost* host_;
+  int rooms_, clients_;
+  std::vector<ENetHost*> hosts_;
   std::vector<ENetPeer*> peers_;
   int connected_ = 0, joined_ = 0;
   uint64_t received_ = 0;
 };
 
-void Report(benchmark::State& state, const LoadResult& r, const char* figure) {
-  const double per_core = r.server_cpu_s > 0 ? double(r.delivered) / r.server_cpu_s : 0;
+void Report(benchmark::State& state, const LoadResult& r, const std::string& figure) {
+  const double us_per_msg = r.delivered > 0 ? r.server_cpu_s * 1e6 / double(r.delivered) : 0;
   state.counters["delivered_per_s"] = double(r.delivered) / r.wall_s;
-  state.counters["msgs_per_cpu_s"] = per_core;
+  state.counters["cpu_us_per_msg"] = us_per_msg;
   state.counters["server_core_use"] = r.server_cpu_s / r.wall_s;
-  Figures()[figure] = per_core;
+  Figures()[figure] = us_per_msg;
 }
 
 void BM_RawForwarderThroughput(benchmark::State& state) {
   relay_server::InitEnet();
+  const int rooms = static_cast<int>(state.range(0));
   ENetAddress any = Loopback(0);
-  ENetHost* server = enet_host_create(&any, kClients, 1, 0, 0);
+  ENetHost* server = enet_host_create(&any, 2 * rooms, 1, 0, 0);
   std::vector<ENetPeer*> by_order;
-  by_order.reserve(kClients);
+  by_order.reserve(2 * rooms);
   // Peers are paired by connection order: 0 with 1, 2 with 3, ...
   ServiceThread forward([&] {
     ENetEvent e;
@@ -157,22 +167,28 @@ void BM_RawForwarderThroughput(benchmark::State& state) {
     enet_host_flush(server);
   });
   for (auto _ : state) {
-    Load load(PortOf(server));
+    Load load(PortOf(server), rooms);
     if (!load.Setup(false)) {
       state.SkipWithError("load did not connect");
       break;
     }
-    Report(state, load.Run(false, forward), "raw_msgs_per_cpu_s");
+    Report(state, load.Run(false, forward), "raw_cpu_us_per_msg_" + std::to_string(rooms));
   }
   forward.Stop();
   enet_host_destroy(server);
 }
 
 void BM_RelayThroughput(benchmark::State& state) {
-  slog::SetLevel(slog::Level::Warn);
+  slog::SetLevel(slog::Level::Error);
+  const int rooms = static_cast<int>(state.range(0));
   Settings settings;
   settings.port = 0;
   settings.app_id = kApp;
+  // Enough hosts that the kernel's spread of the load's sockets never fills one.
+  settings.hosts = rooms > 1000 ? 16 : 1;
+  settings.max_peers_per_address = 100000;  // every client is on 127.0.0.1
+  settings.player_timeout_ms = 60000;
+  settings.hello_timeout_ms = 60000;
   std::string error;
   auto host = RelayHost::Create(settings, &error);
   if (!host) {
@@ -181,18 +197,18 @@ void BM_RelayThroughput(benchmark::State& state) {
   }
   ServiceThread relay([&host] { host->Service(5); });
   for (auto _ : state) {
-    Load load(host->Port());
+    Load load(host->Port(), rooms);
     if (!load.Setup(true)) {
       state.SkipWithError("rooms were not formed");
       break;
     }
-    Report(state, load.Run(true, relay), "relay_msgs_per_cpu_s");
+    Report(state, load.Run(true, relay), "relay_cpu_us_per_msg_" + std::to_string(rooms));
   }
   relay.Stop();
 }
 
-BENCHMARK(BM_RawForwarderThroughput)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RelayThroughput)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawForwarderThroughput)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RelayThroughput)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace relay_bench

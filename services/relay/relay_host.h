@@ -1,12 +1,18 @@
 #pragma once
-// The relay's ENet host: one UDP socket, one reliable ordered channel, one relay message per
-// ENet packet. It feeds the room logic and carries out what the room logic sends. Used by the
-// skylatch-relay program and by the relay embedded in a game process.
+// The relay's ENet hosts: one or more UDP sockets sharing the port (the kernel spreads clients
+// over them by address), one reliable ordered channel, one relay message per ENet packet. They
+// feed one room logic and carry out what it sends. Used by the skylatch-relay program and by
+// the relay embedded in a game process.
+//
+// ENet walks every peer slot of a host on each service and flush, so each host walks only a
+// window of its slots that grows with the peers it holds and shrinks when they leave; a host
+// with nothing to read or send is left alone between the periodic passes.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/relay/enet_setup.h"
 #include "services/relay/relay_rooms.h"
@@ -18,6 +24,9 @@ namespace relay_server {
 
 using relay::InitEnet;
 using relay::kEnetMaxPacketBytes;
+
+// Peer slots a host walks at least, however few peers it holds.
+inline constexpr size_t kMinPeerWindow = 32;
 
 class RelayHost : private Outbox {
  public:
@@ -37,16 +46,46 @@ class RelayHost : private Outbox {
   void Shutdown();
 
   const RelayRooms& Rooms() const { return *rooms_; }
+  size_t HostCount() const { return lanes_.size(); }
+  // Peer slots ENet walks now, over every host.
+  size_t WalkedSlots() const;
+  // Peers refused because their address holds too many already.
+  uint64_t RefusedByAddress() const { return refused_by_address_; }
 
  private:
+  struct Lane {
+    ENetHost* host = nullptr;
+    size_t allocated = 0;  // slots ENet allocated
+    bool to_flush = false;
+  };
+  struct PeerRef {
+    ENetPeer* peer = nullptr;
+    size_t lane = 0;
+    uint32_t address = 0;
+  };
+  struct Closing {
+    ENetPeer* peer = nullptr;
+    uint32_t connect_id = 0;
+    int64_t reset_at = 0;
+  };
+
   RelayHost() = default;
   void Send(SessionId to, const Bytes& message) override;
   void Close(SessionId who) override;
+  void ServiceLane(size_t lane, int& budget);
+  void OnConnect(size_t lane, ENetPeer* peer);
+  void Forget(const PeerRef& ref);
+  void ResizeWindows();
+  void ResetUnresponsive(int64_t now);
 
-  ENetHost* host_ = nullptr;
+  std::vector<Lane> lanes_;
   uint16_t port_ = 0;
   std::unique_ptr<RelayRooms> rooms_;
-  std::unordered_map<SessionId, ENetPeer*> peers_;
+  std::unordered_map<SessionId, PeerRef> peers_;
+  std::unordered_map<uint32_t, uint32_t> per_address_;
+  std::vector<Closing> closing_;
+  uint64_t refused_by_address_ = 0;
+  RepeatedWarnings address_warnings_;
   int64_t last_tick_ms_ = 0;
   bool shut_down_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/log/log.h"
+#include "services/relay/relay_log.h"
 
 namespace relay_server {
 namespace {
@@ -12,6 +12,22 @@ std::string Sid(SessionId id) { return "session " + std::to_string(id); }
 
 }  // namespace
 
+size_t PropertyBytes(const std::string& key, const PropertyValue& value) {
+  struct Size {
+    size_t operator()(int32_t) const { return 4; }
+    size_t operator()(int64_t) const { return 8; }
+    size_t operator()(bool) const { return 1; }
+    size_t operator()(const std::string& text) const { return text.size(); }
+  };
+  return key.size() + std::visit(Size{}, value);
+}
+
+size_t PropertyBytes(const Properties& properties) {
+  size_t n = 0;
+  for (const auto& [key, value] : properties) n += PropertyBytes(key, value);
+  return n;
+}
+
 RelayRooms::RelayRooms(Settings settings, NowFn now, Outbox& outbox)
     : settings_(std::move(settings)), now_(std::move(now)), outbox_(outbox) {}
 
@@ -19,6 +35,7 @@ SessionId RelayRooms::Open() {
   Session s;
   s.id = next_session_++;
   s.last_heard = now_();
+  s.opened_at = s.last_heard;
   s.refilled_at = s.last_heard;
   s.tokens = settings_.rate_limit_per_second;
   sessions_.emplace(s.id, s);
@@ -41,21 +58,20 @@ void RelayRooms::Receive(SessionId id, std::span<const uint8_t> bytes) {
   if (it == sessions_.end()) return;
   Session& s = it->second;
   ++stats_.messages_in;
-  s.last_heard = now_();
   if (!TakeToken(s)) {
-    slog::Warn("[relay] " + Sid(id) + " sent more than " +
+    LogWarn("[relay] " + Sid(id) + " sent more than " +
                std::to_string(settings_.rate_limit_per_second) + " messages/s: disconnected");
     Kick(s, DisconnectCause::RateLimited);
     return;
   }
   if (bytes.size() > settings_.max_message_bytes) {
     ++stats_.dropped;
-    slog::Warn("[relay] dropped a message of " + std::to_string(bytes.size()) + " bytes from " +
+    PeerWarn(s, "[relay] dropped a message of " + std::to_string(bytes.size()) + " bytes from " +
                Sid(id) + " (limit " + std::to_string(settings_.max_message_bytes) + ")");
     return;
   }
   if (!s.authed && !bytes.empty() && bytes[0] != kProtocolVersion) {
-    slog::Warn("[relay] refused " + Sid(id) + ": protocol version " + std::to_string(bytes[0]));
+    LogWarn("[relay] refused " + Sid(id) + ": protocol version " + std::to_string(bytes[0]));
     Kick(s, DisconnectCause::IncompatibleVersion);
     return;
   }
@@ -63,12 +79,14 @@ void RelayRooms::Receive(SessionId id, std::span<const uint8_t> bytes) {
   std::optional<ClientMessage> message = DecodeClientMessage(bytes, &error);
   if (!message) {
     ++stats_.dropped;
-    slog::Warn("[relay] dropped a malformed message from " + Sid(id) + ": " + error);
+    PeerWarn(s, "[relay] dropped a malformed message from " + Sid(id) + ": " + error);
     return;
   }
+  // Only well-formed messages count as hearing from the peer: garbage keeps no slot alive.
+  s.last_heard = now_();
   if (!s.authed && !std::holds_alternative<c2s::Hello>(*message)) {
     ++stats_.dropped;
-    slog::Warn("[relay] dropped a message from " + Sid(id) + " before its hello");
+    PeerWarn(s, "[relay] dropped a message from " + Sid(id) + " before its hello");
     return;
   }
   std::visit([&](const auto& m) { Handle(s, m); }, *message);
@@ -77,21 +95,30 @@ void RelayRooms::Receive(SessionId id, std::span<const uint8_t> bytes) {
 void RelayRooms::Closed(SessionId id) {
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return;
-  slog::Info("[relay] " + Sid(id) + " closed its link");
+  LogInfo("[relay] " + Sid(id) + " closed its link");
   Forget(it->second, true);
 }
 
 void RelayRooms::Tick() {
   const int64_t now = now_();
-  std::vector<SessionId> silent;
-  for (const auto& [id, s] : sessions_) {
+  std::vector<SessionId> silent, unsigned_in;
+  for (auto& [id, s] : sessions_) {
+    s.warnings.FlushIfDue(now, Sid(id));
     if (now - s.last_heard > int64_t(settings_.player_timeout_ms)) silent.push_back(id);
+    else if (!s.authed && now - s.opened_at > int64_t(settings_.hello_timeout_ms)) unsigned_in.push_back(id);
   }
   for (SessionId id : silent) {
     auto it = sessions_.find(id);
     if (it == sessions_.end()) continue;
-    slog::Info("[relay] " + Sid(id) + " timed out after " +
+    LogInfo("[relay] " + Sid(id) + " timed out after " +
                std::to_string(settings_.player_timeout_ms) + " ms of silence");
+    Kick(it->second, DisconnectCause::ServerTimeout);
+  }
+  for (SessionId id : unsigned_in) {
+    auto it = sessions_.find(id);
+    if (it == sessions_.end()) continue;
+    LogInfo("[relay] " + Sid(id) + " sent no hello within " +
+               std::to_string(settings_.hello_timeout_ms) + " ms");
     Kick(it->second, DisconnectCause::ServerTimeout);
   }
   // Inactive players keep their slot for the room's player time-to-live.
@@ -99,7 +126,7 @@ void RelayRooms::Tick() {
     bool expired = false;
     for (auto a = room.actors.begin(); a != room.actors.end();) {
       if (a->second.inactive && now - a->second.inactive_since >= int64_t(room.record.player_ttl_ms)) {
-        slog::Info("[relay] room " + Quoted(room.record.name) + ": inactive actor " +
+        LogInfo("[relay] room " + Quoted(room.record.name) + ": inactive actor " +
                    std::to_string(a->first) + " expired");
         a = room.actors.erase(a);
         expired = true;
@@ -112,7 +139,7 @@ void RelayRooms::Tick() {
 }
 
 void RelayRooms::Shutdown() {
-  slog::Info("[relay] shutting down: " + std::to_string(rooms_.size()) + " rooms, " +
+  LogInfo("[relay] shutting down: " + std::to_string(rooms_.size()) + " rooms, " +
              std::to_string(sessions_.size()) + " sessions");
   const Bytes bye = Encode(ServerMessage(s2c::Disconnect{DisconnectCause::ServerShutdown}));
   for (const auto& [id, s] : sessions_) {
@@ -133,13 +160,13 @@ void RelayRooms::Handle(Session& s, const c2s::Hello& m) {
     return;
   }
   if (m.app_id != settings_.app_id) {
-    slog::Warn("[relay] refused " + Sid(s.id) + ": invalid application id");
+    LogWarn("[relay] refused " + Sid(s.id) + ": invalid application id");
     Kick(s, DisconnectCause::InvalidAppId);
     return;
   }
   s.authed = true;
   s.nickname = m.nickname;
-  slog::Info("[relay] " + Sid(s.id) + " connected as " + Quoted(s.nickname));
+  LogInfo("[relay] " + Sid(s.id) + " connected as " + Quoted(s.nickname));
   Send(s.id, s2c::Welcome{settings_.player_timeout_ms});
 }
 
@@ -170,12 +197,16 @@ void RelayRooms::Handle(Session& s, const c2s::LeaveLobby&) {
 
 void RelayRooms::Handle(Session& s, const c2s::CreateRoom& m) {
   auto refuse = [&](ErrorCode code, const char* message) {
-    slog::Info("[relay] room " + Quoted(m.name) + " not created for " + Sid(s.id) + ": " + message);
+    LogInfo("[relay] room " + Quoted(m.name) + " not created for " + Sid(s.id) + ": " + message);
     Send(s.id, s2c::CreateFailed{code, message});
   };
   if (s.room) return refuse(ErrorCode::InvalidRequest, "already in a room");
   if (room_by_name_.count(m.name)) return refuse(ErrorCode::RoomNameTaken, "room name already taken");
   if (rooms_.size() >= settings_.max_rooms) return refuse(ErrorCode::TooManyRooms, "too many rooms");
+  if (const char* problem = ActorPropertiesProblem(m.player_properties, PropertyBytes(m.room_properties))) {
+    ++stats_.refused_over_limits;
+    return refuse(ErrorCode::RoomTooLarge, problem);
+  }
 
   Room room;
   room.seq = next_room_seq_++;
@@ -188,6 +219,11 @@ void RelayRooms::Handle(Session& s, const c2s::CreateRoom& m) {
   Actor actor{room.next_actor++, s.id, s.nickname, m.player_properties, false, 0};
   room.record.master_actor_id = actor.id;
   room.actors.emplace(actor.id, actor);
+  Bytes snapshot = Encode(ServerMessage(Snapshot(room, actor.id, true)));
+  if (snapshot.size() > settings_.max_snapshot_bytes) {
+    ++stats_.refused_over_limits;
+    return refuse(ErrorCode::RoomTooLarge, "room state too large to send");
+  }
   Room& r = rooms_.emplace(room.seq, std::move(room)).first->second;
   room_by_name_[r.record.name] = r.seq;
 
@@ -195,15 +231,15 @@ void RelayRooms::Handle(Session& s, const c2s::CreateRoom& m) {
   s.in_lobby = false;
   s.room = r.seq;
   s.actor = actor.id;
-  slog::Info("[relay] room " + Quoted(r.record.name) + " created by " + Quoted(s.nickname) + " (actor " +
+  LogInfo("[relay] room " + Quoted(r.record.name) + " created by " + Quoted(s.nickname) + " (actor " +
              std::to_string(actor.id) + ", max " + std::to_string(r.record.max_players) + ")");
-  Send(s.id, Snapshot(r, actor.id, true));
+  outbox_.Send(s.id, snapshot);
   AnnounceToLobby(r);
 }
 
 void RelayRooms::Handle(Session& s, const c2s::JoinRoom& m) {
   auto refuse = [&](ErrorCode code, const char* message) {
-    slog::Info("[relay] " + Sid(s.id) + " could not join room " + Quoted(m.name) + ": " + message);
+    LogInfo("[relay] " + Sid(s.id) + " could not join room " + Quoted(m.name) + ": " + message);
     Send(s.id, s2c::JoinFailed{code, message});
   };
   if (s.room) return refuse(ErrorCode::InvalidRequest, "already in a room");
@@ -212,16 +248,28 @@ void RelayRooms::Handle(Session& s, const c2s::JoinRoom& m) {
   Room& room = rooms_.at(found->second);
   if (!room.record.is_open) return refuse(ErrorCode::RoomClosed, "room is closed");
   if (Full(room)) return refuse(ErrorCode::RoomFull, "room is full");
+  if (const char* problem = ActorPropertiesProblem(m.player_properties, RoomBytes(room))) {
+    ++stats_.refused_over_limits;
+    return refuse(ErrorCode::RoomTooLarge, problem);
+  }
 
-  Actor actor{room.next_actor++, s.id, s.nickname, m.player_properties, false, 0};
+  // A joiner that cannot be sent the room never becomes a member: the others hear nothing.
+  Actor actor{room.next_actor, s.id, s.nickname, m.player_properties, false, 0};
   room.actors.emplace(actor.id, actor);
+  Bytes snapshot = Encode(ServerMessage(Snapshot(room, actor.id, false)));
+  if (snapshot.size() > settings_.max_snapshot_bytes) {
+    room.actors.erase(actor.id);
+    ++stats_.refused_over_limits;
+    return refuse(ErrorCode::RoomTooLarge, "room state too large to send");
+  }
+  ++room.next_actor;
   if (s.in_lobby) lobby_.erase(s.id);
   s.in_lobby = false;
   s.room = room.seq;
   s.actor = actor.id;
-  slog::Info("[relay] room " + Quoted(room.record.name) + ": " + Quoted(s.nickname) + " joined as actor " +
+  LogInfo("[relay] room " + Quoted(room.record.name) + ": " + Quoted(s.nickname) + " joined as actor " +
              std::to_string(actor.id));
-  Send(s.id, Snapshot(room, actor.id, false));
+  outbox_.Send(s.id, snapshot);
   SendToMembers(room, s2c::PlayerEntered{PlayerInfo{actor.id, actor.nickname, false, actor.properties}},
                 s.id);
   AnnounceToLobby(room);
@@ -240,12 +288,15 @@ void RelayRooms::Handle(Session& s, const c2s::SetProperty& m) {
     return;
   }
   Actor& actor = room->actors.at(s.actor);
-  if (!actor.properties.count(m.key) && actor.properties.size() >= kMaxPropertiesPerSet) {
+  Properties changed = actor.properties;
+  changed[m.key] = m.value;
+  if (const char* problem = ActorPropertiesProblem(changed, RoomBytes(*room, actor.id))) {
     ++stats_.dropped;
-    slog::Warn("[relay] " + Sid(s.id) + " has too many properties; " + Quoted(m.key) + " dropped");
+    ++stats_.refused_over_limits;
+    PeerWarn(s, "[relay] " + Sid(s.id) + ": property " + Quoted(m.key) + " dropped (" + problem + ")");
     return;
   }
-  actor.properties[m.key] = m.value;
+  actor.properties = std::move(changed);
   SendToMembers(*room, s2c::PropertyChanged{actor.id, m.key, m.value});
 }
 
@@ -253,12 +304,12 @@ void RelayRooms::Handle(Session& s, const c2s::SetRoomFlags& m) {
   Room* room = RoomOf(s);
   if (!room || room->record.master_actor_id != s.actor) {
     ++stats_.dropped;
-    slog::Warn("[relay] " + Sid(s.id) + " is not a master client: room flags unchanged");
+    PeerWarn(s, "[relay] " + Sid(s.id) + " is not a master client: room flags unchanged");
     return;
   }
   room->record.is_open = m.open;
   room->record.is_visible = m.visible;
-  slog::Info("[relay] room " + Quoted(room->record.name) + ": open " + (m.open ? "yes" : "no") +
+  LogInfo("[relay] room " + Quoted(room->record.name) + ": open " + (m.open ? "yes" : "no") +
              ", visible " + (m.visible ? "yes" : "no"));
   SendToMembers(*room, s2c::RoomFlags{m.open, m.visible});
   AnnounceToLobby(*room);
@@ -283,15 +334,17 @@ void RelayRooms::Handle(Session& s, const c2s::LoadScene& m) {
   Room* room = RoomOf(s);
   if (!room || room->record.master_actor_id != s.actor) {
     ++stats_.dropped;
-    slog::Warn("[relay] " + Sid(s.id) + " is not a master client: scene not loaded");
+    PeerWarn(s, "[relay] " + Sid(s.id) + " is not a master client: scene not loaded");
     return;
   }
   room->record.scene = m.name;
-  slog::Info("[relay] room " + Quoted(room->record.name) + ": master loads scene " + Quoted(m.name));
+  LogInfo("[relay] room " + Quoted(room->record.name) + ": master loads scene " + Quoted(m.name));
   SendToMembers(*room, s2c::SceneChanged{m.name}, s.id);
 }
 
 // ---- helpers ----
+
+void RelayRooms::PeerWarn(Session& s, const std::string& text) { s.warnings.Warn(now_(), Sid(s.id), text); }
 
 void RelayRooms::Send(SessionId to, const ServerMessage& m) { outbox_.Send(to, Encode(m)); }
 
@@ -311,6 +364,7 @@ void RelayRooms::Kick(Session& s, DisconnectCause cause) {
 }
 
 void RelayRooms::Forget(Session& s, bool become_inactive) {
+  s.warnings.Flush(Sid(s.id));
   if (s.room) LeaveRoom(s, become_inactive, "disconnected");
   lobby_.erase(s.id);
   sessions_.erase(s.id);  // s is gone after this line
@@ -338,7 +392,7 @@ void RelayRooms::LeaveRoom(Session& s, bool become_inactive, const char* reason)
   } else {
     room->actors.erase(a);
   }
-  slog::Info("[relay] room " + Quoted(room->record.name) + ": actor " + std::to_string(actor_id) + " " +
+  LogInfo("[relay] room " + Quoted(room->record.name) + ": actor " + std::to_string(actor_id) + " " +
              reason + (inactive ? " (inactive)" : ""));
   SendToMembers(*room, s2c::PlayerLeft{actor_id, inactive});
   if (room->record.master_actor_id == actor_id) PickMaster(*room);
@@ -356,7 +410,7 @@ void RelayRooms::PickMaster(Room& room) {
   for (const auto& [id, actor] : room.actors) {
     if (actor.inactive) continue;
     room.record.master_actor_id = id;
-    slog::Info("[relay] room " + Quoted(room.record.name) + ": master switched to actor " +
+    LogInfo("[relay] room " + Quoted(room.record.name) + ": master switched to actor " +
                std::to_string(id));
     SendToMembers(room, s2c::MasterSwitched{id});
     return;
@@ -365,7 +419,7 @@ void RelayRooms::PickMaster(Room& room) {
 }
 
 void RelayRooms::RemoveRoom(Room& room, const char* reason) {
-  slog::Info("[relay] room " + Quoted(room.record.name) + " removed (" + reason + ")");
+  LogInfo("[relay] room " + Quoted(room.record.name) + " removed (" + reason + ")");
   if (room.announced && !room.announced->removed) {
     RoomListEntry gone = EntryOf(room);
     gone.removed = true;
@@ -401,6 +455,22 @@ void RelayRooms::AnnounceToLobby(Room& room) {
   room.announced = now;
   s2c::RoomList update{false, {now}};
   for (SessionId id : lobby_) Send(id, update);
+}
+
+const char* RelayRooms::ActorPropertiesProblem(const Properties& properties, size_t others) const {
+  if (properties.size() > settings_.max_properties_per_actor) return "too many player properties";
+  const size_t bytes = PropertyBytes(properties);
+  if (bytes > settings_.max_actor_property_bytes) return "player properties too large";
+  if (others + bytes > settings_.max_room_property_bytes) return "room properties too large";
+  return nullptr;
+}
+
+size_t RelayRooms::RoomBytes(const Room& room, int32_t except_actor) const {
+  size_t n = PropertyBytes(room.record.custom_properties);
+  for (const auto& [id, actor] : room.actors) {
+    if (id != except_actor) n += PropertyBytes(actor.properties);
+  }
+  return n;
 }
 
 s2c::JoinedRoom RelayRooms::Snapshot(const Room& room, int32_t local_actor, bool created) const {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/relay/protocol.h"
+#include "services/relay/relay_log.h"
 #include "services/relay/settings.h"
 
 namespace relay_server {
@@ -37,7 +38,12 @@ struct RelayStats {
   uint64_t messages_in = 0;
   uint64_t calls_forwarded = 0;  // one per receiving member
   uint64_t dropped = 0;          // oversized, malformed or not allowed
+  uint64_t refused_over_limits = 0;  // properties, joins and creates refused by a size limit
 };
+
+// Bytes a set of properties counts against the limits: keys and values as sent.
+size_t PropertyBytes(const std::string& key, const PropertyValue& value);
+size_t PropertyBytes(const Properties& properties);
 
 class RelayRooms {
  public:
@@ -80,6 +86,7 @@ class RelayRooms {
   struct Session {
     SessionId id = 0;
     bool authed = false;
+    int64_t opened_at = 0;
     std::string nickname;
     int64_t last_heard = 0;
     double tokens = 0;
@@ -87,6 +94,7 @@ class RelayRooms {
     bool in_lobby = false;
     uint64_t room = 0;  // room seq, 0 when in none
     int32_t actor = 0;
+    RepeatedWarnings warnings;
   };
 
   void Handle(Session& s, const c2s::Hello& m);
@@ -102,6 +110,8 @@ class RelayRooms {
   void Handle(Session& s, const c2s::LoadScene& m);
 
   bool TakeToken(Session& s);
+  // A warning about what this peer sent: the first of a window is logged, the rest counted.
+  void PeerWarn(Session& s, const std::string& text);
   void Send(SessionId to, const ServerMessage& m);
   void SendToMembers(const Room& room, const ServerMessage& m, SessionId except = 0);
   // Ends a session from the server's side: tells it why, then closes its link.
@@ -117,6 +127,10 @@ class RelayRooms {
   bool Full(const Room& room) const;
   Room* RoomOf(const Session& s);
   s2c::JoinedRoom Snapshot(const Room& room, int32_t local_actor, bool created) const;
+  // Why an actor's properties cannot be held (nullptr when they can); `others` is what the rest
+  // of the room already holds.
+  const char* ActorPropertiesProblem(const Properties& properties, size_t others) const;
+  size_t RoomBytes(const Room& room, int32_t except_actor = 0) const;
 
   Settings settings_;
   NowFn now_;

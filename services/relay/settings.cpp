@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/relay/protocol.h"
+
 namespace relay_server {
 namespace {
 
@@ -37,6 +39,14 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, std::s
   if (key == "rate_limit") return number(std::numeric_limits<uint32_t>::max(), s.rate_limit_per_second);
   if (key == "max_peers") return number(std::numeric_limits<uint32_t>::max(), s.max_peers);
   if (key == "max_rooms") return number(std::numeric_limits<uint32_t>::max(), s.max_rooms);
+  constexpr uint64_t kU32 = std::numeric_limits<uint32_t>::max();
+  if (key == "hosts") return number(kU32, s.hosts);
+  if (key == "max_peers_per_address") return number(kU32, s.max_peers_per_address);
+  if (key == "hello_timeout_ms") return number(kU32, s.hello_timeout_ms);
+  if (key == "max_properties_per_actor") return number(kU32, s.max_properties_per_actor);
+  if (key == "max_actor_property_bytes") return number(kU32, s.max_actor_property_bytes);
+  if (key == "max_room_property_bytes") return number(kU32, s.max_room_property_bytes);
+  if (key == "max_snapshot_bytes") return number(kU32, s.max_snapshot_bytes);
   if (key == "bind") { s.bind = value; return true; }
   if (key == "app_id") { s.app_id = value; return true; }
   *error = "unknown setting " + key;
@@ -100,6 +110,21 @@ bool ValidateSettings(const Settings& s, std::string* error) {
   if (s.rate_limit_per_second < 1) { *error = "rate_limit must be at least 1"; return false; }
   if (s.max_peers < 1 || s.max_peers > 4095) { *error = "max_peers must be 1..4095"; return false; }
   if (s.max_rooms < 1) { *error = "max_rooms must be at least 1"; return false; }
+  if (s.hosts < 1 || s.hosts > kMaxHosts) {
+    *error = "hosts must be 1.." + std::to_string(kMaxHosts);
+    return false;
+  }
+  if (s.max_peers_per_address < 1) { *error = "max_peers_per_address must be at least 1"; return false; }
+  if (s.hello_timeout_ms < 100) { *error = "hello_timeout_ms must be at least 100"; return false; }
+  if (s.max_properties_per_actor > relay::wire::kMaxPropertiesPerSet) {
+    *error = "max_properties_per_actor must be at most " + std::to_string(relay::wire::kMaxPropertiesPerSet);
+    return false;
+  }
+  // A snapshot travels as one packet, so it stays within what a client accepts.
+  if (s.max_snapshot_bytes < 1024 || s.max_snapshot_bytes > relay::wire::kMaxCallArgumentBytes) {
+    *error = "max_snapshot_bytes must be 1024.." + std::to_string(relay::wire::kMaxCallArgumentBytes);
+    return false;
+  }
   if (s.bind.empty()) { *error = "bind address is empty"; return false; }
   return true;
 }
@@ -112,7 +137,13 @@ std::optional<Settings> LoadSettings(const std::vector<std::string>& args, const
   static const std::pair<const char*, const char*> kFlags[] = {
       {"--port", "port"}, {"--bind", "bind"}, {"--app-id", "app_id"},
       {"--player-timeout-ms", "player_timeout_ms"}, {"--max-message-bytes", "max_message_bytes"},
-      {"--rate-limit", "rate_limit"}, {"--max-peers", "max_peers"}, {"--max-rooms", "max_rooms"}};
+      {"--rate-limit", "rate_limit"}, {"--max-peers", "max_peers"}, {"--max-rooms", "max_rooms"},
+      {"--hosts", "hosts"}, {"--max-peers-per-address", "max_peers_per_address"},
+      {"--hello-timeout-ms", "hello_timeout_ms"},
+      {"--max-properties-per-actor", "max_properties_per_actor"},
+      {"--max-actor-property-bytes", "max_actor_property_bytes"},
+      {"--max-room-property-bytes", "max_room_property_bytes"},
+      {"--max-snapshot-bytes", "max_snapshot_bytes"}};
   std::optional<std::string> config;
   std::vector<std::pair<std::string, std::string>> flags;
   for (size_t i = 0; i < args.size(); ++i) {

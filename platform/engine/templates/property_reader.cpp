@@ -1,5 +1,8 @@
 #include "platform/engine/templates/property_reader.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/log/log.h"
 
 namespace engine {
@@ -75,9 +78,10 @@ bool PropertyReader::Read(std::string_view name, bool& out) const {
 bool PropertyReader::Read(std::string_view name, int& out) const {
   const auto* j = Raw(name);
   if (!j) return false;
-  if (!j->is_number_integer() && !(j->is_number_float() && j->get<double>() == static_cast<int>(j->get<double>())))
-    return TypeError(name, "an integer"), false;
-  double v = j->get<double>();
+  // Range and whole-number checks come before the cast: casting an out-of-range double is undefined.
+  if (!j->is_number()) return TypeError(name, "an integer"), false;
+  const double v = j->get<double>();
+  if (j->is_number_float() && v != std::trunc(v)) return TypeError(name, "an integer"), false;
   if (v < -2147483648.0 || v > 2147483647.0) return TypeError(name, "an integer in range"), false;
   out = static_cast<int>(v);
   return true;
@@ -94,6 +98,7 @@ bool PropertyReader::Read(std::string_view name, double& out) const {
 bool PropertyReader::Read(std::string_view name, float& out) const {
   double d = 0;
   if (!Read(name, d)) return false;
+  if (std::fabs(d) > std::numeric_limits<float>::max()) return TypeError(name, "a number in range"), false;
   out = static_cast<float>(d);
   return true;
 }

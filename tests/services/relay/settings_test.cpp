@@ -71,5 +71,30 @@ TEST_F(RelaySettingsTest, BadInputIsRefusedWithAReason) {
   }
 }
 
+TEST_F(RelaySettingsTest, LimitsAreTakenUpToTheirBoundsAndRefusedPast) {
+  struct Case {
+    const char* flag;
+    const char* value;
+    bool ok;
+  } cases[] = {
+      {"--hosts", "64", true},                       {"--hosts", "65", false},
+      {"--hosts", "0", false},                       {"--max-peers-per-address", "1", true},
+      {"--max-peers-per-address", "0", false},       {"--hello-timeout-ms", "100", true},
+      {"--hello-timeout-ms", "99", false},           {"--max-properties-per-actor", "64", true},
+      {"--max-properties-per-actor", "65", false},   {"--max-snapshot-bytes", "1024", true},
+      {"--max-snapshot-bytes", "1023", false},       {"--max-snapshot-bytes", "1048576", true},
+      {"--max-snapshot-bytes", "1048577", false},    {"--max-actor-property-bytes", "0", true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto s = LoadSettings({"--app-id", "a", c.flag, c.value}, Env({}), &error);
+    EXPECT_EQ(s.has_value(), c.ok) << c.flag << " " << c.value << ": " << error;
+  }
+  auto s = LoadSettings({"--app-id", "a", "--hosts", "4", "--max-room-property-bytes", "9"}, Env({}), nullptr);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->hosts, 4u);
+  EXPECT_EQ(s->max_room_property_bytes, 9u);
+}
+
 }  // namespace
 }  // namespace relay_server
