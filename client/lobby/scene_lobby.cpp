@@ -20,9 +20,14 @@ task::Task<> SceneLobby::Load() {
 }
 
 void RegisterLobby() {
-  engine::ComponentRegistry::Get()
-      .Register<PopupLobby>("PopupLobby")
-      .BindExplicit("Canvas", &PopupLobby::Canvas)
-      .Bind("tf_Window", &PopupLobby::tf_Window);
+  // The component classes are process-wide; the scene table is emptied by a scene reset.
+  static bool componentsDone = false;
+  if (!componentsDone) {
+    componentsDone = true;
+    engine::ComponentRegistry::Get()
+        .Register<PopupLobby>("PopupLobby")
+        .BindExplicit("Canvas", &PopupLobby::Canvas)
+        .Bind("tf_Window", &PopupLobby::tf_Window);
+  }
   engine::SceneManager::Get().Register("SceneMain", [] { engine::GameObject::Create("SceneMain")->AddComponent<SceneLobby>(); });
 }

@@ -48,6 +48,9 @@ class FrameworkTest : public ::testing::Test {
     GResourceManager::ResetForTests();
     Singleton<DataFacade>::ResetInstance();
     PopupIntro::ErrorMsg.clear();
+    // Install hooks outlive a test; a fixture that wants the backend installs it again.
+    FacadeManager::attachBackend = nullptr;
+    FacadeManager::attachAnalytics = nullptr;
     StrMeta::SetLang(10);
     engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
     RegisterFrameworkComponents();

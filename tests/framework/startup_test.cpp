@@ -75,15 +75,12 @@ TEST_F(StartupTest, SecondActivationInOneSceneChangesNothing) {
 
 TEST_F(StartupTest, BackendFailureReturnsToIntroWithoutSecondGlobals) {
   StartAt("SceneIntro");
-  engine::SceneManager::Get().LoadSceneNow("SceneMain");
-  Step(2);
-  ASSERT_EQ(FacadeManager::Flow->CurStyle(), PopupStyle::Lobby);
   auto* relay = FacadeManager::NetRelay.Get();
   const int relayInits = relay->initCount;
-
-  FacadeManager::NetworkException("UpdateUserDB", "{\"error\":\"down\"}");
-  EXPECT_EQ(PopupIntro::ErrorMsg, "UpdateUserDB");
-  Step(3);
+  // The lobby asks the (never initialised) backend for the server time; the failed answer takes
+  // the error path back to the intro.
+  engine::SceneManager::Get().LoadSceneNow("SceneMain");
+  Step(4);
   EXPECT_EQ(engine::SceneManager::Get().ActiveScene(), "SceneIntro");
   EXPECT_EQ(CountRoots("ManageGlobalObjects"), 1);
   EXPECT_EQ(FacadeManager::NetRelay.Get(), relay);
@@ -92,7 +89,7 @@ TEST_F(StartupTest, BackendFailureReturnsToIntroWithoutSecondGlobals) {
   EXPECT_EQ(FacadeManager::Flow->Owner()->Parent(), GameObject::FindInWorld("SceneIntro"));
   auto* intro = dynamic_cast<PopupIntro*>(FacadeManager::Popup->GetPopup(PopupStyle::Intro));
   ASSERT_NE(intro, nullptr);
-  EXPECT_EQ(intro->shownError, "UpdateUserDB") << "the intro page takes the stored word over";
+  EXPECT_EQ(intro->shownError, "ServerTime") << "the intro page takes the stored word over";
   EXPECT_EQ(PopupIntro::ErrorMsg, "");
 }
 
