@@ -13,6 +13,11 @@
 #include "client/framework/pref.h"
 #include "client/lobby/lobby_daily_check.h"
 #include "client/lobby/lobby_deck_model.h"
+#include "client/lobby/lobby_deck_presenter.h"
+#include "client/lobby/lobby_home_presenter.h"
+#include "client/lobby/lobby_menu_presenter.h"
+#include "client/lobby/lobby_page_presenter.h"
+#include "client/lobby/lobby_top_presenter.h"
 #include "client/lobby/lobby_match_start.h"
 #include "client/lobby/lobby_play_check.h"
 #include "client/lobby/lobby_purchases.h"
@@ -53,7 +58,16 @@ void PopupLobby::Show(const PopupData& data) {
   if (!data.empty()) {
     if (const auto* s = std::any_cast<LobbyMenuState>(&data[0])) state = *s;
   }
-  state_.SetValue(state);
+  if (!viewsReady_) {
+    viewsReady_ = true;
+    engine::Weak<PopupLobby> self(this);
+    if (auto* m = Menu.Get()) m->Init([self](LobbyMenuState s) { if (self.Alive()) self->SetState(s); });
+    if (auto* h = Home.Get()) h->Init(*this);
+    if (auto* d = DeckPage.Get()) d->Init(*this);
+    LanguageUpdate();
+  }
+  SetState(state);
+  if (auto* t = Top.Get()) t->Refresh();
   if (ERROR_MSG == "MSG_NETWORK_GAME_CANCLE") {
     MessageManager::ShowMsg(StrMeta::Get(ERROR_MSG), StrMeta::Get("CONFIRM"), "");
     ERROR_MSG.clear();
@@ -64,6 +78,30 @@ void PopupLobby::Show(const PopupData& data) {
       if (self.Alive() && now) self.Get()->ServerTimeUpdate(*now);
     });
   }
+}
+
+void PopupLobby::SetState(LobbyMenuState state) {
+  state_.SetValue(state);
+  if (auto* p = Pager.Get()) p->Show(state);
+  if (auto* m = Menu.Get()) m->Refresh(state);
+  if (state == LobbyMenuState::Home)
+    if (auto* h = Home.Get()) h->Refresh();
+  if (state == LobbyMenuState::Deck)
+    if (auto* d = DeckPage.Get()) d->Refresh();
+}
+
+void PopupLobby::RefreshPages() {
+  if (auto* t = Top.Get()) t->Refresh();
+  if (auto* h = Home.Get()) h->Refresh();
+  if (auto* d = DeckPage.Get()) d->Refresh();
+}
+
+void PopupLobby::LanguageUpdate() {
+  if (auto* t = txt_ShopTitle.Get()) t->SetText(StrMeta::Get("SHOP"));
+  if (auto* t = txt_ShopSoon.Get()) t->SetText(StrMeta::Get("SHOP_PREPARING"));
+  if (auto* m = Menu.Get()) m->LanguageUpdate();
+  if (auto* h = Home.Get()) h->LanguageUpdate();
+  if (auto* d = DeckPage.Get()) d->LanguageUpdate();
 }
 
 void PopupLobby::ServerTimeUpdate(Const::SystemTime now) { AutoDailyCheck(now); }

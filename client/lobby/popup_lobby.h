@@ -10,10 +10,16 @@
 #include "client/framework/UI/popup_base.h"
 #include "client/lobby/lobby_types.h"
 #include "client/rules/const.h"
+#include "platform/engine/ui/text.h"
 #include "platform/rx/reactive_property.h"
 
 class LobbyDeckModel;
 class LobbyPurchases;
+class LobbyTopPresenter;
+class LobbyMenuPresenter;
+class LobbyPagePresenter;
+class LobbyHomePresenter;
+class LobbyDeckPresenter;
 
 class PopupLobby : public PopupBase {
  public:
@@ -36,7 +42,19 @@ class PopupLobby : public PopupBase {
   LobbyDeckModel* Deck() const { return deck_.get(); }
   LobbyPurchases* Purchases() const { return purchases_.get(); }
   LobbyMenuState State() const { return state_.Value(); }
-  void SetState(LobbyMenuState state) { state_.SetValue(state); }
+  // Opens the page of `state` (the pager, the menu highlight and the page's contents follow).
+  void SetState(LobbyMenuState state);
+  // Every page and the top bar shown again from the models (after a purchase or selection).
+  void RefreshPages();
+  void LanguageUpdate();
+
+  engine::Weak<LobbyTopPresenter> Top;
+  engine::Weak<LobbyMenuPresenter> Menu;
+  engine::Weak<LobbyPagePresenter> Pager;
+  engine::Weak<LobbyHomePresenter> Home;
+  engine::Weak<LobbyDeckPresenter> DeckPage;
+  // The shop page's heading until the shop fills the page.
+  engine::Weak<engine::ui::Text> txt_ShopTitle, txt_ShopSoon;
   // Whether the daily attendance was opened by the last server-time answer (tests).
   bool dailyCheckOpened = false;
 
@@ -46,4 +64,5 @@ class PopupLobby : public PopupBase {
   rx::ReactiveProperty<LobbyMenuState> state_{LobbyMenuState::None};
   int32_t currentLang_ = 1;
   bool initialized_ = false;
+  bool viewsReady_ = false;
 };

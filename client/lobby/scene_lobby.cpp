@@ -3,11 +3,10 @@
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/facade_manager.h"
+#include "client/lobby/lobby_components.h"
 #include "client/lobby/lobby_match_start.h"
-#include "client/lobby/popup_lobby.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
-#include "platform/engine/templates/component_registry.h"
 
 void SceneLobby::Init() { GResourceManager::ClearSelfCache(); }
 
@@ -24,10 +23,7 @@ void RegisterLobby() {
   static bool componentsDone = false;
   if (!componentsDone) {
     componentsDone = true;
-    engine::ComponentRegistry::Get()
-        .Register<PopupLobby>("PopupLobby")
-        .BindExplicit("Canvas", &PopupLobby::Canvas)
-        .Bind("tf_Window", &PopupLobby::tf_Window);
+    RegisterLobbyComponents();
   }
   engine::SceneManager::Get().Register("SceneMain", [] { engine::GameObject::Create("SceneMain")->AddComponent<SceneLobby>(); });
 }
