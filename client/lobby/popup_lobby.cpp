@@ -23,6 +23,7 @@
 #include "client/lobby/lobby_purchases.h"
 #include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/net/backend/network_be_manager.h"
+#include "client/shop/random_box_roll.h"
 #include "platform/log/log.h"
 
 PopupLobby::PopupLobby() = default;
@@ -121,6 +122,25 @@ bool PopupLobby::CheckCard(const std::vector<int64_t>& battleDeck) {
   return toast.empty();
 }
 
+bool PopupLobby::ShowRandomBox(const std::string& randomBoxName, const std::string& spriteName, ThemaType theme) {
+  MetaDataManager* meta = FacadeManager::Meta;
+  const RandomBoxData* box = meta ? meta->RandomBox->GetData(randomBoxName) : nullptr;
+  if (!box) {
+    slog::Warn("[Lobby] no random box named '" + randomBoxName + "'");
+    return false;
+  }
+  auto rewards = RandomBoxResult(*box, theme, *meta->Card, RandomBoxDraws::Game());
+  if (!rewards) {
+    slog::Warn("[Lobby] random box '" + randomBoxName + "' has no cards to give");
+    return false;
+  }
+  DataFacade::Account().AddReward(*rewards, nullptr);
+  RefreshPages();
+  if (FacadeManager::Flow)
+    FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward, {std::any{this}, std::any{*rewards}, std::any{spriteName}});
+  return true;
+}
+
 void PopupLobby::GamePlay(bool isTraining) {
   MetaDataManager* meta = FacadeManager::Meta;
   if (!meta || !deck_) return;
@@ -137,21 +157,22 @@ void PopupLobby::GamePlay(bool isTraining) {
   in.race = row->races;
   in.battleDeck = deck_->GetBattleCard();
   in.autoTutorial = meta->Config->GetInt("AUTO_TUTORIAL_ALLOW") == 1;
-  CheckFlag& flags = account.user().CheckFlag;
-  bool& tutorialFlag = row->races == RacesType::Runner ? flags.TutorialRunner : flags.TutorialDemon;
-  in.tutorialDoneForRace = tutorialFlag;
+  const CheckFlag& flags = account.user().CheckFlag;
+  in.tutorialDoneForRace = row->races == RacesType::Runner ? flags.TutorialRunner : flags.TutorialDemon;
   const PlayCheckResult result = CheckPlay(in, [meta](int64_t id) { return meta->Card->Get(id); });
   switch (result.decision) {
     case PlayDecision::Ignore: return;
     case PlayDecision::Refuse: MessageManager::ShowNotice(StrMeta::Get(result.toast)); return;
     case PlayDecision::Tutorial: {
-      tutorialFlag = true;
+      // The flag is written before the tutorial starts; a refused write takes it back, so the
+      // next Play asks again.
       const RacesType race = row->races;
-      if (NetworkBEManager* be = FacadeManager::NetBE.Get()) {
-        be->UpdateUserDB(this, [race](bool ok, const std::string&) {
-          if (ok) LobbyWidgetTrackPresenter::StartTutorial(race, false);
-        });
-      }
+      const bool runner = race == RacesType::Runner;
+      auto flag = [runner](UserDB& u) -> bool& { return runner ? u.CheckFlag.TutorialRunner : u.CheckFlag.TutorialDemon; };
+      account.ApplyUserChange([flag](UserDB& u) { flag(u) = true; }, [flag](UserDB& u) { flag(u) = false; },
+                              [race](bool ok) {
+                                if (ok) LobbyWidgetTrackPresenter::StartTutorial(race, false);
+                              });
       return;
     }
     case PlayDecision::Start: break;

@@ -38,6 +38,9 @@ class PopupLobby : public PopupBase {
   void AutoDailyCheck(Const::SystemTime now);
   void GamePlay(bool isTraining);
   bool CheckCard(const std::vector<int64_t>& battleDeck);
+  // Rolls the named box for the theme, adds the rewards to the account (the caller writes it)
+  // and opens the reveal. False when the chart has no such box or its pool is empty.
+  bool ShowRandomBox(const std::string& randomBoxName, const std::string& spriteName, ThemaType theme);
 
   LobbyDeckModel* Deck() const { return deck_.get(); }
   LobbyPurchases* Purchases() const { return purchases_.get(); }
