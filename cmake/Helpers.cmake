@@ -1,6 +1,11 @@
-# Warnings and sanitizers for our own targets only.
+# Warnings and sanitizers for our own targets only. CI (scripts/test) turns warnings into
+# errors with SKYLATCH_WERROR=ON; a build by hand only reports them.
+option(SKYLATCH_WERROR "Treat warnings in the project's own targets as errors" OFF)
 function(skylatch_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+  if(SKYLATCH_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # -fsanitize=undefined leaves out float-cast-overflow (GCC, older clang); add it where the
@@ -36,8 +41,10 @@ function(skylatch_library name)
 endfunction()
 
 # skylatch_test(name LABEL unit|service|e2e|screen SOURCES ... LIBS ...)
-# One GoogleTest binary, one ctest entry; tests run from the build folder with
-# SKYLATCH_CONTENT_DIR pointing at content/.
+# One GoogleTest binary; each of its cases is its own ctest entry named "name.Suite.Case", so a
+# failure names its case. The cases of one binary run one at a time (as they did inside one
+# process), from the build folder with SKYLATCH_CONTENT_DIR pointing at content/.
+include(GoogleTest)
 function(skylatch_test name)
   cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT A_LABEL)
@@ -51,9 +58,20 @@ function(skylatch_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE SKYLATCH_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   skylatch_options(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "SKYLATCH_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SKYLATCH_BUILD_DIR=${PROJECT_BINARY_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # Cases are listed when ctest runs, not at build time (a sanitizer build lists nothing twice).
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." TEST_LIST ${name}_CASES
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # The properties go on in a file of their own: gtest_discover_tests would split the
+  # environment list into separate arguments.
+  set(env "SKYLATCH_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SKYLATCH_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  string(APPEND env ";SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  set(props "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(GENERATE OUTPUT "${props}" CONTENT "if(${name}_CASES)
+  set_tests_properties(\${${name}_CASES} PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT}
+    RESOURCE_LOCK ${name} ENVIRONMENT \"${env}\")
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props}")
 endfunction()
 
 # skylatch_bench(name SOURCES ... LIBS ...): Google Benchmark binaries, never run by ctest.

@@ -16,6 +16,7 @@
 #include "client/net/backend/install.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/framework/tools/build_util.h"
+#include "client/net/relay/network_relay_manager.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -165,12 +166,13 @@ int main(int argc, char** argv) {
   // The first scene brings the client up: page flow, popups and the persistent managers.
   InstallBackendManagers();
   NetworkBEManager::quitApplication = [&app] { app.Quit(); };
+  NetworkRelayManager::Register();
   RegisterScenes();
   RegisterLobby();
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
   // The intro page runs the chart patch after sign-in; until that page exists the program
   // loads the authored charts once the chart store is up, so the screens have their data.
-  engine::Scheduler::Main().Add([content = engine::Resources::ContentRoot() / "charts"] {
+  engine::Scheduler::Main().Add(engine::Lifetime::Process(), [content = engine::Resources::ContentRoot() / "charts"] {
     if (!FacadeManager::Meta) return true;
     for (const auto& r : LoadChartFolder(*FacadeManager::Meta, content, StrMeta::GetLang()))
       if (r.result != MetaDataManager::LoadResult::Loaded)

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "client/data/chart_folder.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
-#include "client/rules/const.h"
 #include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
 

@@ -2,18 +2,18 @@
 
 #include <limits>
 
+#include "client/data/const.h"
 #include "client/data/data_hooks.h"
 #include "client/data/meta_data_manager.h"
+#include "client/data/pref.h"
 #include "client/data/str_meta.h"
-#include "client/framework/pref.h"
-#include "client/rules/const.h"
 #include "platform/log/log.h"
 
 AccountData::AccountData(MetaDataManager* meta, IAccountWriter* writer) : meta_(meta), writer_(writer) {
   loginData_ = LoadAccount();
 }
 
-AccountData::~AccountData() { *alive_ = false; }
+AccountData::~AccountData() { life_.End(); }
 
 UserDB& AccountData::user() {
   if (!userDB_) userDB_ = std::make_unique<UserDB>();
@@ -119,10 +119,9 @@ void AccountData::PumpUserWrites() {
   for (size_t i = userWrites_.size(); i-- > 1;) {
     if (userWrites_[i].revert) userWrites_[i].revert(snapshot);
   }
-  auto alive = alive_;
   auto answered = std::make_shared<bool>(false);
-  auto done = [this, alive, answered](bool ok, const std::string&) {
-    if (!*alive || *answered) return;  // gone, or a second answer to the same write
+  auto done = [this, life = life_.Get(), answered](bool ok, const std::string&) {
+    if (life.Ended() || *answered) return;  // gone, or a second answer to the same write
     *answered = true;
     PendingWrite write = std::move(userWrites_.front());
     userWrites_.pop_front();

@@ -15,9 +15,11 @@
 #include "client/data/account_records.h"
 #include "client/data/account_writer.h"
 #include "client/data/backend_records.h"
+#include "client/data/chart_enums.h"
 #include "client/data/login_packet.h"
-#include "client/rules/chart_enums.h"
-#include "client/rules/records.h"
+#include "client/data/chart_enums.h"
+#include "client/data/records.h"
+#include "platform/engine/lifetime.h"
 #include "platform/rx/reactive_property.h"
 
 class MetaDataManager;
@@ -131,5 +133,5 @@ class AccountData : public AccountRecords {
   IAccountWriter* writer_ = nullptr;
   std::deque<PendingWrite> userWrites_;
   bool writeInFlight_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  engine::LifetimeScope life_;  // ends first in the destructor: late answers are dropped
 };

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "client/data/account_data.h"
+#include "client/data/const.h"
+#include "client/data/file_manager.h"
+#include "client/data/pref.h"
 #include "client/data/str_meta.h"
-#include "client/framework/file_manager.h"
-#include "client/framework/pref.h"
-#include "client/rules/const.h"
 #include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
 #include "platform/prefs/credentials.h"

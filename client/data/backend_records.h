@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "client/data/chart_enums.h"
+#include "client/data/const.h"
+#include "client/data/enums.h"
 #include "client/data/shop_data.h"
-#include "client/rules/chart_enums.h"
-#include "client/rules/const.h"
-#include "client/rules/enums.h"
 
 using ordered_json = nlohmann::ordered_json;
 

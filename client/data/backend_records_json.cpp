@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "client/rules/json_checked.h"
+#include "client/data/json_checked.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "client/data/base_meta_data.h"
-#include "client/rules/chart_enums.h"
-#include "client/rules/records.h"
+#include "client/data/chart_enums.h"
+#include "client/data/records.h"
 
 struct CharacterMetaElement;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/prefs/atomic_file.h"
 
 bool ChartMatchesLanguage(std::string_view chartName, int lang) {

@@ -1,5 +1,5 @@
 #include "client/data/chart_row.h"
-#include "client/rules/text_trim.h"
+#include "client/data/text_trim.h"
 
 #include <charconv>
 #include <cmath>

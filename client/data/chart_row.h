@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "client/rules/enum_names.h"
+#include "client/data/enum_names.h"
 
 // A chart that cannot be converted; the message names the record, row and column.
 class ChartError : public std::runtime_error {

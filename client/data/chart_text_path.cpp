@@ -7,8 +7,8 @@
 #include "client/data/character_meta_data.h"
 #include "client/data/chart_text_rows.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/const.h"
 #include "client/data/csv_loader.h"
-#include "client/rules/const.h"
 #include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
 

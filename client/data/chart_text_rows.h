@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/data/csv_serializer.h"
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 struct CardMetaElement {
   static constexpr std::string_view CsvTypeName = "CardMetaElement";

@@ -1,6 +1,6 @@
 #include "client/data/config_meta_data.h"
 
-#include "client/rules/records.h"
+#include "client/data/records.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/data/csv_serializer.h"
-#include "client/framework/file_manager.h"
+#include "client/data/file_manager.h"
 #include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
 

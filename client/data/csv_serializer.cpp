@@ -1,6 +1,6 @@
 #include "client/data/csv_serializer.h"
 
-#include "client/rules/text_trim.h"
+#include "client/data/text_trim.h"
 
 #include <charconv>
 

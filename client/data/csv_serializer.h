@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/data/chart_row.h"
-#include "client/rules/enum_names.h"
+#include "client/data/enum_names.h"
 
 // Every failure of a read; the underlying failure is kept as `Inner()`.
 class InvalidCsvFormatException : public std::runtime_error {

@@ -4,7 +4,7 @@
 
 #include "client/data/account_records.h"
 #include "client/data/chart_row.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "client/data/backend_records.h"
 #include "client/data/base_meta_data.h"
-#include "client/rules/records.h"
+#include "client/data/records.h"
 
 class AccountRecords;
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 struct LoginPacket {
   std::string Id;

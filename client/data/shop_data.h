@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "client/rules/chart_enums.h"
-#include "client/rules/enums.h"
+#include "client/data/chart_enums.h"
+#include "client/data/enums.h"
 
 struct ShopData {
   UsedState used = UsedState::None;

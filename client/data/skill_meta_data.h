@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/data/base_meta_data.h"
-#include "client/rules/records.h"
+#include "client/data/records.h"
 
 class SkillMetaData : public BaseMetaData {
  public:

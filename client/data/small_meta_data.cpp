@@ -1,7 +1,7 @@
 #include "client/data/small_meta_data.h"
 
 #include "client/data/chart_row.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/log/log.h"
 
 namespace {

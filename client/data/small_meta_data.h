@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "client/data/base_meta_data.h"
-#include "client/rules/chart_enums.h"
-#include "client/rules/dialogue_data.h"
-#include "client/rules/enums.h"
+#include "client/data/chart_enums.h"
+#include "client/data/dialogue_data.h"
+#include "client/data/enums.h"
 
 struct TutorialData {
   int64_t num = 0;

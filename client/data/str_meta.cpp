@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "client/data/const.h"
 #include "client/data/csv_loader.h"
-#include "client/rules/const.h"
 #include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
 

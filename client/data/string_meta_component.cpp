@@ -2,8 +2,8 @@
 
 #include <cctype>
 
+#include "client/data/const.h"
 #include "client/data/str_meta.h"
-#include "client/rules/const.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/text.h"
 #include "platform/log/log.h"

@@ -92,16 +92,17 @@ void FrameRateLimiter::Update() {
 rx::Observable<float> FPSCheck::Observe() {
   if (!running_) {
     running_ = true;
-    disposeUpdate = rx::EveryUpdate().Subscribe([](const int64_t&) {
+    // The check is a process-wide singleton, stopped only by Dispose().
+    disposeUpdate = rx::EveryUpdate(engine::Lifetime::Process()).Subscribe([](const int64_t&) {
       FPSCheck& f = Instance();
       f.deltaTime += (static_cast<float>(engine::Time::UnscaledDeltaTime()) - f.deltaTime) * 0.1f;
     });
-    disposeFps = rx::Interval(1).Subscribe([](const int64_t&) {
+    disposeFps = rx::Interval(1, engine::Lifetime::Process()).Subscribe([](const int64_t&) {
       FPSCheck& f = Instance();
       if (f.deltaTime > 0) f.fps.SetValue(1.f / f.deltaTime);
     });
   }
-  return rx::Watch(nullptr, [] { return Instance().fps.Value(); });
+  return rx::Watch(engine::Lifetime::Process(), [] { return Instance().fps.Value(); });
 }
 
 void FPSCheck::Dispose() {

@@ -2,14 +2,14 @@
 
 #include <array>
 
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
+#include "client/data/pref.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
-#include "client/framework/pref.h"
 #include "platform/engine/ui/image.h"
-#include "client/rules/const.h"
 
 namespace {
 constexpr std::array<std::string_view, 34> kSfxNames = {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/rules/chart_enums.h"
+#include "client/data/chart_enums.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/component.h"
 #include "platform/task/task.h"

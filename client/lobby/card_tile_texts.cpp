@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "client/rules/const.h"
+#include "client/data/const.h"
 
 CardProgress CardProgressOf(bool atMaxLevel, int64_t cur, int64_t need) {
   CardProgress p;

@@ -3,7 +3,7 @@
 // higher, and opens at most once per calendar day and never after a full season.
 #include <cstdint>
 
-#include "client/rules/const.h"
+#include "client/data/const.h"
 
 class DailyCheck;
 

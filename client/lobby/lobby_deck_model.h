@@ -11,7 +11,7 @@
 
 #include "client/data/backend_records.h"
 #include "client/lobby/lobby_types.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/rx/observable.h"
 #include "platform/rx/reactive_property.h"
 

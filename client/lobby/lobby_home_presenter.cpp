@@ -7,7 +7,7 @@
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/lobby/popup_lobby.h"
-#include "client/rules/records.h"
+#include "client/data/records.h"
 
 namespace {
 // The wheel's widgets in their order on the page.

@@ -1,5 +1,6 @@
 #include "client/lobby/lobby_match_start.h"
 
+#include "client/net/relay/lobby_matching_presenter.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/log/log.h"
 
@@ -11,13 +12,28 @@ std::string LobbyMatchStart::SceneOf(InGameLoading kind) {
   }
 }
 
+bool LobbyMatchStart::IsAnimProgress() {
+  if (isAnimProgress) return isAnimProgress();
+  LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+  return overlay && overlay->isAnimProgress;
+}
+
 void LobbyMatchStart::LoadingStart(InGameLoading kind, bool isFullLoad) {
   if (loadingStart) return loadingStart(kind, isFullLoad);
-  LobbyMatchingPresenter::SetLoadingState(kind);
+  if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get())
+    return overlay->LoadingStart(kind, isFullLoad);
+  InGameLoadingState::SetLoadingState(kind);
   engine::SceneManager::Get().LoadScene(SceneOf(kind));
 }
 
 void LobbyMatchStart::ShowMatchingUI() {
   if (showMatchingUI) return showMatchingUI();
+  if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) return overlay->ShowMatchingUI();
   slog::Warn("[Lobby] no matchmaking overlay: search not started");
+}
+
+void LobbyMatchStart::Init() {
+  if (initOverlay) return initOverlay();
+  if (LobbyMatchingPresenter::instance.Get()) return;
+  if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::Create()) overlay->Init();
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The lobby's ways into a match. The matchmaking overlay (built with the relay client) plugs
-// its operations in here when the program starts; without it, the match-loading request goes
-// straight to the scene of that match, so training and the tutorial still start.
+// The lobby's ways into a match, through the matchmaking overlay of the relay client. Each
+// operation may be replaced (tests, other front ends); without an overlay, a match-loading
+// request goes straight to the scene of that match, so training and the tutorial still start.
 #include <functional>
 #include <string>
 
-#include "client/framework/stubs/lobby_matching_presenter.h"
+#include "client/framework/ingame_loading.h"
 
 struct LobbyMatchStart {
   static inline std::function<bool()> isAnimProgress;
@@ -13,12 +13,11 @@ struct LobbyMatchStart {
   static inline std::function<void()> showMatchingUI;
   static inline std::function<void()> initOverlay;
 
-  static bool IsAnimProgress() { return isAnimProgress && isAnimProgress(); }
+  static bool IsAnimProgress();
   static void LoadingStart(InGameLoading kind, bool isFullLoad);
   static void ShowMatchingUI();
-  static void Init() {
-    if (initOverlay) initOverlay();
-  }
+  // Brings up the overlay (once per process: it survives scene loads).
+  static void Init();
   // The scene a match-loading request of this kind loads.
   static std::string SceneOf(InGameLoading kind);
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 class CardData;
 

@@ -11,7 +11,7 @@
 #include "client/data/meta_data_manager.h"
 #include "client/data/shop_meta_data.h"
 #include "client/lobby/lobby_deck_model.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 
 int32_t LobbyPurchases::PresetPrice() const {
   const ShopData* row = meta_.Shop->Get(meta_.Config->GetLong("DECK_PRESET_ID"));

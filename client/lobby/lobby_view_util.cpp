@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "client/data/str_meta.h"
-#include "client/rules/enum_names.h"
+#include "client/data/enum_names.h"
 #include "platform/engine/templates/property_reader.h"
 
 namespace lobby_view {

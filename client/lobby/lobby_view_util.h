@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The widget wheel's presenter; here the start of a tutorial match, which the lobby's play
 // check uses too.
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 class LobbyWidgetTrackPresenter {
  public:

@@ -10,7 +10,6 @@
 #include "client/framework/UI/message_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
-#include "client/framework/pref.h"
 #include "client/lobby/lobby_daily_check.h"
 #include "client/lobby/lobby_deck_model.h"
 #include "client/lobby/lobby_deck_presenter.h"

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "client/framework/UI/popup_base.h"
+#include "client/framework/lobby_error_msg.h"
 #include "client/lobby/lobby_types.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/engine/ui/text.h"
 #include "platform/rx/reactive_property.h"
 
@@ -25,7 +26,7 @@ class PopupLobby : public PopupBase {
  public:
   const char* TypeName() const override { return "PopupLobby"; }
   // Left by the relay client when a match could not be loaded; shown once by the next Show.
-  static inline std::string ERROR_MSG;
+  static inline std::string& ERROR_MSG = LobbyErrorMsg::ERROR_MSG;
   static constexpr const char* Sound_Lobby = "bgm_lobby";
 
   PopupLobby();

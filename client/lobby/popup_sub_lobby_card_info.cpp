@@ -15,8 +15,8 @@
 #include "client/lobby/lobby_purchases.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
-#include "client/rules/enum_names.h"
-#include "client/rules/records.h"
+#include "client/data/enum_names.h"
+#include "client/data/records.h"
 
 void PopupSubLobbyCardInfo::Initialize() {
   PopupSub::Initialize();

@@ -15,7 +15,7 @@
 #include "client/lobby/lobby_purchases.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
-#include "client/rules/records.h"
+#include "client/data/records.h"
 
 void PopupSubLobbyCharacterInfo::Initialize() {
   PopupSub::Initialize();

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/engine/clock.h"
 #include "platform/task/cancellation.h"
 #include "platform/task/task.h"
@@ -78,5 +78,5 @@ std::string Const::RemoveEnterEscape(std::string_view text) {
 }
 
 task::Task<void> Const::Delay(double sec, const task::CancellationToken& cancellationToken) {
-  return task::Delay(sec, cancellationToken);
+  return task::Delay(sec, engine::Lifetime::Process(), cancellationToken);
 }

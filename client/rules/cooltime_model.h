@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
+#include "client/data/records.h"
 #include "client/rules/model_timers.h"
-#include "client/rules/records.h"
 
 struct MatchEnv;
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "client/rules/dialogue_data.h"
-#include "client/rules/enums.h"
+#include "client/data/dialogue_data.h"
+#include "client/data/enums.h"
 #include "client/rules/model_timers.h"
 
 class SkylatchMain;

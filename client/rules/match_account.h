@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 class MatchAccount {
  public:

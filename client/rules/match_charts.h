@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "client/rules/dialogue_data.h"
-#include "client/rules/enums.h"
-#include "client/rules/records.h"
+#include "client/data/dialogue_data.h"
+#include "client/data/enums.h"
+#include "client/data/records.h"
 
 class MatchCharts {
  public:

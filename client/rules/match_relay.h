@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 #include "client/rules/packets/relay_packets.h"
 
 class CreatureSlotData;

@@ -1,6 +1,6 @@
 #pragma once
 // What kind of match this is and which side this client plays (the relay's room state).
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 class MatchSession {
  public:

@@ -4,10 +4,7 @@
 
 #include "platform/rx/timers.h"
 
-ModelTimers::~ModelTimers() {
-  *alive_ = false;
-  CancelAll();
-}
+ModelTimers::~ModelTimers() { life_.End(); }
 
 void ModelTimers::Keep(Id id, rx::Disposable d) {
   if (d.IsDisposed()) return;  // already ran to its end
@@ -27,9 +24,7 @@ void ModelTimers::Forget(Id id) {
 
 ModelTimers::Id ModelTimers::After(double seconds, std::function<void()> fn) {
   const Id id = next_++;
-  auto alive = alive_;
-  Keep(id, rx::Timer(seconds).Subscribe([this, id, alive, fn = std::move(fn)](const int64_t&) {
-    if (!*alive) return;
+  Keep(id, rx::Timer(seconds, life_).Subscribe([this, id, fn = std::move(fn)](const int64_t&) {
     Forget(id);
     fn();
   }));
@@ -38,19 +33,15 @@ ModelTimers::Id ModelTimers::After(double seconds, std::function<void()> fn) {
 
 ModelTimers::Id ModelTimers::Interval(double seconds, std::function<void()> fn) {
   const Id id = next_++;
-  auto alive = alive_;
-  Keep(id, rx::Interval(seconds).Subscribe([alive, fn = std::move(fn)](const int64_t&) {
-    if (*alive) fn();
-  }));
+  Keep(id, rx::Interval(seconds, life_).Subscribe([fn = std::move(fn)](const int64_t&) { fn(); }));
   return id;
 }
 
 ModelTimers::Id ModelTimers::EveryFrame(std::function<bool()> fn) {
   const Id id = next_++;
-  auto alive = alive_;
-  Keep(id, rx::EveryUpdate().Subscribe([this, id, alive, fn = std::move(fn)](const int64_t&) {
-    if (!*alive || !IsRunning(id)) return;
-    if (!fn() && *alive) Forget(id);
+  Keep(id, rx::EveryUpdate(life_).Subscribe([this, id, life = life_.Get(), fn = std::move(fn)](const int64_t&) {
+    if (!IsRunning(id)) return;
+    if (!fn() && !life.Ended()) Forget(id);  // fn may have destroyed this model
   }));
   return id;
 }
@@ -83,5 +74,5 @@ bool ModelTimers::IsRunning(Id id) const {
 void ModelTimers::CancelAll() {
   auto ids = std::move(ids_);
   ids_.clear();
-  for (auto& [id, d] : ids) d.Dispose();
+  life_.Restart();
 }

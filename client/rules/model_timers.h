@@ -1,14 +1,16 @@
 #pragma once
 // The timers a rules model starts (one-shot waits, intervals, per-frame steps and per-frame
-// watches of a value), all rx frame streams on game time. Every timer belongs to
-// one ModelTimers: cancelling it, CancelAll() or destroying the owner ends them, so nothing
-// runs on a model that is gone.
+// watches of a value), all rx frame streams on game time. Every timer runs under the
+// ModelTimers' own lifetime: cancelling it, CancelAll() or destroying the owner ends them at
+// once, so nothing runs on a model that is gone. A model is not an engine object: its timers
+// never pause.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/engine/lifetime.h"
 #include "platform/rx/disposable.h"
 #include "platform/rx/watch.h"
 
@@ -39,7 +41,7 @@ class ModelTimers {
   Id Watch(std::function<T()> getter, std::function<void(const T&)> onChange, bool deliverFirst = false) {
     const Id id = next_++;
     auto first = std::make_shared<bool>(true);
-    Keep(id, rx::Watch(rx::Owner{}, std::move(getter))
+    Keep(id, rx::Watch(life_, std::move(getter))
                  .Subscribe([first, deliverFirst, onChange = std::move(onChange)](const T& value) {
                    if (*first) {
                      *first = false;
@@ -62,6 +64,7 @@ class ModelTimers {
 
   std::vector<std::pair<Id, rx::Disposable>> ids_;
   Id next_ = 1;
-  // Shared with running callbacks so a callback can tell its owner died while it ran.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Last member: ended first on destruction. Running callbacks hold an engine::Lifetime of it to
+  // tell that their owner died while they ran.
+  engine::LifetimeScope life_;
 };

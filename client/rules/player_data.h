@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "client/rules/enums.h"
-#include "client/rules/records.h"
+#include "client/data/enums.h"
+#include "client/data/records.h"
 
 struct MatchEnv;
 

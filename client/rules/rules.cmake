@@ -1,4 +1,4 @@
-# The match rules model (its records and constants are client_rules_records above).
+# The match rules model (its records and constants are client_data_records).
 skylatch_library(client_rules
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/const_match.cpp
@@ -21,5 +21,5 @@ skylatch_library(client_rules
     ${CMAKE_CURRENT_LIST_DIR}/board/battle_field_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/board/battle_field_run.cpp
     ${CMAKE_CURRENT_LIST_DIR}/board/runner_slot_model.cpp
-  PUBLIC_LIBS client_rules_records skylatch_rx skylatch_task engine_core skylatch_log)
+  PUBLIC_LIBS client_data_records skylatch_rx skylatch_task engine_core skylatch_log)
 include(${CMAKE_CURRENT_LIST_DIR}/skills/skills.cmake)

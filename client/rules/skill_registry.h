@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/rules/enums.h"
-#include "client/rules/records.h"
+#include "client/data/enums.h"
+#include "client/data/records.h"
 #include "client/rules/skills/skill_base_model.h"
 
 class SlotData;

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
-#include "client/rules/const.h"
 #include "client/rules/skills/skill_model.h"
 #include "platform/engine/clock.h"
 #include "platform/log/log.h"
@@ -28,7 +28,7 @@ bool SkylatchMain::IsMyPacket(RacesType side) const {
 }
 
 SkylatchMain::~SkylatchMain() {
-  *alive_ = false;
+  life_.End();
   // Timers first, so nothing runs on a half-destroyed model.
   timers_.CancelAll();
   endTimers_.CancelAll();
@@ -218,9 +218,8 @@ int64_t SkylatchMain::UtcNowTicks() {
 int64_t SkylatchMain::GetTick() const { return UtcNowTicks() - playTick; }
 
 void SkylatchMain::InitTick(std::function<void(int64_t)> callback) {
-  std::weak_ptr<bool> alive = alive_;
-  Clock().RequestServerTicks([alive, callback = std::move(callback)](int64_t serverTicks) {
-    if (alive.expired() || !*alive.lock()) return;  // the match is gone
+  Clock().RequestServerTicks([life = life_.Get(), callback = std::move(callback)](int64_t serverTicks) {
+    if (life.Ended()) return;  // the match is gone
     playTick = UtcNowTicks() - serverTicks;
     if (callback) callback(serverTicks);
   });

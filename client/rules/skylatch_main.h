@@ -14,6 +14,7 @@
 #include "client/rules/model_timers.h"
 #include "client/rules/runner_model.h"
 #include "client/rules/skill_registry.h"
+#include "platform/engine/lifetime.h"
 
 class BattleFieldModel;
 class RunnerSlotModel;
@@ -128,5 +129,5 @@ class SkylatchMain {
   ModelTimers timers_;
   ModelTimers::Id speedDown_ = 0;  // the 2.9 s wait after a run starts
   ModelTimers endTimers_;          // the wait before game over is shown (outlives Stop)
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  engine::LifetimeScope life_;  // ends first in the destructor: late replies are dropped
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/data/card_meta_data.h"
-#include "client/rules/const.h"
-#include "client/rules/records.h"
+#include "client/data/const.h"
+#include "client/data/records.h"
 
 RandomBoxDraws RandomBoxDraws::Game() {
   RandomBoxDraws d;

@@ -8,7 +8,7 @@
 
 #include "client/data/backend_records.h"
 #include "client/data/small_meta_data.h"
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 class CardMetaData;
 class CardData;

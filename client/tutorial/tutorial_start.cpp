@@ -6,7 +6,7 @@
 #include "client/data/meta_data_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
-#include "client/rules/records.h"
+#include "client/data/records.h"
 #include "platform/log/log.h"
 
 ThemaType TutorialStart::ThemeOf(RacesType race) {

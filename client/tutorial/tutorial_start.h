@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 class CardMetaData;
 

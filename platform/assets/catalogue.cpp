@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/frame_timer.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/templates/property_reader.h"
 #include "platform/engine/templates/resources.h"
@@ -51,9 +52,9 @@ fs::path Catalogue::Root() const { return root_ ? *root_ : engine::Resources::Co
 void Catalogue::AddSearchRoot(fs::path root) { extra_roots_.push_back(std::move(root)); }
 
 void Catalogue::Later(std::function<void()> fn) {
-  const int64_t requested = engine::Time::FrameCount();
-  engine::Scheduler::Main().Add([requested, fn = std::move(fn)]() {
-    if (engine::Time::FrameCount() <= requested) return true;  // not before the next frame
+  // The catalogue lives as long as the process.
+  engine::Scheduler::Main().Add(engine::Lifetime::Process(), [timer = engine::FrameTimer(), fn = std::move(fn)]() {
+    if (!timer.Started()) return true;  // not before the next frame
     fn();
     return false;
   });

@@ -1,6 +1,7 @@
 #include "platform/engine/component.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/lifetime.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ void Component::RunDestroy() {
   destroying_ = true;
   RunDisable();
   if (awoken_) OnDestroy();
+  Lifetime::EndOwnedBy(*this);  // its timers, tweens, watches and waits end here, at once
 }
 
 void Component::Destroy(Component* component) {

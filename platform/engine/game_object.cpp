@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/lifetime.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -75,6 +76,7 @@ void GameObject::Teardown() {
   for (auto it = components.rbegin(); it != components.rend(); ++it)
     if (Component* c = it->Get()) c->RunDestroy();
   // Work owned by the object itself ends here, after its components'.
+  Lifetime::EndOwnedBy(*this);
   // Callbacks may register further callbacks; run until none are left.
   while (!on_destroyed_.empty()) {
     auto callbacks = std::move(on_destroyed_);

@@ -2,24 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/engine/game_object.h"
 
 namespace rx {
 
-Disposable& Disposable::AddTo(engine::GameObject* object) & {
-  if (!state_) return *this;
-  if (!object) {
-    Dispose();
-    return *this;
-  }
-  // The callback keeps the state (not the subscription's source) alive until the object
-  // dies; an early Dispose() already released what the action held.
-  object->OnDestroyed([state = state_] { state->Dispose(); });
+Disposable& Disposable::AddTo(engine::Lifetime owner) & {
+  if (!state_ || state_->disposed) return *this;
+  // The registration keeps the state (not the subscription's source) alive until the owner
+  // ends; Dispose() takes it back.
+  engine::LifetimeLink link = owner.OnEnd([state = state_] { state->Dispose(); });
+  if (!state_->disposed) state_->owners.push_back(std::move(link));
   return *this;
-}
-
-Disposable& Disposable::AddTo(engine::Component* component) & {
-  return AddTo(component ? component->Owner() : nullptr);
 }
 
 void Disposable::AddTo(CompositeDisposable& composite) && { composite.Add(std::move(*this)); }

@@ -2,16 +2,13 @@
 // Handles that end a subscription.
 //
 // Dropping a Disposable does NOT end its subscription: a subscription that is not kept or
-// tied to an object runs to its end. Dispose() ends it; it is idempotent. AddTo(object) ties
-// the subscription to a game object: it is disposed when the object is destroyed.
+// tied to an owner runs to its end. Dispose() ends it; it is idempotent. AddTo(owner) ties
+// the subscription to an owner's life (engine/lifetime.h): it is disposed when that life ends.
 #include <functional>
 #include <memory>
 #include <vector>
 
-namespace engine {
-class GameObject;
-class Component;
-}  // namespace engine
+#include "platform/engine/lifetime.h"
 
 namespace rx {
 
@@ -21,11 +18,14 @@ namespace detail {
 struct DisposeState {
   std::function<void()> action;
   bool disposed = false;
+  std::vector<engine::LifetimeLink> owners;  // AddTo registrations, taken back on Dispose
   void Dispose() {
     if (disposed) return;
     disposed = true;
     auto run = std::move(action);
     action = nullptr;  // release what the action holds even if it throws
+    auto links = std::move(owners);
+    owners.clear();
     if (run) run();
   }
 };
@@ -35,7 +35,9 @@ class Disposable {
  public:
   Disposable() = default;
   explicit Disposable(std::function<void()> on_dispose)
-      : state_(std::make_shared<detail::DisposeState>(detail::DisposeState{std::move(on_dispose)})) {}
+      : state_(std::make_shared<detail::DisposeState>()) {
+    state_->action = std::move(on_dispose);
+  }
   Disposable(Disposable&&) noexcept = default;
   // Replacing a handle drops the old one without disposing it (see above).
   Disposable& operator=(Disposable&&) noexcept = default;
@@ -48,17 +50,11 @@ class Disposable {
   // True once disposed; an empty handle counts as disposed.
   bool IsDisposed() const { return !state_ || state_->disposed; }
 
-  // Disposes the subscription when `object` is destroyed (at once when it is null or
-  // already torn down). The handle stays usable.
-  Disposable& AddTo(engine::GameObject* object) &;
-  Disposable AddTo(engine::GameObject* object) && {
-    AddTo(object);
-    return std::move(*this);
-  }
-  // Ties to the component's object.
-  Disposable& AddTo(engine::Component* component) &;
-  Disposable AddTo(engine::Component* component) && {
-    AddTo(component);
+  // Disposes the subscription when the owner's life ends (at once when it has ended or the
+  // owner is null). A component owner ends with the component. The handle stays usable.
+  Disposable& AddTo(engine::Lifetime owner) &;
+  Disposable AddTo(engine::Lifetime owner) && {
+    AddTo(std::move(owner));
     return std::move(*this);
   }
   // Hands the subscription to a composite.

@@ -26,20 +26,22 @@ bool Guarded(const std::function<bool()>& fn) {
 }
 }  // namespace
 
-Disposable AddFrameWork(Owner owner, std::function<bool()> step, std::function<void()> on_owner_gone) {
-  const int64_t made_in = engine::Time::FrameCount();
-  auto id = engine::Scheduler::Main().Add([owner, step = std::move(step), gone = std::move(on_owner_gone), made_in]() {
-    if (engine::Time::FrameCount() == made_in) return true;
-    if (!owner.Alive()) {
-      if (gone) Guarded([&gone] {
-          gone();
-          return false;
-        });
-      return false;
-    }
-    if (!owner.Active()) return true;
-    return Guarded(step);
-  });
+Disposable AddFrameWork(engine::Lifetime owner, std::function<bool()> step, std::function<void()> on_owner_gone) {
+  std::function<void()> gone;
+  if (on_owner_gone)
+    gone = [on_owner_gone = std::move(on_owner_gone)] {
+      Guarded([&on_owner_gone] {
+        on_owner_gone();
+        return false;
+      });
+    };
+  auto id = engine::Scheduler::Main().Add(
+      std::move(owner),
+      [timer = engine::FrameTimer(), step = std::move(step)]() {
+        if (!timer.Started()) return true;
+        return Guarded(step);
+      },
+      std::move(gone));
   return Disposable([id] { engine::Scheduler::Main().Cancel(id); });
 }
 

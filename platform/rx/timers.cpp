@@ -3,51 +3,54 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/engine/frame_timer.h"
 #include "platform/engine/time.h"
 #include "platform/rx/frame_source.h"
 
 namespace rx {
 
-Observable<int64_t> EveryUpdate() {
-  return Observable<int64_t>([](Observer<int64_t> o) {
-    return detail::AddFrameWork({}, [o] {
+using engine::kTimeEpsilon;
+
+Observable<int64_t> EveryUpdate(engine::Lifetime owner) {
+  return Observable<int64_t>([owner](Observer<int64_t> o) {
+    return detail::AddFrameWork(owner, [o] {
       o.OnNext(engine::Time::FrameCount());
       return true;
     });
   });
 }
 
-Observable<int64_t> Interval(double seconds, bool real_time) {
-  return Observable<int64_t>([seconds, real_time](Observer<int64_t> o) {
+Observable<int64_t> Interval(double seconds, engine::Lifetime owner, bool real_time) {
+  return Observable<int64_t>([seconds, owner, real_time](Observer<int64_t> o) {
     struct State {
-      double elapsed = 0;
-      double due;
+      explicit State(bool real) : timer(real) {}
+      engine::FrameTimer timer;
+      double due = 0;
       int64_t index = 0;
     };
-    auto s = std::make_shared<State>();
+    auto s = std::make_shared<State>(real_time);
     s->due = seconds;
-    return detail::AddFrameWork({}, [o, s, seconds, real_time] {
-      s->elapsed += detail::FrameDelta(real_time);
+    return detail::AddFrameWork(owner, [o, s, seconds] {
+      const double elapsed = s->timer.Advance();
       if (seconds <= 0) {
         o.OnNext(s->index++);
         return true;
       }
-      if (s->elapsed + detail::kTimeEpsilon < s->due) return true;
+      if (!s->timer.Reached(s->due)) return true;
       s->due += seconds;
-      if (s->elapsed + detail::kTimeEpsilon >= s->due)
-        s->due = (std::floor((s->elapsed + detail::kTimeEpsilon) / seconds) + 1) * seconds;
+      if (s->timer.Reached(s->due)) s->due = (std::floor((elapsed + kTimeEpsilon) / seconds) + 1) * seconds;
       o.OnNext(s->index++);
       return true;
     });
   });
 }
 
-Observable<int64_t> Timer(double seconds, bool real_time) {
-  return Observable<int64_t>([seconds, real_time](Observer<int64_t> o) {
-    auto elapsed = std::make_shared<double>(0);
-    return detail::AddFrameWork({}, [o, elapsed, seconds, real_time] {
-      *elapsed += detail::FrameDelta(real_time);
-      if (*elapsed + detail::kTimeEpsilon < seconds) return true;
+Observable<int64_t> Timer(double seconds, engine::Lifetime owner, bool real_time) {
+  return Observable<int64_t>([seconds, owner, real_time](Observer<int64_t> o) {
+    auto timer = std::make_shared<engine::FrameTimer>(real_time);
+    return detail::AddFrameWork(owner, [o, timer, seconds] {
+      timer->Advance();
+      if (!timer->Reached(seconds)) return true;
       o.OnNext(0);
       o.OnCompleted();
       return false;

@@ -5,8 +5,8 @@
 // the current value; each later check delivers the value only when it differs (operator==)
 // from the last delivered one. So several changes within one frame arrive as the last, and a
 // value set and set back between two checks is never seen. The watch waits while its owner is
-// inactive and completes (without calling the getter again) once the owner is destroyed.
-// Without an owner it runs until disposed.
+// paused and completes (without calling the getter again) once the owner ends
+// (engine/lifetime.h), so the getter may touch the owner freely.
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -17,7 +17,7 @@
 namespace rx {
 
 template <class Getter>
-auto ObserveEveryValueChanged(Owner owner, Getter getter) -> Observable<std::decay_t<std::invoke_result_t<Getter&>>> {
+auto ObserveEveryValueChanged(engine::Lifetime owner, Getter getter) -> Observable<std::decay_t<std::invoke_result_t<Getter&>>> {
   using T = std::decay_t<std::invoke_result_t<Getter&>>;
   return Observable<T>([owner, getter](Observer<T> o) {
     auto last = std::make_shared<std::optional<T>>();
@@ -37,7 +37,7 @@ auto ObserveEveryValueChanged(Owner owner, Getter getter) -> Observable<std::dec
 
 // Short name of ObserveEveryValueChanged.
 template <class Getter>
-auto Watch(Owner owner, Getter getter) {
+auto Watch(engine::Lifetime owner, Getter getter) {
   return ObserveEveryValueChanged(owner, std::move(getter));
 }
 

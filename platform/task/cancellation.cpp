@@ -1,9 +1,6 @@
 #include "platform/task/cancellation.h"
 
 #include <algorithm>
-#include <unordered_map>
-
-#include "platform/engine/game_object.h"
 
 namespace task {
 
@@ -39,38 +36,6 @@ void CancellationTokenSource::Cancel() {
     fn();
   }
   state_->callbacks.clear();
-}
-
-namespace {
-struct HandleHash {
-  size_t operator()(engine::Handle h) const { return (static_cast<size_t>(h.generation) << 32) ^ h.index; }
-};
-std::unordered_map<engine::Handle, CancellationTokenSource, HandleHash>& ObjectSources() {
-  static std::unordered_map<engine::Handle, CancellationTokenSource, HandleHash> sources;
-  return sources;
-}
-}  // namespace
-
-CancellationToken TokenOnDestroy(engine::GameObject* object) {
-  if (!object || object->IsDestroying()) {
-    CancellationTokenSource dead;
-    dead.Cancel();
-    return dead.Token();
-  }
-  auto& sources = ObjectSources();
-  const engine::Handle handle = object->GetHandle();
-  if (auto it = sources.find(handle); it != sources.end()) return it->second.Token();
-  CancellationTokenSource source;
-  sources.emplace(handle, source);
-  object->OnDestroyed([handle, source]() mutable {
-    ObjectSources().erase(handle);
-    source.Cancel();
-  });
-  return source.Token();
-}
-
-CancellationToken TokenOnDestroy(engine::Component* component) {
-  return TokenOnDestroy(component ? component->Owner() : nullptr);
 }
 
 }  // namespace task

@@ -11,11 +11,6 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
-class GameObject;
-class Component;
-}  // namespace engine
-
 namespace task {
 
 // Thrown into an awaiter whose wait was cancelled.
@@ -73,11 +68,5 @@ class CancellationTokenSource {
  private:
   std::shared_ptr<detail::CancelState> state_;
 };
-
-// A token cancelled when the object is destroyed (already cancelled for a null or dying
-// object). Work waiting under it is dropped instead of running on after a scene change.
-// One source per object: repeated calls share it.
-CancellationToken TokenOnDestroy(engine::GameObject* object);
-CancellationToken TokenOnDestroy(engine::Component* component);
 
 }  // namespace task

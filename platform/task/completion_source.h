@@ -81,7 +81,7 @@ class CompletionSource {
     auto waiters = std::move(state_->waiters);
     state_->waiters.clear();
     for (auto& w : waiters)
-      engine::Scheduler::Main().Add([w, keep = state_] {
+      engine::Scheduler::Main().Add(engine::Lifetime::Process(), [w, keep = state_] {
         w.Wake();
         return false;
       });

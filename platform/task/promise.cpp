@@ -48,7 +48,8 @@ struct ShutdownGuard {
 void EnsureGuard() {
   if (g_guard_present) return;
   g_guard_present = true;
-  engine::Scheduler::Main().Add([guard = std::make_shared<ShutdownGuard>()] { return !Forgotten().empty(); });
+  engine::Scheduler::Main().Add(engine::Lifetime::Process(),
+                                [guard = std::make_shared<ShutdownGuard>()] { return !Forgotten().empty(); });
 }
 }  // namespace
 

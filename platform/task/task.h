@@ -1,9 +1,9 @@
 #pragma once
 // Task<T>: a C++20 coroutine that starts at once and runs until its first wait.
 //
-//   task::Task<int> Load() { co_await task::Delay(0.5); co_return 7; }
-//   task::Task<> Run() { int n = co_await Load(); ... }
-//   Run().Forget();   // fire and forget: a failure is logged, not lost
+//   task::Task<int> Load(engine::Lifetime owner) { co_await task::Delay(0.5, owner); co_return 7; }
+//   task::Task<> Run(engine::Lifetime owner) { int n = co_await Load(owner); ... }
+//   Run(this).Forget();   // fire and forget: a failure is logged, not lost
 //
 // Continuations run on the main thread inside the scheduler pass (see waits.h). A Task is
 // awaited at most once. Ownership rules: promise.h. Dropping an unfinished Task abandons it,

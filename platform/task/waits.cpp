@@ -1,54 +1,57 @@
 #include "platform/task/waits.h"
 
+#include "platform/engine/frame_timer.h"
 #include "platform/engine/scheduler.h"
-#include "platform/engine/time.h"
 
 namespace task {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-6;  // the same tolerance as the rx frame sources
-}
-
 namespace detail {
-void ScheduleFrameWait(Waker waker, std::function<bool()> due, CancellationToken token) {
-  const int64_t made_in = engine::Time::FrameCount();
-  engine::Scheduler::Main().Add([waker, due = std::move(due), token, made_in]() {
-    if (!waker.Pending()) return false;  // the waiting frame was freed
-    if (engine::Time::FrameCount() == made_in) return true;
-    if (token.IsCancellationRequested()) {
-      waker.State().canceled = true;
-      waker.Wake();
-      return false;
-    }
-    bool done = true;
-    try {
-      done = due();
-    } catch (...) {
-      waker.State().error = std::current_exception();
-    }
-    if (!done) return true;
-    waker.Wake();
-    return false;
-  });
+void ScheduleFrameWait(Waker waker, std::function<bool()> due, CancellationToken token, engine::Lifetime owner) {
+  engine::Scheduler::Main().Add(
+      std::move(owner),
+      [waker, due = std::move(due), token, timer = engine::FrameTimer()]() {
+        if (!waker.Pending()) return false;  // the waiting frame was freed
+        if (!timer.Started()) return true;
+        if (token.IsCancellationRequested()) {
+          waker.State().canceled = true;
+          waker.Wake();
+          return false;
+        }
+        bool done = true;
+        try {
+          done = due();
+        } catch (...) {
+          waker.State().error = std::current_exception();
+        }
+        if (!done) return true;
+        waker.Wake();
+        return false;
+      },
+      [waker] {
+        if (!waker.Pending()) return;
+        waker.State().canceled = true;
+        waker.Wake();
+      });
 }
 }  // namespace detail
 
-Task<void> Delay(double seconds, CancellationToken token, bool real_time) {
-  co_await detail::FrameAwaiter{[elapsed = 0.0, seconds, real_time]() mutable {
-                                  elapsed += real_time ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime();
-                                  return elapsed + kTimeEpsilon >= seconds;
+Task<void> Delay(double seconds, engine::Lifetime owner, CancellationToken token, bool real_time) {
+  co_await detail::FrameAwaiter{[timer = engine::FrameTimer(real_time), seconds]() mutable {
+                                  timer.Advance();
+                                  return timer.Reached(seconds);
                                 },
-                                token};
+                                std::move(owner), token};
 }
 
-Task<void> NextFrame(CancellationToken token) {
-  co_await detail::FrameAwaiter{[] { return true; }, token};
+Task<void> NextFrame(engine::Lifetime owner, CancellationToken token) {
+  co_await detail::FrameAwaiter{[] { return true; }, std::move(owner), token};
 }
 
-Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token) {
+Task<void> WaitUntil(std::function<bool()> predicate, engine::Lifetime owner, CancellationToken token) {
   token.ThrowIfCancellationRequested();
+  if (owner.Ended()) throw OperationCanceled();
   if (predicate()) co_return;
-  co_await detail::FrameAwaiter{std::move(predicate), token};
+  co_await detail::FrameAwaiter{std::move(predicate), std::move(owner), token};
 }
 
 }  // namespace task

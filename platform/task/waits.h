@@ -1,17 +1,20 @@
 #pragma once
 // Waits on the frame loop. Each returns a Task that has already started.
 //
-// Timing (the same rule as the rx frame sources): a wait started at any point of frame N is
-// first checked in the scheduler pass of frame N+1, and a delay of s seconds ends in the first
-// frame M > N where the deltas of frames N+1..M sum to s (within 1e-6 s). At 60 fps
+// Timing (engine/frame_timer.h, the rule of the rx frame sources): a wait started at any point
+// of frame N is first checked in the scheduler pass of frame N+1, and a delay of s seconds ends
+// in the first frame M > N where the deltas of frames N+1..M sum to s (within 1e-6 s). At 60 fps
 // Delay(0.5) started in frame N ends in the pass of frame N+30; Delay(0) and NextFrame end in
 // frame N+1. The continuation runs inside that pass.
 //
+// Owner (engine/lifetime.h): the wait is paused while its owner is paused (no time passes for
+// it) and fails at once when the owner ends, or when it has ended before the wait starts.
 // Cancellation: a token cancelled before the wait starts makes it fail at once; cancelled
 // during the wait, it fails in the next scheduler pass; the token is checked once more when
 // the time is up. Failing means OperationCanceled is thrown to the awaiter.
 #include <functional>
 
+#include "platform/engine/lifetime.h"
 #include "platform/task/cancellation.h"
 #include "platform/task/task.h"
 #include "platform/task/wait_state.h"
@@ -20,32 +23,36 @@ namespace task {
 
 // `seconds` of scaled game time (engine::Time::DeltaTime), or of real time when `real_time`
 // (unaffected by the time scale, so it also ends while the game is paused at scale 0).
-Task<void> Delay(double seconds, CancellationToken token = {}, bool real_time = false);
-inline Task<void> Delay(double seconds, bool real_time) { return Delay(seconds, CancellationToken{}, real_time); }
+Task<void> Delay(double seconds, engine::Lifetime owner, CancellationToken token = {}, bool real_time = false);
+inline Task<void> Delay(double seconds, engine::Lifetime owner, bool real_time) {
+  return Delay(seconds, std::move(owner), CancellationToken{}, real_time);
+}
 
-// Ends in the next frame's scheduler pass.
-Task<void> NextFrame(CancellationToken token = {});
+// Ends in the next frame's scheduler pass (the next one the owner is not paused in).
+Task<void> NextFrame(engine::Lifetime owner, CancellationToken token = {});
 
 // Ends at once when `predicate` already holds; otherwise checks it once per scheduler pass
 // from the next frame on. An exception from the predicate fails the task.
-Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token = {});
+Task<void> WaitUntil(std::function<bool()> predicate, engine::Lifetime owner, CancellationToken token = {});
 
 namespace detail {
 // Registers the scheduler entry that checks `due` each pass and wakes the waiter.
-void ScheduleFrameWait(Waker waker, std::function<bool()> due, CancellationToken token);
+void ScheduleFrameWait(Waker waker, std::function<bool()> due, CancellationToken token, engine::Lifetime owner);
 
 struct FrameAwaiter {
-  FrameAwaiter(std::function<bool()> d, CancellationToken t) : due(std::move(d)), token(std::move(t)) {}
+  FrameAwaiter(std::function<bool()> d, engine::Lifetime o, CancellationToken t)
+      : due(std::move(d)), owner(std::move(o)), token(std::move(t)) {}
   std::function<bool()> due;
+  engine::Lifetime owner;
   CancellationToken token;
   WaitHold hold;
-  bool await_ready() const noexcept { return token.IsCancellationRequested(); }
+  bool await_ready() const noexcept { return token.IsCancellationRequested() || owner.Ended(); }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
-    ScheduleFrameWait(hold.Suspend(h), std::move(due), token);
+    ScheduleFrameWait(hold.Suspend(h), std::move(due), token, owner);
   }
   void await_resume() {
-    if (hold.state->canceled || token.IsCancellationRequested()) throw OperationCanceled();
+    if (hold.state->canceled || token.IsCancellationRequested() || owner.Ended()) throw OperationCanceled();
     if (hold.state->error) std::rethrow_exception(hold.state->error);
   }
 };

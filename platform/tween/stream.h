@@ -3,18 +3,18 @@
 //
 // Shape: 0 at once on Subscribe (in the subscribing frame N); then one value per frame from
 // frame N+1 on, p = (sum of the frames' scaled deltas since N) / duration; in the first frame
-// where that sum reaches the duration (within 1e-6 s, the rule of the frame timers and of
-// task::Delay) exactly 1, then completion. A tween of d seconds therefore ends in the same
+// where that sum reaches the duration (engine/frame_timer.h, the rule of the frame timers and
+// of task::Delay) exactly 1, then completion. A tween of d seconds therefore ends in the same
 // frame as a Delay(d) started alongside it. A duration <= 0 gives 0, then 1 in frame N+1.
-// With an owner the stream waits (time does not advance for it) while the owner is inactive,
-// and completes without reaching 1 once the owner is destroyed.
+// The stream waits (time does not advance for it) while its owner is paused, and completes
+// without reaching 1 once the owner ends; for an owner that has ended it only completes.
+#include "platform/engine/lifetime.h"
 #include "platform/rx/observable.h"
-#include "platform/rx/owner.h"
 #include "platform/tween/curves.h"
 
 namespace tween {
 
-rx::Observable<float> Stream(float duration, rx::Owner owner = {});
+rx::Observable<float> Stream(float duration, engine::Lifetime owner);
 
 // lerp(a, b, p) with p clamped to [0, 1]; works for numbers and vectors.
 template <class T>
@@ -34,10 +34,10 @@ auto CurveThenRange(T a, T b, Curve curve) {
 }
 
 // Stream(duration, owner) mapped through one of the two orders.
-inline rx::Observable<float> Tween(float duration, float a, float b, Curve curve, rx::Owner owner = {}) {
+inline rx::Observable<float> Tween(float duration, float a, float b, Curve curve, engine::Lifetime owner) {
   return Stream(duration, owner).Select(CurveThenRange(a, b, curve));
 }
-inline rx::Observable<float> TweenRangeThenCurve(float duration, float a, float b, Curve curve, rx::Owner owner = {}) {
+inline rx::Observable<float> TweenRangeThenCurve(float duration, float a, float b, Curve curve, engine::Lifetime owner) {
   return Stream(duration, owner).Select(RangeThenCurve(a, b, curve));
 }
 

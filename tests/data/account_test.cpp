@@ -7,9 +7,9 @@
 
 #include "chart_fixture.h"
 #include "client/data/data_hooks.h"
+#include "client/data/file_manager.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
-#include "client/framework/file_manager.h"
 #include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
 #include "platform/prefs/credentials.h"

@@ -9,9 +9,9 @@
 #include <set>
 
 #include "client/data/chart_folder.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
-#include "client/rules/const.h"
 #include "platform/prefs/atomic_file.h"
 
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "client/data/csv_loader.h"
+#include "client/data/enums.h"
 #include "client/data/patch_data.h"
 #include "client/data/str_meta.h"
-#include "client/rules/enums.h"
 #include "platform/log/log.h"
 #include "platform/prefs/paths.h"
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 #include <filesystem>
 #include <memory>
@@ -20,7 +21,6 @@
 #include "client/framework/facade_manager.h"
 #include "client/framework/scenes.h"
 #include "client/framework/stubs/popup_intro.h"
-#include "client/lobby/scene_lobby.h"
 #include "platform/assets/catalogue.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
@@ -29,10 +29,34 @@
 
 namespace fw_test {
 
+// The networking managers live above the framework; start-up attaches these in their place.
+class FakeRelayManager : public RelayManagerBase {
+ public:
+  void Init() override { ++initCount; }
+  int initCount = 0;
+};
+class FakeLegacyNet : public LegacyNetBase {
+ public:
+  void Init() override {}
+};
+
+inline void RegisterFakeNetworkManagers() {
+  FacadeManager::makeNet = [](engine::GameObject* parent) -> LegacyNetBase* {
+    return engine::GameObject::Create("ManageObject.NetworkManager", parent)->AddComponent<FakeLegacyNet>();
+  };
+  FacadeManager::makeNetRelay = [](engine::GameObject* parent) -> RelayManagerBase* {
+    return engine::GameObject::Create("ManageObject.NetworkRelayManager", parent)->AddComponent<FakeRelayManager>();
+  };
+}
+
 inline std::filesystem::path ContentDir() {
   const char* c = std::getenv("SKYLATCH_CONTENT_DIR");
   return c ? std::filesystem::path(c) : std::filesystem::path("content");
 }
+
+// The scenes of the subsystems above the framework a test binary brings (the lobby's
+// "SceneMain"); set by a static initialiser of a file linked into that binary.
+inline std::function<void()> registerAppScenes;
 
 class FrameworkTest : public ::testing::Test {
  protected:
@@ -45,6 +69,7 @@ class FrameworkTest : public ::testing::Test {
     assets::Catalogue::Get().Clear();
     engine::SceneManager::Get().Reset();
     FacadeManager::ResetForTests();
+    RegisterFakeNetworkManagers();
     GResourceManager::ResetForTests();
     Singleton<DataFacade>::ResetInstance();
     PopupIntro::ErrorMsg.clear();
@@ -70,7 +95,7 @@ class FrameworkTest : public ::testing::Test {
   // "SceneIntro" (or another registered scene) built and its first frame run.
   void StartAt(const std::string& scene) {
     RegisterScenes();
-    RegisterLobby();
+    if (registerAppScenes) registerAppScenes();
     engine::SceneManager::Get().LoadSceneNow(scene);
     Step(2);
   }

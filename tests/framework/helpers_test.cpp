@@ -1,19 +1,38 @@
-// Collection helpers, display helpers, the native bridge's neutral plugin and the build tools.
+// The logging facade, collection helpers, display helpers, the native bridge's neutral plugin and the build tools.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "client/framework/collection_helpers.h"
+#include "client/framework/debugb.h"
 #include "client/framework/display_helpers.h"
 #include "client/framework/native_manager.h"
 #include "client/framework/tools/build_util.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/render/camera.h"
+#include "platform/log/log.h"
 #include "tests/framework/framework_fixture.h"
 
 using engine::GameObject;
 
 namespace {
+
+TEST(DebugbTest, DebugBuildsLogTheCallersWordingAndReleaseBuildsWriteNothing) {
+  slog::Capture log;
+  Debugb::Log("[Flow] ", "page ", 3);
+  Debugb::LogWarning("[Sound] missing");
+  Debugb::LogError("[ERR] ", 1.5);
+  EXPECT_EQ(log.Text(), Debugb::Writes ? "[Flow] page 3\n[Sound] missing\n[ERR] 1.5\n" : "");
+}
+
+TEST(DebugbTest, GetStringPrefixesTheFrameCounterAndSevenDigitTick) {
+  EXPECT_EQ(Debugb::GetString("a", 1, 'b'), "a1b");
+  Debugb::SetFrameSource([] { return std::pair<int64_t, int64_t>(42, 123456789012); });
+  EXPECT_EQ(Debugb::GetString("[net] ", 7), "42 <color=#FFFF00>6789012</color> [net] 7");
+  Debugb::SetFrameSource([] { return std::pair<int64_t, int64_t>(1, 5); });
+  EXPECT_EQ(Debugb::GetString("x"), "1 <color=#FFFF00>0000005</color> x");
+  Debugb::SetFrameSource(nullptr);
+}
 
 TEST(Collections, ShuffleDrawsFromTheEnd) {
   std::vector<int> draws;

@@ -3,9 +3,9 @@
 
 #include <fstream>
 
-#include "client/framework/pref.h"
+#include "client/data/const.h"
+#include "client/data/pref.h"
 #include "client/framework/sound_manager.h"
-#include "client/rules/const.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <thread>
 
+#include "client/data/const.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/assets/object_instance.h"
 #include "client/framework/debugb.h"
 #include "client/framework/tools/build_util.h"
 #include "client/framework/tools/patch_manager.h"
-#include "client/rules/const.h"
 #include "platform/engine/math.h"
 #include "platform/log/log.h"
 #include "platform/task/cancellation.h"

@@ -1,11 +1,15 @@
-// From the lobby into a match through its real pages and charts: Training loads the training
-// scene with the battle deck, Play opens the matchmaking overlay, and the first Play of a side
-// writes the tutorial flag and then loads the tutorial (or, when the write is refused, stays).
+// From the lobby into a match through its real pages, charts, relay manager and matchmaking
+// overlay (no relay address, so a search cannot sign in): Training loads the training scene with
+// the battle deck, Play searches and falls back to a training match after
+// "AUTO_MATCHING_AI_TIMER", and the first Play of a side writes the tutorial flag and then loads
+// the tutorial (or, when the write is refused, stays).
 #include <gtest/gtest.h>
 
 #include "client/data/small_meta_data.h"
 #include "client/lobby/lobby_deck_model.h"
 #include "client/lobby/lobby_match_start.h"
+#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/net/relay/network_relay_manager.h"
 #include "client/tutorial/tutorial_start.h"
 #include "tests/lobby/lobby_fixture.h"
 #include "tests/lobby/lobby_screen_fixture.h"
@@ -15,16 +19,19 @@ namespace {
 
 class LobbyMatchTest : public LobbyScreenTest {
  protected:
+  void BeforeStart() override { NetworkRelayManager::Register(); }
   void SetUp() override {
     LobbyScreenTest::SetUp();
     DataFacade::Account().SetWriter(&backend_);
-    LobbyMatchingPresenter::SetLoadingState(InGameLoading::None);
   }
   void TearDown() override {
-    LobbyMatchStart::showMatchingUI = nullptr;
     DataFacade::Account().SetWriter(nullptr);
+    fw_test::RegisterFakeNetworkManagers();
     LobbyScreenTest::TearDown();
   }
+  void Seconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }
+  LobbyMatchingPresenter* Overlay() const { return LobbyMatchingPresenter::instance.Get(); }
+  NetworkRelayManager* Relay() const { return NetworkRelayManager::Instance(); }
   void TutorialsDone() {
     DataFacade::Account().user().CheckFlag.TutorialRunner = true;
     DataFacade::Account().user().CheckFlag.TutorialDemon = true;
@@ -39,8 +46,9 @@ TEST_P(LobbyMatchTest, TrainingLoadsTheTrainingSceneWithTheBattleDeck) {
   ASSERT_NE(lobby, nullptr);
   const std::vector<int64_t> deck = lobby->Deck()->GetBattleCard();
   ASSERT_EQ(deck.size(), 12u);
+  ASSERT_NE(Overlay(), nullptr) << "the lobby brings up the overlay";
   lobby->GamePlay(true);
-  EXPECT_EQ(LobbyMatchingPresenter::LoadingState().Value(), InGameLoading::Training);
+  EXPECT_TRUE(Overlay()->isLoading);
   Step(2);
   EXPECT_EQ(Scene(), "SceneTraining");
   const CharacterData& character = DataFacade::Account().character;
@@ -50,15 +58,32 @@ TEST_P(LobbyMatchTest, TrainingLoadsTheTrainingSceneWithTheBattleDeck) {
     EXPECT_EQ(character.cardIds[i], FacadeManager::Meta->Card->GetMyLevelCardID(deck[i]));
 }
 
-TEST_P(LobbyMatchTest, PlayOpensTheMatchmakingOverlayAndStaysInTheLobby) {
+TEST_P(LobbyMatchTest, PlaySearchesThenFallsBackToTrainingAfterTheTimer) {
   TutorialsDone();
-  int searches = 0;
-  LobbyMatchStart::showMatchingUI = [&] { ++searches; };
+  ASSERT_NE(Overlay(), nullptr);
   Lobby()->GamePlay(false);
-  Step(2);
-  EXPECT_EQ(searches, 1);
+  Seconds(3);
+  EXPECT_TRUE(Overlay()->IsTryMatching) << "Play starts the search";
   EXPECT_EQ(Scene(), "SceneMain");
   EXPECT_EQ(DataFacade::Account().character.cardIds.size(), 12u);
+  const int timer = FacadeManager::Meta->Config->GetInt("AUTO_MATCHING_AI_TIMER");
+  ASSERT_GT(timer, 3);
+  Seconds(timer - 4);
+  EXPECT_FALSE(Relay()->IsAIAutoMatch) << "not before the timer";
+  EXPECT_EQ(Scene(), "SceneMain");
+  Seconds(8);
+  EXPECT_TRUE(Relay()->IsAIAutoMatch);
+  EXPECT_TRUE(Relay()->IsTraining);
+  EXPECT_EQ(Scene(), "SceneTraining");
+}
+
+TEST_P(LobbyMatchTest, PlayDuringTheOverlaysAnimationIsIgnored) {
+  TutorialsDone();
+  Overlay()->isAnimProgress = true;
+  Lobby()->GamePlay(false);
+  Seconds(1);
+  EXPECT_FALSE(Overlay()->IsTryMatching);
+  Overlay()->isAnimProgress = false;
 }
 
 TEST_P(LobbyMatchTest, FirstPlayOfASideWritesTheFlagThenStartsTheTutorial) {
@@ -72,16 +97,16 @@ TEST_P(LobbyMatchTest, FirstPlayOfASideWritesTheFlagThenStartsTheTutorial) {
       Step(30);
     }
     DataFacade::Account().user().CheckFlag.TutorialRunner = false;
+    Relay()->IsSolo = false;
     backend_.refuseUser = c.refuse;
-    int searches = 0;
-    LobbyMatchStart::showMatchingUI = [&] { ++searches; };
     const int writes = backend_.userWrites;
     Lobby()->GamePlay(false);
     Step(2);
     EXPECT_EQ(backend_.userWrites, writes + 1);
-    EXPECT_EQ(searches, 0) << "no search for the first match of a side";
+    EXPECT_FALSE(Overlay()->IsTryMatching) << "no search for the first match of a side";
     EXPECT_EQ(Scene(), c.scene);
     EXPECT_EQ(DataFacade::Account().user().CheckFlag.TutorialRunner, !c.refuse);
+    EXPECT_EQ(Relay()->IsSolo, !c.refuse) << "the tutorial is played alone";
     if (!c.refuse) {
       const auto tutorial = TutorialStart::Deck(*FacadeManager::Meta->Card, RacesType::Runner);
       ASSERT_FALSE(tutorial.empty());

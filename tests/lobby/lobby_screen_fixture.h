@@ -23,6 +23,7 @@ class LobbyScreenTest : public fw_test::FrameworkTest, public ::testing::WithPar
 
   void SetUp() override {
     FrameworkTest::SetUp();
+    BeforeStart();
     StartAt("SceneIntro");
     StrMeta::SetLang(GetParam());
     MetaDataManager& meta = *FacadeManager::Meta;
@@ -62,6 +63,8 @@ class LobbyScreenTest : public fw_test::FrameworkTest, public ::testing::WithPar
     engine::SceneManager::Get().LoadSceneNow("SceneMain");
     Step(30);
   }
+  // Managers a test wants in place of the fakes, installed before the client starts.
+  virtual void BeforeStart() {}
   bool Kor() const { return GetParam() == 23; }
   std::string Lang() const { return Kor() ? "kor" : "eng"; }
   PopupLobby* Lobby() const { return dynamic_cast<PopupLobby*>(FacadeManager::Popup->GetPopup(PopupStyle::Lobby)); }

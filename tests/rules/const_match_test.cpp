@@ -3,7 +3,7 @@
 #include <memory>
 #include <set>
 
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/engine/engine.h"
 #include "platform/task/cancellation.h"
 #include "platform/task/task.h"

@@ -51,7 +51,7 @@ TEST(MessageModel, CardCostStreamIsSampledOncePerFrame) {
   CardData card;
   card.SetTotalMana(3);
   std::vector<int32_t> seen;
-  auto sub = card.ObservableMana(rx::Owner{}).Subscribe([&](const int32_t& v) { seen.push_back(v); });
+  auto sub = card.ObservableMana(engine::Lifetime::Process()).Subscribe([&](const int32_t& v) { seen.push_back(v); });
   h.Step();
   card.SetTotalMana(5);
   card.SetTotalMana(-2);  // the last value of the frame wins, read as 0

@@ -13,26 +13,21 @@ void AlarmView::SetBar(float v) {
 void AlarmView::Show(const std::string& msg) {
   IsAnim = true;
   if (auto* t = TxT_Notice.Get()) t->SetText(msg);
-  routines_.StopAll();
-  routines_.Start([](task::CancellationToken token, engine::Weak<AlarmView> self) -> task::Task<> {
-    // Parameters live in the frame; the tweens end with the view's object.
-    tween::Tween(0.05f, 0, 1, tween::Curve::InOutCubic, rx::Owner(self.Get())).Subscribe([self](const float& v) {
-      if (auto* s = self.Get()) s->SetBar(v);
-    });
-    co_await task::Delay(2.0, token);
-    if (!self.Alive()) co_return;
-    tween::Tween(0.1f, 1, 0, tween::Curve::Linear, rx::Owner(self.Get())).Subscribe([self](const float& v) {
-      if (auto* s = self.Get()) s->SetBar(v);
-    });
-    co_await task::Delay(0.1, token);
-    if (auto* s = self.Get()) s->IsAnim = false;
-  }, engine::Weak<AlarmView>(this));
+  routines_.Restart(this);
+  [](engine::Lifetime life, engine::Weak<AlarmView> self) -> task::Task<> {
+    // Parameters live in the frame; the tweens end with the view, the waits with the run.
+    tween::Tween(0.05f, 0, 1, tween::Curve::InOutCubic, self).Subscribe([self](const float& v) { self->SetBar(v); });
+    co_await task::Delay(2.0, life);
+    tween::Tween(0.1f, 1, 0, tween::Curve::Linear, self).Subscribe([self](const float& v) { self->SetBar(v); });
+    co_await task::Delay(0.1, life);
+    self->IsAnim = false;
+  }(routines_, engine::Weak<AlarmView>(this)).Forget();
 }
 
 void AlarmView::Close() {
   IsAnim = false;
   SetBar(0);
-  routines_.StopAll();
+  routines_.End();
   if (FacadeManager::Flow) FacadeManager::Flow->CloseSubPopup(m_popupStyle);
 }
 
@@ -52,24 +47,23 @@ void AlarmPresenter::Show(const std::string& msg) {
 }
 
 void AlarmPresenter::PlayAlarm() {
-  routines_.Start([](task::CancellationToken token, engine::Weak<AlarmPresenter> self) -> task::Task<> {
+  routines_.EnsureOpen(this);
+  [](engine::Lifetime life, engine::Weak<AlarmPresenter> self) -> task::Task<> {
     AlarmPresenter* p = self.Get();
-    if (!p) co_return;
     if (p->list.empty()) {
       p->Hide();
       co_return;
     }
     engine::Weak<AlarmView> view(p->NoticeView.Get());
     if (auto* v = view.Get()) v->Show(p->list.front());
-    co_await task::WaitUntil([view] { auto* v = view.Get(); return !v || !v->IsAnim; }, token);
+    co_await task::WaitUntil([view] { auto* v = view.Get(); return !v || !v->IsAnim; }, life);
     p = self.Get();
-    if (!p || !self.Alive()) co_return;
     if (!p->list.empty()) p->list.erase(p->list.begin());
     if (p->list.empty())
       p->Hide();
     else
       p->PlayAlarm();
-  }, engine::Weak<AlarmPresenter>(this));
+  }(routines_, engine::Weak<AlarmPresenter>(this)).Forget();
 }
 
 void AlarmPresenter::ForcePlayAlarm() {
@@ -78,7 +72,7 @@ void AlarmPresenter::ForcePlayAlarm() {
     return;
   }
   list.erase(list.begin());
-  routines_.StopAll();
+  routines_.End();
   PlayAlarm();
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/framework/UI/popup_base.h"
-#include "client/framework/UI/routines.h"
+#include "platform/engine/lifetime.h"
 #include "platform/engine/ui/text.h"
 
 class AlarmView : public engine::Component {
@@ -19,15 +19,14 @@ class AlarmView : public engine::Component {
 
   void Show(const std::string& msg);
   void Close();
-  void StopRoutines() { routines_.StopAll(); }
+  void StopRoutines() { routines_.End(); }
 
  protected:
-  void OnDisable() override { routines_.StopAll(); }
-  void OnDestroy() override { routines_.StopAll(); }
+  void OnDisable() override { routines_.End(); }
 
  private:
   void SetBar(float v);
-  Routines routines_;
+  engine::LifetimeScope routines_;  // ends with the view, and on disable
 };
 
 class AlarmPresenter : public engine::Component {
@@ -45,11 +44,10 @@ class AlarmPresenter : public engine::Component {
   void Hide();
 
  protected:
-  void OnDisable() override { routines_.StopAll(); }
-  void OnDestroy() override { routines_.StopAll(); }
+  void OnDisable() override { routines_.End(); }
 
  private:
-  Routines routines_;
+  engine::LifetimeScope routines_;  // ends with the presenter, and on disable
 };
 
 class PopupSubAlarm : public PopupBase {

@@ -23,7 +23,7 @@ uint32_t ClockSeed() {
 void EaseBaseComponent::Play() {
   if (s_cts) s_cts->Cancel();
   s_cts.emplace();
-  task::NextFrame().Forget();
+  task::NextFrame(this).Forget();
 }
 
 void EaseBaseComponent::Stop() {
@@ -60,9 +60,9 @@ void EaseLoadingComponent::Play() {
   isPlay = true;
   EaseBaseComponent::Play();
   [](Weak<EaseLoadingComponent> self) -> task::Task<> {
-    co_await task::NextFrame();
+    co_await task::NextFrame(self);
     EaseLoadingComponent* c = self.Get();
-    if (!c || !c->isPlay || !c->element) co_return;
+    if (!c->isPlay || !c->element) co_return;
     const Vec3 p = c->element->GetTransform().LocalPosition();
     const float w = engine::ui::Canvas::kReferenceWidth;
     const Vec3 from{-w, p.y, p.z}, to{w, p.y, p.z};
@@ -71,13 +71,11 @@ void EaseLoadingComponent::Play() {
     if (!c->s_cts) c->s_cts.emplace();
     const task::CancellationToken token = c->s_cts->Token();
     try {
-      while (self.Alive() && self->loop) {
-        co_await task::Delay(sweep, token);
-        tween::TweenRangeThenCurve(sweep, 0, 1, tween::Curve::InOutQuad, rx::Owner(self.Get()))
-            .Subscribe([self, from, to](const float& v) {
-              if (auto* s = self.Get()) s->SetMove(from, to, v);
-            });
-        co_await task::Delay(sweep, token);
+      while (self->loop) {
+        co_await task::Delay(sweep, self, token);
+        tween::TweenRangeThenCurve(sweep, 0, 1, tween::Curve::InOutQuad, self)
+            .Subscribe([self, from, to](const float& v) { self->SetMove(from, to, v); });
+        co_await task::Delay(sweep, self, token);
       }
     } catch (const task::OperationCanceled&) {
       LogCanceled("EaseLoadingComponent");
@@ -110,18 +108,13 @@ void EaseBlinkComponent::Begin() {
   SetAlpha(0);
   [](Weak<EaseBlinkComponent> self, task::CancellationToken token) -> task::Task<> {
     try {
-      while (self.Alive() && self->loop) {
+      while (self->loop) {
         const float t = self->timer;
-        tween::TweenRangeThenCurve(t, 0, 1, tween::Curve::InOutQuad, rx::Owner(self.Get())).Subscribe([self](const float& v) {
-          if (auto* s = self.Get()) s->SetAlpha(v);
-        });
-        co_await task::Delay(t, token);
-        if (!self.Alive()) co_return;
+        tween::TweenRangeThenCurve(t, 0, 1, tween::Curve::InOutQuad, self).Subscribe([self](const float& v) { self->SetAlpha(v); });
+        co_await task::Delay(t, self, token);
         const float t2 = self->timer;
-        tween::TweenRangeThenCurve(t2, 1, 0, tween::Curve::InOutQuad, rx::Owner(self.Get())).Subscribe([self](const float& v) {
-          if (auto* s = self.Get()) s->SetAlpha(v);
-        });
-        co_await task::Delay(t2, token);
+        tween::TweenRangeThenCurve(t2, 1, 0, tween::Curve::InOutQuad, self).Subscribe([self](const float& v) { self->SetAlpha(v); });
+        co_await task::Delay(t2, self, token);
       }
     } catch (const task::OperationCanceled&) {
       LogCanceled("EaseBlinkComponent");
@@ -148,25 +141,22 @@ void EaseEyeComponent::Start() {
     int range = static_cast<int>((self->ToDelay - self->FromDelay) * 1000.f);
     if (range < 0) range = 0;
     self->loop = true;
-    auto open = [&](bool reverse) {
-      if (auto* s = self.Get()) s->EyeOpen(reverse ? s->Reverse : !s->Reverse);
-    };
-    while (self.Alive() && self->loop) {
+    auto open = [&](bool reverse) { self->EyeOpen(reverse ? self->Reverse : !self->Reverse); };
+    while (self->loop) {
       open(true);
       int k = range >= 2 ? std::uniform_int_distribution<int>(1, range - 1)(rng) : (range == 1 ? 1 : 0);
-      co_await task::Delay(self->FromDelay + k / 1000.0);
-      if (!self.Alive()) co_return;
+      co_await task::Delay(self->FromDelay + k / 1000.0, self);
       const int r = std::uniform_int_distribution<int>(0, 99)(rng);
       if (r <= 39) {
         open(false);
-        co_await task::Delay(0.15);
+        co_await task::Delay(0.15, self);
       } else {
         open(false);
-        co_await task::Delay(0.1);
+        co_await task::Delay(0.1, self);
         open(true);
-        co_await task::Delay(0.05);
+        co_await task::Delay(0.05, self);
         open(false);
-        co_await task::Delay(0.1);
+        co_await task::Delay(0.1, self);
       }
     }
   }(Weak<EaseEyeComponent>(this))
@@ -180,20 +170,19 @@ void EaseFloatingComponent::Awake() {
 }
 
 void EaseFloatingComponent::PlayAnim() {
-  routines_.StopAll();
-  routines_.Start([](task::CancellationToken token, Weak<EaseFloatingComponent> self) -> task::Task<> {
+  routines_.Restart(this);
+  [](engine::Lifetime run, Weak<EaseFloatingComponent> self) -> task::Task<> {
     EaseFloatingComponent* c = self.Get();
-    if (!c) co_return;
     for (auto& d : c->disposeList) d.Dispose();
     c->disposeList.clear();
     Weak<engine::GameObject> target = c->tf_target;
-    Weak<engine::ui::CanvasGroup> group = c->group;
-    if (auto* g = group.Get()) g->SetAlpha(1);
+    Weak<engine::ui::CanvasGroup> fade = c->group;
+    if (auto* g = fade.Get()) g->SetAlpha(1);
     if (auto* t = target.Get()) {
       t->GetTransform().SetLocalPosition({0, 0, 0});
       t->GetTransform().SetLocalScale({0, 0, 0});
     }
-    const rx::Owner owner(c->Owner());
+    const engine::Lifetime owner(c->Owner());
     c->disposeList.push_back(tween::Stream(c->appearTimer * 3, owner)
                                  .Select(tween::CurveThenRange(Vec3{}, c->destPos, tween::Curve::OutCubic))
                                  .Subscribe([target](const Vec3& p) {
@@ -206,43 +195,41 @@ void EaseFloatingComponent::PlayAnim() {
                                  }));
     if (auto* t = target.Get()) t->SetActive(true);
     const float appear = c->appearTimer, wait = c->waitTimer, disappear = c->disappearTimer;
-    co_await task::Delay(appear, token);
-    co_await task::Delay(wait, token);
+    co_await task::Delay(appear, run);
+    co_await task::Delay(wait, run);
     if (!(c = self.Get())) co_return;
-    c->disposeList.push_back(tween::Tween(disappear, 1, 0, tween::Curve::Linear, owner).Subscribe([group](const float& a) {
-      if (auto* g = group.Get()) g->SetAlpha(a);
+    c->disposeList.push_back(tween::Tween(disappear, 1, 0, tween::Curve::Linear, owner).Subscribe([fade](const float& a) {
+      if (auto* g = fade.Get()) g->SetAlpha(a);
     }));
-    co_await task::Delay(disappear, token);
+    co_await task::Delay(disappear, run);
     if (auto* t = target.Get()) t->SetActive(false);
-  }, Weak<EaseFloatingComponent>(this));
+  }(routines_, Weak<EaseFloatingComponent>(this)).Forget();
 }
 
 // ---- EaseRepeatMoveComponent ----
 
 void EaseRepeatMoveComponent::OnEnable() {
-  routines_.Start([](task::CancellationToken token, Weak<EaseRepeatMoveComponent> self) -> task::Task<> {
+  routines_.EnsureOpen(this);
+  [](engine::Lifetime run, Weak<EaseRepeatMoveComponent> self) -> task::Task<> {
     EaseRepeatMoveComponent* c = self.Get();
-    if (!c) co_return;
     c->isLoop = true;
     c->GetTransform().SetLocalPosition(c->originPos);
     const float h = c->repeatTimer * 0.5f;
     const Vec3 d{c->moveDir.x, c->moveDir.y, 0};
-    auto move = [self](const Vec3& p) {
-      if (auto* s = self.Get()) s->GetTransform().SetLocalPosition(p);
-    };
-    while (self.Alive() && self->isLoop) {
-      const rx::Owner owner(self->Owner());
+    auto move = [self](const Vec3& p) { self->GetTransform().SetLocalPosition(p); };
+    while (self->isLoop) {
+      const engine::Lifetime owner(self->Owner());
       tween::Stream(h, owner).Select(tween::CurveThenRange(d * -1.f, d, tween::Curve::Linear)).Subscribe(move);
-      co_await task::Delay(h, token);
+      co_await task::Delay(h, run);
       tween::Stream(h, owner).Select(tween::CurveThenRange(d, d * -1.f, tween::Curve::Linear)).Subscribe(move);
-      co_await task::Delay(h, token);
-      co_await task::NextFrame(token);
+      co_await task::Delay(h, run);
+      co_await task::NextFrame(run);
     }
-  }, Weak<EaseRepeatMoveComponent>(this));
+  }(routines_, Weak<EaseRepeatMoveComponent>(this)).Forget();
 }
 
 void EaseRepeatMoveComponent::OnDisable() {
-  routines_.StopAll();
+  routines_.End();
   isLoop = false;
 }
 
@@ -256,14 +243,12 @@ void EaseSelectComponent::SetScale(float ease) {
 void EaseSelectComponent::Start() {
   loop = true;
   [](Weak<EaseSelectComponent> self) -> task::Task<> {
-    auto set = [self](const float& v) {
-      if (auto* s = self.Get()) s->SetScale(v);
-    };
-    while (self.Alive() && self->loop) {
-      tween::TweenRangeThenCurve(1, 0, 1, tween::Curve::InOutQuad).Subscribe(set);
-      co_await task::Delay(1);
-      tween::TweenRangeThenCurve(1, 1, 0, tween::Curve::InOutQuad).Subscribe(set);
-      co_await task::Delay(1);
+    auto set = [self](const float& v) { self->SetScale(v); };
+    while (self->loop) {
+      tween::TweenRangeThenCurve(1, 0, 1, tween::Curve::InOutQuad, self).Subscribe(set);
+      co_await task::Delay(1, self);
+      tween::TweenRangeThenCurve(1, 1, 0, tween::Curve::InOutQuad, self).Subscribe(set);
+      co_await task::Delay(1, self);
     }
   }(Weak<EaseSelectComponent>(this))
                                        .Forget();

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "client/framework/UI/routines.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lifetime.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"
@@ -110,11 +110,10 @@ class EaseFloatingComponent : public engine::Component {
 
  protected:
   void Awake() override;
-  void OnDisable() override { routines_.StopAll(); }
-  void OnDestroy() override { routines_.StopAll(); }
+  void OnDisable() override { routines_.End(); }
 
  private:
-  Routines routines_;
+  engine::LifetimeScope routines_;  // one run of the animation: ends with the component, and on disable
 };
 
 class EaseRepeatMoveComponent : public engine::Component {
@@ -129,10 +128,9 @@ class EaseRepeatMoveComponent : public engine::Component {
   void Awake() override { originPos = GetTransform().LocalPosition(); }
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override { routines_.StopAll(); }
 
  private:
-  Routines routines_;
+  engine::LifetimeScope routines_;  // ends with the component, and on disable
 };
 
 class EaseSelectComponent : public engine::Component {

@@ -21,12 +21,8 @@ using engine::Weak;
 
 void FillMoonComponent::Start() {
   Weak<FillMoonComponent> self(this);
-  rx::Watch(this, [self] { return self.Alive() ? self->Fill.Value() : 0.f; }).Subscribe([self](const float& f) {
-    if (auto* s = self.Get()) s->UpdateMoon(f);
-  });
-  rx::Watch(this, [self] { return self.Alive() ? self->Count.Value() : 0; }).Subscribe([self](const int& c) {
-    if (auto* s = self.Get()) s->SetCount(c, false);
-  });
+  rx::Watch(this, [self] { return self->Fill.Value(); }).Subscribe([self](const float& f) { self->UpdateMoon(f); });
+  rx::Watch(this, [self] { return self->Count.Value(); }).Subscribe([self](const int& c) { self->SetCount(c, false); });
 }
 
 void FillMoonComponent::Set(int count, int max) {
@@ -47,7 +43,6 @@ void FillMoonComponent::SetCount(int count, bool showZero) {
     t->SetText(NumberText00(count));
   }
   [](Weak<FillMoonComponent> self, int prev, int next) -> task::Task<> {
-    if (!self.Alive()) co_return;
     const int result = co_await self->OnAnimation(prev, next);
     if (auto* s = self.Get()) s->prevCount = result;
   }(Weak<FillMoonComponent>(this), prevCount, count)
@@ -64,12 +59,10 @@ task::Task<int> FillMoonComponent::OnAnimation(int prev, int next) {
   }
   Weak<FillMoonComponent> self(this);
   const int max = countMax;
-  dispose = tween::TweenRangeThenCurve(1, 0, 1, tween::Curve::OutBack, rx::Owner(Owner()))
-                .Subscribe([self, prev, next, max](const float& v) {
-                  if (auto* s = self.Get()) s->Fill.SetValue((prev + (next - prev) * v) / max * 180.f);
-                });
+  dispose = tween::TweenRangeThenCurve(1, 0, 1, tween::Curve::OutBack, Owner())
+                .Subscribe([self, prev, next, max](const float& v) { self->Fill.SetValue((prev + (next - prev) * v) / max * 180.f); });
   try {
-    co_await task::Delay(1, s_cts.Token());
+    co_await task::Delay(1, self, s_cts.Token());
   } catch (const task::OperationCanceled&) {
     Debugb::Log("[exp] OperationCanceledException FillMoonComponent");
   }
@@ -103,10 +96,7 @@ void CircleTimer::StartTimer(int64_t maxMs) {
     return;
   }
   Weak<CircleTimer> self(this);
-  dispose = rx::EveryUpdate().Subscribe([self](const int64_t&) {
-    if (auto* s = self.Get()) s->Step();
-  });
-  dispose.AddTo(Owner());
+  dispose = rx::EveryUpdate(this).Subscribe([self](const int64_t&) { self->Step(); });
 }
 
 void CircleTimer::Step() {
@@ -134,7 +124,7 @@ void CircleTimer::EndTimer() {
 
 rx::Observable<bool> CircleTimer::IsDoneObserver() {
   Weak<CircleTimer> self(this);
-  return rx::Watch(this, [self] { return self.Alive() && self->isDone.Value(); });
+  return rx::Watch(this, [self] { return self->isDone.Value(); });
 }
 
 // ---- ShakeAnimation ----
@@ -153,17 +143,13 @@ void ShakeAnimation::Start() {
 void ShakeAnimation::PlayTouchOn() {
   dispose.Dispose();
   Weak<ShakeAnimation> self(this);
-  dispose = tween::Tween(0.15f, 1, 0.935f, tween::Curve::InCubic, rx::Owner(Owner())).Subscribe([self](const float& v) {
-    if (auto* s = self.Get()) s->SetUniformScale(v);
-  });
+  dispose = tween::Tween(0.15f, 1, 0.935f, tween::Curve::InCubic, Owner()).Subscribe([self](const float& v) { self->SetUniformScale(v); });
 }
 
 void ShakeAnimation::PlayTouchOff() {
   dispose.Dispose();
   Weak<ShakeAnimation> self(this);
-  dispose = tween::Tween(0.2f, 0.935f, 1, tween::Curve::OutBounce, rx::Owner(Owner())).Subscribe([self](const float& v) {
-    if (auto* s = self.Get()) s->SetUniformScale(v);
-  });
+  dispose = tween::Tween(0.2f, 0.935f, 1, tween::Curve::OutBounce, Owner()).Subscribe([self](const float& v) { self->SetUniformScale(v); });
 }
 
 void ShakeAnimation::PlayAnimation() {
@@ -171,19 +157,17 @@ void ShakeAnimation::PlayAnimation() {
   isAnim = true;
   [](Weak<ShakeAnimation> self) -> task::Task<> {
     auto rotate = [self](const float& z) {
-      if (auto* s = self.Get()) {
-        engine::Vec3 e = s->GetTransform().LocalEuler();
-        s->GetTransform().SetLocalEuler({e.x, e.y, z});
-      }
+      engine::Vec3 e = self->GetTransform().LocalEuler();
+      self->GetTransform().SetLocalEuler({e.x, e.y, z});
     };
-    tween::TweenRangeThenCurve(0.1f, 0.75f, 1, tween::Curve::OutBounce).Subscribe([self](const float& v) {
-      if (auto* s = self.Get()) s->SetUniformScale(v);
+    tween::TweenRangeThenCurve(0.1f, 0.75f, 1, tween::Curve::OutBounce, self).Subscribe([self](const float& v) {
+      self->SetUniformScale(v);
     });
-    tween::TweenRangeThenCurve(0.1f, 0, 2, tween::Curve::OutBounce).Subscribe(rotate);
-    co_await task::Delay(0.1);
-    tween::Tween(0.1f, 2, 0, tween::Curve::Linear).Subscribe(rotate);
-    co_await task::Delay(0.1);
-    if (auto* s = self.Get()) s->isAnim = false;
+    tween::TweenRangeThenCurve(0.1f, 0, 2, tween::Curve::OutBounce, self).Subscribe(rotate);
+    co_await task::Delay(0.1, self);
+    tween::Tween(0.1f, 2, 0, tween::Curve::Linear, self).Subscribe(rotate);
+    co_await task::Delay(0.1, self);
+    self->isAnim = false;
   }(Weak<ShakeAnimation>(this))
                                  .Forget();
 }
@@ -208,16 +192,14 @@ void EffectDissolve::UpdateDissolve(float from, float to, float ease) {
 
 task::Task<> EffectDissolve::PlayDissolve(float timer) {
   Weak<EffectDissolve> self(this);
-  tween::Tween(timer, 0, 1, tween::Curve::Linear, rx::Owner(Owner())).Subscribe([self](const float& v) {
-    if (auto* s = self.Get()) s->UpdateDissolve(0.9f, 0, v);
-  });
-  co_await task::Delay(timer);
+  tween::Tween(timer, 0, 1, tween::Curve::Linear, Owner()).Subscribe([self](const float& v) { self->UpdateDissolve(0.9f, 0, v); });
+  co_await task::Delay(timer, self);
 }
 
 void EffectDissolve::PlayScale(float timer, float scaleMultiply) {
   Weak<EffectDissolve> self(this);
-  tween::Tween(timer, 1, scaleMultiply, tween::Curve::Linear, rx::Owner(Owner())).Subscribe([self](const float& v) {
-    if (auto* s = self.Get()) s->GetTransform().SetLocalScale({v, v, v});
+  tween::Tween(timer, 1, scaleMultiply, tween::Curve::Linear, Owner()).Subscribe([self](const float& v) {
+    self->GetTransform().SetLocalScale({v, v, v});
   });
 }
 
@@ -285,22 +267,23 @@ void GlitchControl::Awake() {
 }
 
 void GlitchControl::Start() {
-  routines_.Start([](task::CancellationToken token, Weak<GlitchControl> self) -> task::Task<> {
+  routines_.Restart(this);
+  [](engine::Lifetime run, Weak<GlitchControl> self) -> task::Task<> {
     std::mt19937 rng(std::random_device{}());
     auto uniform = [&rng](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
-    while (self.Alive()) {
+    for (;;) {
       engine::ui::MaterialPtr m = self->hologramMaterial;
       if (m && uniform(0, 1) <= self->glitchChance) {
         const float glow = m->GetFloat("_GlowIntensity");
         m->SetFloat("_GlitchIntensity", uniform(0.07f, 0.1f));
         m->SetFloat("_GlowIntensity", glow * uniform(0.14f, 0.44f));
-        co_await task::Delay(uniform(0.05f, 0.1f), token);
+        co_await task::Delay(uniform(0.05f, 0.1f), run);
         m->SetFloat("_GlitchIntensity", 0);
         m->SetFloat("_GlowIntensity", glow);
       }
-      co_await task::Delay(glitchLoopWait, token);
+      co_await task::Delay(glitchLoopWait, run);
     }
-  }, Weak<GlitchControl>(this));
+  }(routines_, Weak<GlitchControl>(this)).Forget();
 }
 
 // ---- PointMoveComponent ----
@@ -308,12 +291,13 @@ void GlitchControl::Start() {
 void PointMoveComponent::OnEnable() {
   curIndex = 0;
   repeat = true;
-  [](Weak<PointMoveComponent> self) -> task::Task<> {
+  routines_.Restart(this);
+  [](engine::Lifetime run, Weak<PointMoveComponent> self) -> task::Task<> {
     int i = 0;
-    while (self.Alive() && self->repeat) {
-      co_await task::Delay(self->waitTime);
+    while (self->repeat) {
+      co_await task::Delay(self->waitTime, run);
       PointMoveComponent* c = self.Get();
-      if (!c || c->movePoints.empty()) co_return;
+      if (c->movePoints.empty()) co_return;
       if (engine::GameObject* p = c->movePoints[static_cast<size_t>(c->curIndex)].Get()) {
         engine::Transform& own = c->GetTransform();
         const engine::Transform& pt = p->GetTransform();
@@ -326,24 +310,22 @@ void PointMoveComponent::OnEnable() {
       ++i;
       c->curIndex = i % static_cast<int>(c->movePoints.size());
     }
-  }(Weak<PointMoveComponent>(this))
-                                     .Forget();
+  }(routines_, Weak<PointMoveComponent>(this)).Forget();
 }
 
 // ---- AutoDestroyPS ----
 
 void AutoDestroyPS::OnEnable() {
-  routines_.StopAll();
-  routines_.Start([](task::CancellationToken token, Weak<AutoDestroyPS> self) -> task::Task<> {
+  routines_.Restart(this);
+  [](engine::Lifetime run, Weak<AutoDestroyPS> self) -> task::Task<> {
     auto* ps = self->Owner()->GetComponent<engine::anim::ParticleEffect>();
     self->timeLeft = ps ? ps->StartLifetime() + ps->Duration() : 0.f;
-    co_await task::Delay(self->timeLeft, token);
+    co_await task::Delay(self->timeLeft, run);
     AutoDestroyPS* c = self.Get();
-    if (!c) co_return;
     // The match scene's pool may be gone (scene switch, no match): then the effect only hides.
     if (ObjectPool* pool = ObjectPool::instance.Get(); pool && !pool->IsDestroying())
       pool->PushPrefabToPool(c->Owner());
     else
       c->Owner()->SetActive(false);
-  }, Weak<AutoDestroyPS>(this));
+  }(routines_, Weak<AutoDestroyPS>(this)).Forget();
 }

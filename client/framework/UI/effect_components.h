@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "client/framework/UI/routines.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lifetime.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/material.h"
@@ -129,11 +129,10 @@ class GlitchControl : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
-  void OnDisable() override { routines_.StopAll(); }
-  void OnDestroy() override { routines_.StopAll(); }
+  void OnDisable() override { routines_.End(); }
 
  private:
-  Routines routines_;
+  engine::LifetimeScope routines_;  // ends with the component, and on disable
 };
 
 class PointMoveComponent : public engine::Component {
@@ -146,7 +145,13 @@ class PointMoveComponent : public engine::Component {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override { repeat = false; }
+  void OnDisable() override {
+    repeat = false;
+    routines_.End();  // a wait paused by the deactivation must not resume next to a new loop
+  }
+
+ private:
+  engine::LifetimeScope routines_;
 };
 
 class AutoDestroyPS : public engine::Component {
@@ -156,11 +161,10 @@ class AutoDestroyPS : public engine::Component {
 
  protected:
   void OnEnable() override;
-  void OnDisable() override { routines_.StopAll(); }
-  void OnDestroy() override { routines_.StopAll(); }
+  void OnDisable() override { routines_.End(); }
 
  private:
-  Routines routines_;
+  engine::LifetimeScope routines_;  // ends with the component, and on disable
 };
 
 class MaskCube : public engine::Component {

@@ -60,7 +60,7 @@ void MessagePresenter::ShowMsg() {
   rightAction = head.rightAction;
   boardTween_.Dispose();
   engine::Weak<::MessageView> view(MessageView.Get());
-  boardTween_ = tween::Tween(0.15f, 0, 1, tween::Curve::InOutCubic, rx::Owner(Owner())).Subscribe([view](const float& r) {
+  boardTween_ = tween::Tween(0.15f, 0, 1, tween::Curve::InOutCubic, Owner()).Subscribe([view](const float& r) {
     if (auto* v = view.Get()) v->SetScale(r);
   });
 }

@@ -13,12 +13,13 @@ void SetWindowScale(const engine::Weak<engine::GameObject>& window, float v) {
   if (engine::GameObject* o = window.Get()) o->GetTransform().SetLocalScale({v, v, v});
 }
 
+// Runs for the window: it waits while the window is hidden and ends with it.
 task::Task<> PopIn(engine::Weak<engine::GameObject> window) {
-  tween::Tween(0.25f, 0.01f, 1.015f, tween::Curve::OutCubic).Subscribe([window](const float& v) { SetWindowScale(window, v); });
-  co_await task::Delay(0.25);
-  tween::Tween(0.065f, 1.015f, 0.99f, tween::Curve::Linear).Subscribe([window](const float& v) { SetWindowScale(window, v); });
-  co_await task::Delay(0.065);
-  tween::Tween(0.065f, 0.99f, 1.f, tween::Curve::Linear).Subscribe([window](const float& v) { SetWindowScale(window, v); });
+  tween::Tween(0.25f, 0.01f, 1.015f, tween::Curve::OutCubic, window).Subscribe([window](const float& v) { SetWindowScale(window, v); });
+  co_await task::Delay(0.25, window);
+  tween::Tween(0.065f, 1.015f, 0.99f, tween::Curve::Linear, window).Subscribe([window](const float& v) { SetWindowScale(window, v); });
+  co_await task::Delay(0.065, window);
+  tween::Tween(0.065f, 0.99f, 1.f, tween::Curve::Linear, window).Subscribe([window](const float& v) { SetWindowScale(window, v); });
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ void ReuseComponent::SetCount(int count) {
   Weak<ReuseComponent> self(this);
   if (IsCreated.Value()) {
     [](Weak<ReuseComponent> s) -> task::Task<> {
-      co_await task::NextFrame();
-      if (s.Alive()) s->OnSetCount(s->_capturedCount);
+      co_await task::NextFrame(s);
+      s->OnSetCount(s->_capturedCount);
     }(self)
                 .Forget();
     return;
@@ -115,7 +115,7 @@ void ReuseComponent::SetCount(int count) {
     s->waitingForCreation_ = false;
     s->OnSetCount(s->_capturedCount);
   });
-  _createdDisposeable.AddTo(Owner());
+  _createdDisposeable.AddTo(this);
 }
 
 void ReuseComponent::OnSetCount(int n) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/engine/frame_timer.h"
 #include "platform/engine/templates/template.h"
 #include "platform/rx/frame_source.h"
 
@@ -9,14 +10,14 @@ namespace {
 
 // Runs `fn` once per frame while the owner lives, after `first` seconds and then every
 // `period` seconds of game time (at most once per frame).
-rx::Disposable Every(rx::Owner owner, double first, double period, std::function<bool()> fn) {
-  auto elapsed = std::make_shared<double>(0);
+rx::Disposable Every(engine::Lifetime owner, double first, double period, std::function<bool()> fn) {
+  auto timer = std::make_shared<engine::FrameTimer>();
   auto due = std::make_shared<double>(first);
   return rx::detail::AddFrameWork(owner, [=] {
-    *elapsed += rx::detail::FrameDelta(false);
-    if (*elapsed + rx::detail::kTimeEpsilon < *due) return true;
+    const double elapsed = timer->Advance();
+    if (!timer->Reached(*due)) return true;
     *due += period > 0 ? period : 0;
-    if (*due <= *elapsed) *due = *elapsed;  // a long frame skips the periods it passed
+    if (*due <= elapsed) *due = elapsed;  // a long frame skips the periods it passed
     return fn();
   });
 }

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "client/rules/enums.h"
-#include "client/rules/records.h"
+#include "client/data/enums.h"
+#include "client/data/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/render/sprite.h"

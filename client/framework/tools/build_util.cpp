@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
+#include "client/data/file_manager.h"
 #include "client/framework/debugb.h"
-#include "client/framework/file_manager.h"
 #include "platform/prefs/atomic_file.h"
 #include "platform/task/waits.h"
 
@@ -174,16 +174,18 @@ void BuildUtil::LogBadJson(const std::string& path, const std::string& error) {
   Debugb::LogError("[build] not a readable JSON file ", path, " : ", error);
 }
 
-task::Task<void> BuildUtil::NextFrame(task::CancellationToken token) { return task::NextFrame(std::move(token)); }
+task::Task<void> BuildUtil::NextFrame(task::CancellationToken token) {
+  return task::NextFrame(engine::Lifetime::Process(), std::move(token));
+}
 
 task::Task<std::optional<std::string>> BuildUtil::ReadTextAsync(std::string path, task::CancellationToken token) {
-  co_await task::NextFrame(token);
+  co_await task::NextFrame(engine::Lifetime::Process(), token);
   token.ThrowIfCancellationRequested();
   co_return ReadText(path);
 }
 
 task::Task<bool> BuildUtil::WriteBinaryAsync(std::string path, std::vector<uint8_t> bytes) {
-  co_await task::NextFrame();
+  co_await task::NextFrame(engine::Lifetime::Process());
   try {
     // Through a temporary file renamed over the old one, so a failed write leaves no torn file.
     FileManager::WriteToFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "client/data/card_meta_data.h"
+#include "client/data/file_manager.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
-#include "client/framework/file_manager.h"
 #include "platform/task/waits.h"
 
 namespace ABFactory {
@@ -20,7 +20,7 @@ task::Task<std::shared_ptr<backend::WebRequest>> PatchModel::TaskWebRequestAsync
   // exactly once by this compiler, and this one holds a reference to the request.
   std::function<bool()> done = [request] { return request->IsDone(); };
   try {
-    co_await task::WaitUntil(std::move(done), token);
+    co_await task::WaitUntil(std::move(done), engine::Lifetime::Process(), token);
   } catch (const task::OperationCanceled&) {
     request->Abort();
     throw;

@@ -1,6 +1,6 @@
 #include "client/net/backend/backend_packets.h"
 
-#include "client/rules/enum_names.h"
+#include "client/data/enum_names.h"
 
 std::string PacketText(const std::string& typeName,
                        const std::vector<std::pair<std::string, std::string>>& members) {

@@ -5,15 +5,15 @@
 #include <utility>
 
 #include "platform/log/log.h"
-#include "platform/rx/owner.h"
+#include "platform/engine/lifetime.h"
 
 namespace backend_detail {
 
 template <class... A>
-std::function<void(A...)> Bind(rx::Owner owner, std::function<void(A...)> fn) {
+std::function<void(A...)> Bind(engine::Lifetime owner, std::function<void(A...)> fn) {
   if (!fn) return [](A...) {};
   return [owner, fn = std::move(fn)](A... args) {
-    if (!owner.Alive()) {
+    if (owner.Ended()) {
       slog::Debug("[net] backend completion dropped: its owner is gone");
       return;
     }

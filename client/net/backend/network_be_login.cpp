@@ -50,16 +50,16 @@ bool NetworkBEManager::CheckRetry(bool retry) {
   return false;
 }
 
-void NetworkBEManager::Login(rx::Owner owner, LoginPacket record, LoginDone done) {
+void NetworkBEManager::Login(engine::Lifetime owner, LoginPacket record, LoginDone done) {
   if (isBusy_ || record.Id.empty()) return;
   loginState_ = LoginState::Init;
   isBusy_ = true;
   auto rec = std::make_shared<LoginPacket>(std::move(record));
   auto bound = Bind(owner, std::move(done));
-  rx::Timer(1.0).Subscribe([this, owner, rec, bound](const int64_t&) { LoginAttempt(owner, rec, bound); }).AddTo(Owner());
+  rx::Timer(1.0, this).Subscribe([this, owner, rec, bound](const int64_t&) { LoginAttempt(owner, rec, bound); });
 }
 
-void NetworkBEManager::LoginAttempt(rx::Owner owner, std::shared_ptr<LoginPacket> rec, LoginDone done) {
+void NetworkBEManager::LoginAttempt(engine::Lifetime owner, std::shared_ptr<LoginPacket> rec, LoginDone done) {
   // The formed password goes to the service only: the record never holds it, so it is never
   // logged, shown or stored.
   const std::string password = rec->Password.empty() ? FormPassword(rec->Id) : rec->Password;
@@ -104,7 +104,7 @@ void NetworkBEManager::LoginAttempt(rx::Owner owner, std::shared_ptr<LoginPacket
   });
 }
 
-void NetworkBEManager::LoginGuest(rx::Owner owner, LoginDone done, bool retry) {
+void NetworkBEManager::LoginGuest(engine::Lifetime owner, LoginDone done, bool retry) {
   auto bound = Bind(owner, std::move(done));
   if (CheckRetry(retry)) {
     isBusy_ = false;
@@ -136,7 +136,7 @@ void NetworkBEManager::LoginGuest(rx::Owner owner, LoginDone done, bool retry) {
   });
 }
 
-void NetworkBEManager::FinishFederation(LoginType type, int status, rx::Owner owner, const LoginDone& done) {
+void NetworkBEManager::FinishFederation(LoginType type, int status, engine::Lifetime owner, const LoginDone& done) {
   (void)owner;
   isBusy_ = false;
   if (status == 200 || status == 201) {
@@ -149,7 +149,7 @@ void NetworkBEManager::FinishFederation(LoginType type, int status, rx::Owner ow
   }
 }
 
-void NetworkBEManager::LoginGoogle(rx::Owner owner, LoginDone done, bool retry) {
+void NetworkBEManager::LoginGoogle(engine::Lifetime owner, LoginDone done, bool retry) {
   auto bound = Bind(owner, std::move(done));
   if (CheckRetry(retry)) {
     isBusy_ = false;
@@ -175,7 +175,7 @@ void NetworkBEManager::LoginGoogle(rx::Owner owner, LoginDone done, bool retry) 
   }
 }
 
-void NetworkBEManager::LoginFacebook(rx::Owner owner, LoginDone done, bool retry) {
+void NetworkBEManager::LoginFacebook(engine::Lifetime owner, LoginDone done, bool retry) {
   auto bound = Bind(owner, std::move(done));
   if (CheckRetry(retry)) {
     isBusy_ = false;
@@ -219,7 +219,7 @@ std::string NetworkBEManager::GetGoogleTokens() const { return google_ ? google_
 
 void NetworkBEManager::DeleteGuest() { client_->DeleteGuestInfo(); }
 
-void NetworkBEManager::SetNickName(rx::Owner owner, LoginPacket record, LoginDone done) {
+void NetworkBEManager::SetNickName(engine::Lifetime owner, LoginPacket record, LoginDone done) {
   auto bound = Bind(owner, std::move(done));
   auto rec = std::make_shared<LoginPacket>(std::move(record));
   client_->CreateNickname(rec->NickName, [rec, bound](const backend::Result& r) {
@@ -230,7 +230,7 @@ void NetworkBEManager::SetNickName(rx::Owner owner, LoginPacket record, LoginDon
   });
 }
 
-void NetworkBEManager::UserInfo(rx::Owner owner, LoginPacket record, LoginDone done) {
+void NetworkBEManager::UserInfo(engine::Lifetime owner, LoginPacket record, LoginDone done) {
   auto bound = Bind(owner, std::move(done));
   loginState_ = LoginState::UserInfo;
   auto rec = std::make_shared<LoginPacket>(std::move(record));
@@ -259,7 +259,7 @@ void NetworkBEManager::UserInfo(rx::Owner owner, LoginPacket record, LoginDone d
   });
 }
 
-void NetworkBEManager::CustomToFederation(rx::Owner owner, FederationType kind, FederationDone done) {
+void NetworkBEManager::CustomToFederation(engine::Lifetime owner, FederationType kind, FederationDone done) {
   auto bound = Bind(owner, std::move(done));
   // One outcome per request: the link's. The e-mail update that follows a games-services link
   // is only logged.

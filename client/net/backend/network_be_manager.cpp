@@ -33,7 +33,7 @@ void NetworkBEManager::Init(ErrorHandler errorHandler) {
   analytics_ = std::make_unique<backend::AnalyticsClient>(*client_);
   InitFacebook();
   InitGoogle();
-  ObservePatchState().Subscribe([this](const PatchState& state) { OnStatePatch(state); }).AddTo(Owner());
+  ObservePatchState().Subscribe([this](const PatchState& state) { OnStatePatch(state); }).AddTo(this);
   isInit_ = clientSettings && client_->Initialize(*clientSettings);
   // Without a usable client every request still answers (with a failure) from the poll, so
   // no caller waits for ever.

@@ -17,21 +17,21 @@
 
 #include "client/data/account_writer.h"
 #include "client/data/backend_records.h"
+#include "client/data/const.h"
 #include "client/data/login_packet.h"
 #include "client/data/patch_data.h"
+#include "client/data/records.h"
 #include "client/net/backend/backend_packets.h"
 #include "client/net/backend/backend_states.h"
 #include "client/net/backend/rank_records.h"
-#include "client/rules/const.h"
-#include "client/rules/records.h"
 #include "platform/backend/client_settings.h"
-#include "platform/engine/frame_hook.h"
 #include "platform/backend/json.h"
 #include "platform/backend/result.h"
 #include "platform/backend/sign_in_provider.h"
 #include "platform/engine/component.h"
+#include "platform/engine/frame_hook.h"
 #include "platform/rx/observable.h"
-#include "platform/rx/owner.h"
+#include "platform/engine/lifetime.h"
 #include "platform/task/task.h"
 
 namespace backend {
@@ -102,13 +102,13 @@ class NetworkBEManager : public engine::Component, public IAccountWriter {
   backend::AnalyticsClient* Analytics() const { return analytics_.get(); }
 
   // --- Sign-in and the user record ------------------------------------------------------
-  void Login(rx::Owner owner, LoginPacket record, LoginDone done);
-  void LoginGuest(rx::Owner owner, LoginDone done, bool retry = false);
-  void LoginGoogle(rx::Owner owner, LoginDone done, bool retry = false);
-  void LoginFacebook(rx::Owner owner, LoginDone done, bool retry = false);
-  void SetNickName(rx::Owner owner, LoginPacket record, LoginDone done);
-  void UserInfo(rx::Owner owner, LoginPacket record, LoginDone done);
-  void CustomToFederation(rx::Owner owner, FederationType kind, FederationDone done);
+  void Login(engine::Lifetime owner, LoginPacket record, LoginDone done);
+  void LoginGuest(engine::Lifetime owner, LoginDone done, bool retry = false);
+  void LoginGoogle(engine::Lifetime owner, LoginDone done, bool retry = false);
+  void LoginFacebook(engine::Lifetime owner, LoginDone done, bool retry = false);
+  void SetNickName(engine::Lifetime owner, LoginPacket record, LoginDone done);
+  void UserInfo(engine::Lifetime owner, LoginPacket record, LoginDone done);
+  void CustomToFederation(engine::Lifetime owner, FederationType kind, FederationDone done);
   void DeleteGuest();
   bool CheckRetry(bool retry);
   void InitFacebook();
@@ -120,10 +120,10 @@ class NetworkBEManager : public engine::Component, public IAccountWriter {
   backend::LocalSignInProvider* FacebookProvider() const { return facebook_.get(); }
 
   // --- The account's tables ---------------------------------------------------------------
-  void CreateUserDB(rx::Owner owner, LoginPacket record, BoolDone done);
-  void GetAccountInfo(rx::Owner owner, const LoginPacket& record, AccountDone done);
+  void CreateUserDB(engine::Lifetime owner, LoginPacket record, BoolDone done);
+  void GetAccountInfo(engine::Lifetime owner, const LoginPacket& record, AccountDone done);
   void GetMyData(const std::string& table, const std::string& inDate, std::function<void(const backend::Result&)> handler);
-  void InsertUserInfo(rx::Owner owner, LoginPacket record, BoolDone done);
+  void InsertUserInfo(engine::Lifetime owner, LoginPacket record, BoolDone done);
   UserDB GetDefaultUserDB() const;
   std::vector<CardDB> GetDefaultCardDB() const;
   static void SetCardDefaultLevel(CardDB& card, GradeType grade);
@@ -132,11 +132,11 @@ class NetworkBEManager : public engine::Component, public IAccountWriter {
   static std::vector<CharacterSkillDB> GetDefaultSkills(const CharacterData& row);
   std::vector<CharacterDeckDB> GetDefaultDecks(ThemaType theme, int count) const;
   // Writes records[index..] in transactions of at most 10 inserts, one after another.
-  void TrasactionInsert(rx::Owner owner, const std::string& table, std::vector<backend::Json> records, size_t index,
+  void TrasactionInsert(engine::Lifetime owner, const std::string& table, std::vector<backend::Json> records, size_t index,
                         BoolDone done);
   void InsertCharacterDB(const NetworkBE::CharacterDB& record);
-  void UpdateUserDB(rx::Owner owner, WriteDone done);
-  void UpdateCharacterDB(rx::Owner owner, int64_t characterId, WriteDone done);
+  void UpdateUserDB(engine::Lifetime owner, WriteDone done);
+  void UpdateCharacterDB(engine::Lifetime owner, int64_t characterId, WriteDone done);
   std::optional<NetworkBE::CharacterDB> GetCharacterDB(int64_t characterId, const std::vector<std::string>& columns);
   // The account model's writer.
   void UpdateUserDB(const UserDB& record, Completion done) override;
@@ -159,7 +159,7 @@ class NetworkBEManager : public engine::Component, public IAccountWriter {
   static bool SavePatchData(const std::vector<PatchData>& list);
 
   // --- Ranking ----------------------------------------------------------------------------
-  void InitRank(rx::Owner owner, BoolDone done);
+  void InitRank(engine::Lifetime owner, BoolDone done);
   const std::vector<RankElement>& GetRankDLocal(const std::string& title);
   RankElement GetMyRankLocal(const std::string& title) const;
   bool UpdateRankList(const std::string& title);
@@ -173,11 +173,11 @@ class NetworkBEManager : public engine::Component, public IAccountWriter {
   const std::vector<RankDB>& RankTables() const { return rankDB_; }
 
   // --- Server values, notices, chat and posts --------------------------------------------
-  void ServerCheck(rx::Owner owner, std::function<void(const ServerStatusPacket*)> done);
-  void VersionCheck(rx::Owner owner, std::function<void(const VersionCheckPacket*)> done);
+  void ServerCheck(engine::Lifetime owner, std::function<void(const ServerStatusPacket*)> done);
+  void VersionCheck(engine::Lifetime owner, std::function<void(const VersionCheckPacket*)> done);
   // The service's clock; none when it could not be read (after the error path).
-  void ServerTime(rx::Owner owner, std::function<void(std::optional<Const::SystemTime>)> done);
-  void GetNoticeList(rx::Owner owner, std::function<void(const std::vector<NoticeDBData>*)> done);
+  void ServerTime(engine::Lifetime owner, std::function<void(std::optional<Const::SystemTime>)> done);
+  void GetNoticeList(engine::Lifetime owner, std::function<void(const std::vector<NoticeDBData>*)> done);
   const NoticeDBData* GetNotice(int index) const;
   void ConnectChatServer();
   rx::Observable<std::string> ObserveNoticeMsg();
@@ -209,9 +209,9 @@ class NetworkBEManager : public engine::Component, public IAccountWriter {
   void RaiseError(const std::string& operation, const backend::Result& result);
   void RaiseError(const std::string& operation, const std::string& reply);
   std::string FormPassword(const std::string& id) const;
-  void LoginAttempt(rx::Owner owner, std::shared_ptr<LoginPacket> record, LoginDone done);
-  void FinishFederation(LoginType type, int status, rx::Owner owner, const LoginDone& done);
-  void LoadMissingCharacters(rx::Owner owner, UserDB user, std::vector<NetworkBE::CharacterDB> loaded, AccountDone done);
+  void LoginAttempt(engine::Lifetime owner, std::shared_ptr<LoginPacket> record, LoginDone done);
+  void FinishFederation(LoginType type, int status, engine::Lifetime owner, const LoginDone& done);
+  void LoadMissingCharacters(engine::Lifetime owner, UserDB user, std::vector<NetworkBE::CharacterDB> loaded, AccountDone done);
   void StoreAccount(const LoginPacket& record, const UserDB& user, const std::vector<NetworkBE::CharacterDB>& characters);
   backend::Json RowOf(const UserDB& user) const;
   void WriteCharacter(const NetworkBE::CharacterDB& record, WriteDone done);

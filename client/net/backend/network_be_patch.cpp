@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "client/data/csv_serializer.h"
+#include "client/data/file_manager.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
-#include "client/framework/file_manager.h"
 #include "client/net/backend/chart_names.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/backend/client.h"
@@ -245,12 +245,11 @@ bool NetworkBEManager::PushChartData(const std::string& chartName) {
 }
 
 task::Task<void> NetworkBEManager::StartLoadCharts(bool isLanguageChange) {
-  task::CancellationToken token = task::TokenOnDestroy(this);
   patchState_ = PatchState::Loading;
   patchTotalSize_ = static_cast<int32_t>(localPatchList_.size());
   patchSize_ = 0;
   loadedCharts_.clear();
-  co_await task::Delay(0.001, token);
+  co_await task::Delay(0.001, this);
   const std::vector<PatchData> entries = localPatchList_;
   const bool korean = StrMeta::GetLang() == Const::LANG_KOREAN;
   for (const auto& entry : entries) {
@@ -272,8 +271,8 @@ task::Task<void> NetworkBEManager::StartLoadCharts(bool isLanguageChange) {
       patchState_ = PatchState::ForceDownload;
       co_return;
     }
-    co_await task::Delay(0.001, token);
+    co_await task::Delay(0.001, this);
   }
-  co_await task::Delay(0.001, token);
+  co_await task::Delay(0.001, this);
   patchState_ = PatchState::EndLoad;
 }

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <charconv>
 
+#include "client/data/enum_names.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/net/backend/bound.h"
 #include "client/net/backend/network_be_manager.h"
-#include "client/rules/enum_names.h"
 #include "platform/backend/client.h"
 #include "platform/log/log.h"
 
@@ -63,7 +63,7 @@ RankDB* NetworkBEManager::FindRank(const std::string& title) {
   return nullptr;
 }
 
-void NetworkBEManager::InitRank(rx::Owner owner, BoolDone done) {
+void NetworkBEManager::InitRank(engine::Lifetime owner, BoolDone done) {
   auto bound = Bind(owner, std::move(done));
   rankDB_.clear();
   client_->GetRankTableList([this, bound](const backend::Result& r) {

@@ -54,7 +54,7 @@ std::optional<int> NetworkBEManager::CompareVersion(std::string_view a, std::str
   return 0;
 }
 
-void NetworkBEManager::ServerCheck(rx::Owner owner, std::function<void(const ServerStatusPacket*)> done) {
+void NetworkBEManager::ServerCheck(engine::Lifetime owner, std::function<void(const ServerStatusPacket*)> done) {
   auto bound = Bind(owner, std::move(done));
   client_->GetServerStatus([bound](const backend::Result& r) {
     const auto status = r.IsSuccess() ? TextOf(r.ReturnValue(), "serverStatus") : std::nullopt;
@@ -65,7 +65,7 @@ void NetworkBEManager::ServerCheck(rx::Owner owner, std::function<void(const Ser
   });
 }
 
-void NetworkBEManager::VersionCheck(rx::Owner owner, std::function<void(const VersionCheckPacket*)> done) {
+void NetworkBEManager::VersionCheck(engine::Lifetime owner, std::function<void(const VersionCheckPacket*)> done) {
   auto bound = Bind(owner, std::move(done));
   client_->GetLatestVersion([bound](const backend::Result& r) {
     const auto version = r.IsSuccess() ? TextOf(r.ReturnValue(), "version") : std::nullopt;
@@ -79,7 +79,7 @@ void NetworkBEManager::VersionCheck(rx::Owner owner, std::function<void(const Ve
   });
 }
 
-void NetworkBEManager::ServerTime(rx::Owner owner, std::function<void(std::optional<Const::SystemTime>)> done) {
+void NetworkBEManager::ServerTime(engine::Lifetime owner, std::function<void(std::optional<Const::SystemTime>)> done) {
   auto bound = Bind(owner, std::move(done));
   client_->GetServerTime([this, bound](const backend::Result& r) {
     const auto text = r.IsSuccess() ? TextOf(r.ReturnValue(), "utcTime") : std::nullopt;
@@ -90,7 +90,7 @@ void NetworkBEManager::ServerTime(rx::Owner owner, std::function<void(std::optio
   });
 }
 
-void NetworkBEManager::GetNoticeList(rx::Owner owner, std::function<void(const std::vector<NoticeDBData>*)> done) {
+void NetworkBEManager::GetNoticeList(engine::Lifetime owner, std::function<void(const std::vector<NoticeDBData>*)> done) {
   auto bound = Bind(owner, std::move(done));
   if (!noticeDataList_.empty()) return client_->PostToMain([this, bound] { bound(&noticeDataList_); });
   client_->GetNoticeList(10, [this, bound](const backend::Result& r) {
@@ -147,7 +147,7 @@ void NetworkBEManager::ConnectChatServer() {
     if (!join.IsSuccess()) slog::Info("[net] chat join: " + join.ToString());
     client_->PollChat();
     isConnected_ = true;
-    rx::Interval(kChatPollSeconds).Subscribe([this](const int64_t&) { client_->PollChat(); }).AddTo(Owner());
+    rx::Interval(kChatPollSeconds, this).Subscribe([this](const int64_t&) { client_->PollChat(); });
   });
 }
 
@@ -169,7 +169,7 @@ void NetworkBEManager::EnrollRealtimeAlarmReact() {
   if (isAlarmConnected_) return;
   isAlarmConnected_ = true;
   slog::Info("[net] realtime notification channel: posts are read every 300 s");
-  rx::Interval(kPostPollSeconds).Subscribe([this](const int64_t&) {
+  rx::Interval(kPostPollSeconds, this).Subscribe([this](const int64_t&) {
     client_->GetPostList([this](const backend::Result& r) {
       if (!r.IsSuccess()) return slog::Info("[net] post list: " + r.ToString());
       const Json& posts = r.ReturnValue().contains("fromAdmin") ? r.ReturnValue()["fromAdmin"] : Json();
@@ -188,5 +188,5 @@ void NetworkBEManager::EnrollRealtimeAlarmReact() {
       }
       slog::Info("[net] admin posts carry items the client cannot grant; left in the box");
     });
-  }).AddTo(Owner());
+  });
 }

@@ -48,7 +48,7 @@ void NetworkBEManager::GetMyData(const std::string& table, const std::string& in
   client_->GetMyData(table, Json{{UserInDate, inDate}}, 100, std::move(handler));
 }
 
-void NetworkBEManager::CreateUserDB(rx::Owner owner, LoginPacket record, BoolDone done) {
+void NetworkBEManager::CreateUserDB(engine::Lifetime owner, LoginPacket record, BoolDone done) {
   auto bound = Bind(owner, std::move(done));
   GetAccountInfo(owner, record, [this, owner, record, bound](const UserDB* user,
                                                             const std::vector<NetworkBE::CharacterDB>* characters) {
@@ -58,7 +58,7 @@ void NetworkBEManager::CreateUserDB(rx::Owner owner, LoginPacket record, BoolDon
   });
 }
 
-void NetworkBEManager::GetAccountInfo(rx::Owner owner, const LoginPacket& record, AccountDone done) {
+void NetworkBEManager::GetAccountInfo(engine::Lifetime owner, const LoginPacket& record, AccountDone done) {
   auto bound = Bind(owner, std::move(done));
   const std::string inDate = record.InDate;
   GetMyData(TableNameUserInfo, inDate, [this, owner, inDate, bound](const backend::Result& r) {
@@ -84,7 +84,7 @@ void NetworkBEManager::GetAccountInfo(rx::Owner owner, const LoginPacket& record
 // An account whose sign-up stopped between the user row and its character rows (or between
 // two batches of them) gets the missing default rows now, so its sign-in completes. Only
 // missing ids are written, so a batch that was stored but never acknowledged is not doubled.
-void NetworkBEManager::LoadMissingCharacters(rx::Owner owner, UserDB user, std::vector<NetworkBE::CharacterDB> loaded,
+void NetworkBEManager::LoadMissingCharacters(engine::Lifetime owner, UserDB user, std::vector<NetworkBE::CharacterDB> loaded,
                                              AccountDone done) {
   std::set<int64_t> have;
   for (const auto& c : loaded) have.insert(c.CharacterId);
@@ -116,7 +116,7 @@ void NetworkBEManager::StoreAccount(const LoginPacket& record, const UserDB& use
   if (Meta()) Meta()->SetAccount(&account);
 }
 
-void NetworkBEManager::InsertUserInfo(rx::Owner owner, LoginPacket record, BoolDone done) {
+void NetworkBEManager::InsertUserInfo(engine::Lifetime owner, LoginPacket record, BoolDone done) {
   auto bound = Bind(owner, std::move(done));
   UserDB user = GetDefaultUserDB();
   std::vector<NetworkBE::CharacterDB> characters = GetDefaultCharacterDBList();
@@ -134,7 +134,7 @@ void NetworkBEManager::InsertUserInfo(rx::Owner owner, LoginPacket record, BoolD
   });
 }
 
-void NetworkBEManager::TrasactionInsert(rx::Owner owner, const std::string& table, std::vector<Json> records,
+void NetworkBEManager::TrasactionInsert(engine::Lifetime owner, const std::string& table, std::vector<Json> records,
                                         size_t index, BoolDone done) {
   auto bound = Bind(owner, std::move(done));
   if (index >= records.size()) return client_->PostToMain([bound] { bound(true); });
@@ -158,7 +158,7 @@ void NetworkBEManager::InsertCharacterDB(const NetworkBE::CharacterDB& record) {
   });
 }
 
-void NetworkBEManager::UpdateUserDB(rx::Owner owner, WriteDone done) {
+void NetworkBEManager::UpdateUserDB(engine::Lifetime owner, WriteDone done) {
   UpdateUserDB(DataFacade::Account().user(), Bind(owner, std::move(done)));
 }
 
@@ -174,7 +174,7 @@ void NetworkBEManager::UpdateUserDB(const UserDB& record, Completion done) {
   });
 }
 
-void NetworkBEManager::UpdateCharacterDB(rx::Owner owner, int64_t characterId, WriteDone done) {
+void NetworkBEManager::UpdateCharacterDB(engine::Lifetime owner, int64_t characterId, WriteDone done) {
   auto bound = Bind(owner, std::move(done));
   const NetworkBE::CharacterDB* record = DataFacade::Account().GetMyCharacterDB(characterId);
   if (!record) {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "client/rules/avatar_data.h"
-#include "client/rules/enums.h"
+#include "client/data/avatar_data.h"
+#include "client/data/enums.h"
 #include "client/rules/model_timers.h"
 
 class AvatarModel {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 
 class SlotData;
 class SkillBaseModel;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/rules/const.h"
+#include "client/data/const.h"
 
 FieldLineData::FieldLineData(int lineIndex) : LineIndex(lineIndex), Buffs(std::make_shared<BuffContainerData>()) {
   Buffs->Init(nullptr, lineIndex);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "client/data/records.h"
 #include "client/rules/board/buff_container_data.h"
 #include "client/rules/model_timers.h"
-#include "client/rules/records.h"
 
 class SkillBaseModel;
 class SkillRegistry;

@@ -1,8 +1,8 @@
 #include "client/rules/skills/element_skill_model.h"
 
+#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
-#include "client/rules/const.h"
 #include "client/rules/skills/skill_model.h"
 #include "client/rules/skylatch_main.h"
 

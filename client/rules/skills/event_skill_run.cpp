@@ -1,7 +1,7 @@
 // Event skills at the steps of a run and at its end.
+#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
-#include "client/rules/const.h"
 #include "client/rules/skills/event_skill_model.h"
 #include "client/rules/skills/skill_model.h"
 #include "client/rules/skylatch_main.h"

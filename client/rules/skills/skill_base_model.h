@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "client/data/enums.h"
+#include "client/data/records.h"
 #include "client/rules/board/buff_container_data.h"
-#include "client/rules/enums.h"
 #include "client/rules/model_timers.h"
-#include "client/rules/records.h"
 
 class SkylatchMain;
 class SkillModel;

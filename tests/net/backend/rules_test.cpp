@@ -2,7 +2,7 @@
 // taken, analytics parameters, rank sums, chart names and the masked text form of records.
 #include <gtest/gtest.h>
 
-#include "client/framework/file_manager.h"
+#include "client/data/file_manager.h"
 #include "client/net/backend/chart_names.h"
 #include "client/net/backend/network_analytics.h"
 #include "client/net/backend/network_be_manager.h"

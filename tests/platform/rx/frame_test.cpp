@@ -28,9 +28,9 @@ TEST_F(FrameTest, TimersFireOnTheDocumentedFrames) {
   const int64_t n = Frame();
   std::vector<int64_t> every, interval, timer;
   bool timer_done = false;
-  auto a = rx::EveryUpdate().Subscribe([&](int64_t f) { every.push_back(f); });
-  auto b = rx::Interval(0.5).Subscribe([&](int64_t) { interval.push_back(Frame() - n); });
-  auto c = rx::Timer(0.5).Subscribe([&](int64_t) { timer.push_back(Frame() - n); }, [&] { timer_done = true; });
+  auto a = rx::EveryUpdate(engine::Lifetime::Process()).Subscribe([&](int64_t f) { every.push_back(f); });
+  auto b = rx::Interval(0.5, engine::Lifetime::Process()).Subscribe([&](int64_t) { interval.push_back(Frame() - n); });
+  auto c = rx::Timer(0.5, engine::Lifetime::Process()).Subscribe([&](int64_t) { timer.push_back(Frame() - n); }, [&] { timer_done = true; });
   EXPECT_TRUE(every.empty());  // never in the subscribing frame
   Step(90);
   EXPECT_EQ(every.front(), n + 1);
@@ -46,8 +46,8 @@ TEST_F(FrameTest, TimersFireOnTheDocumentedFrames) {
 TEST_F(FrameTest, RealTimeIntervalRunsAtTimeScaleZeroAndScaledOneWaits) {
   engine::Time::SetTimeScale(0);
   int real = 0, scaled = 0;
-  auto a = rx::Interval(0.25, true).Subscribe([&](int64_t) { ++real; });
-  auto b = rx::Timer(0.25).Subscribe([&](int64_t) { ++scaled; });
+  auto a = rx::Interval(0.25, engine::Lifetime::Process(), true).Subscribe([&](int64_t) { ++real; });
+  auto b = rx::Timer(0.25, engine::Lifetime::Process()).Subscribe([&](int64_t) { ++scaled; });
   Step(60);
   EXPECT_EQ(real, 4);
   EXPECT_EQ(scaled, 0);
@@ -58,7 +58,7 @@ TEST_F(FrameTest, RealTimeIntervalRunsAtTimeScaleZeroAndScaledOneWaits) {
 
 TEST_F(FrameTest, LongFrameGivesOneIntervalTickAndKeepsPhase) {
   std::vector<int64_t> ticks;
-  auto a = rx::Interval(0.1).Subscribe([&](int64_t i) { ticks.push_back(i); });
+  auto a = rx::Interval(0.1, engine::Lifetime::Process()).Subscribe([&](int64_t i) { ticks.push_back(i); });
   e.Step(1, 0.35);  // covers three periods: one tick, the missed ones dropped
   EXPECT_EQ(ticks.size(), 1u);
   e.Step(1, 0.06);  // 0.41 passes the next due time 0.4
@@ -158,7 +158,7 @@ TEST_F(FrameTest, AddToDisposesWhenTheObjectIsDestroyed) {
   int hits_a = 0, hits_b = 0, ticks = 0;
   s.Subscribe([&](int) { ++hits_a; }).AddTo(a);
   rx::Disposable kept = s.Subscribe([&](int) { ++hits_b; }).AddTo(b);
-  rx::EveryUpdate().Subscribe([&](int64_t) { ++ticks; }).AddTo(a);
+  rx::EveryUpdate(engine::Lifetime::Process()).Subscribe([&](int64_t) { ++ticks; }).AddTo(a);
   kept.Dispose();  // disposing early is fine; the later destroy does nothing more
   Step();
   s.OnNext(1);
@@ -173,16 +173,31 @@ TEST_F(FrameTest, AddToDisposesWhenTheObjectIsDestroyed) {
   EXPECT_EQ(s.ObserverCount(), 0u);
 
   int late = 0;
-  s.Subscribe([&](int) { ++late; }).AddTo(static_cast<engine::GameObject*>(nullptr));
+  s.Subscribe([&](int) { ++late; }).AddTo(static_cast<engine::GameObject*>(nullptr));  // a null owner has ended
   s.OnNext(3);
   EXPECT_EQ(late, 0);
+}
+
+// Tied to a component, a subscription ends with the component, not only with its object.
+TEST_F(FrameTest, AddToAComponentDisposesWhenOnlyTheComponentIsRemoved) {
+  auto* object = engine::GameObject::Create("Host");
+  auto* component = object->AddComponent<Plain>();
+  rx::Subject<int> s;
+  int hits = 0;
+  s.Subscribe([&](int) { ++hits; }).AddTo(component);
+  s.OnNext(1);
+  engine::Component::Destroy(component);
+  Step();
+  s.OnNext(2);
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(s.ObserverCount(), 0u);
 }
 
 TEST_F(FrameTest, ThrowingSubscriberEndsOnlyItsOwnFrameSubscription) {
   slog::Capture capture;
   int other = 0;
-  auto bad = rx::EveryUpdate().Subscribe([](int64_t) { throw std::runtime_error("handler broke"); });
-  auto good = rx::EveryUpdate().Subscribe([&](int64_t) { ++other; });
+  auto bad = rx::EveryUpdate(engine::Lifetime::Process()).Subscribe([](int64_t) { throw std::runtime_error("handler broke"); });
+  auto good = rx::EveryUpdate(engine::Lifetime::Process()).Subscribe([&](int64_t) { ++other; });
   Step(3);
   EXPECT_EQ(other, 3);
   EXPECT_TRUE(capture.Contains("handler broke"));

@@ -11,9 +11,9 @@ namespace {
 using task_test::FrameProbe;
 using task_test::TaskTest;
 
-task::Task<> ProbedDelay(double seconds, bool* resumed, task::CancellationToken token = {}) {
+task::Task<> ProbedDelay(double seconds, bool* resumed, engine::Lifetime owner = engine::Lifetime::Process()) {
   FrameProbe probe;
-  co_await task::Delay(seconds, token);
+  co_await task::Delay(seconds, owner);
   *resumed = true;
 }
 
@@ -35,7 +35,7 @@ task::Task<> ProbedSource(task::CompletionSource<int> source, bool* resumed) {
   *resumed = true;
 }
 
-// The continuation after a wait under the object's token never runs once the object is gone,
+// The continuation after a wait owned by an object never runs once the object is gone,
 // including when a scene change removes it.
 TEST_F(TaskTest, ContinuationIsDroppedAfterItsObjectIsDestroyed) {
   auto& scenes = engine::SceneManager::Get();
@@ -46,10 +46,10 @@ TEST_F(TaskTest, ContinuationIsDroppedAfterItsObjectIsDestroyed) {
   ASSERT_NE(screen, nullptr);
 
   bool ran = false;
-  ProbedDelay(0.5, &ran, task::TokenOnDestroy(screen)).Forget();
+  ProbedDelay(0.5, &ran, screen).Forget();
   bool ran_direct = false;
   auto* other = engine::GameObject::Create("Other");
-  ProbedDelay(0.5, &ran_direct, task::TokenOnDestroy(other)).Forget();
+  ProbedDelay(0.5, &ran_direct, other).Forget();
   EXPECT_EQ(FrameProbe::alive, 2);
 
   Step(10);
@@ -60,8 +60,9 @@ TEST_F(TaskTest, ContinuationIsDroppedAfterItsObjectIsDestroyed) {
   EXPECT_FALSE(ran_direct);
   EXPECT_EQ(FrameProbe::alive, 0);
 
-  // A token asked for a dead object is cancelled already.
-  EXPECT_TRUE(task::TokenOnDestroy(static_cast<engine::GameObject*>(nullptr)).IsCancellationRequested());
+  // A wait for a dead owner fails at once.
+  auto dead = task::Delay(1, static_cast<engine::GameObject*>(nullptr));
+  EXPECT_TRUE(dead.IsCanceled());
 }
 
 TEST_F(TaskTest, AbandonedTaskIsFreedAndNeverResumes) {

@@ -13,7 +13,7 @@ using task_test::TaskTest;
 
 task::Task<int> Twice(int x, std::vector<std::string>& log) {
   log.push_back("start " + std::to_string(x));
-  co_await task::NextFrame();
+  co_await task::NextFrame(engine::Lifetime::Process());
   log.push_back("resumed " + std::to_string(x));
   co_return x * 2;
 }
@@ -41,7 +41,7 @@ TEST_F(TaskTest, StartsAtOnceAndAwaitsInOrder) {
 }
 
 task::Task<int> FailAfterAFrame(const char* what) {
-  co_await task::NextFrame();
+  co_await task::NextFrame(engine::Lifetime::Process());
   throw std::runtime_error(what);
 }
 
@@ -50,8 +50,8 @@ TEST_F(TaskTest, FailureReachesTheAwaiter) {
   auto body = [&]() -> task::Task<> {  // named: a coroutine lambda's captures live in the lambda
     try {
       co_await FailAfterAFrame("inner broke");
-    } catch (const std::runtime_error& e) {
-      caught = e.what();
+    } catch (const std::runtime_error& err) {
+      caught = err.what();
     }
   };
   auto outer = body();
@@ -69,7 +69,7 @@ TEST_F(TaskTest, ForgetLogsFailuresButNotCancellations) {
     co_return;
   }().Forget();
   task::CancellationTokenSource src;
-  task::Delay(1, src.Token()).Forget();
+  task::Delay(1, engine::Lifetime::Process(), src.Token()).Forget();
   src.Cancel();
   EXPECT_TRUE(capture.Contains("failed before any wait"));
   Step(2);
@@ -112,7 +112,7 @@ TEST_F(TaskTest, CompletionSourceResumesInTheSchedulerPass) {
 TEST_F(TaskTest, WhenAllWaitsForEveryTaskAndKeepsOrder) {
   std::vector<task::Task<int>> list;
   list.push_back([]() -> task::Task<int> {
-    co_await task::Delay(0.1);
+    co_await task::Delay(0.1, engine::Lifetime::Process());
     co_return 1;
   }());
   list.push_back([]() -> task::Task<int> { co_return 2; }());
@@ -126,11 +126,11 @@ TEST_F(TaskTest, WhenAllWaitsForEveryTaskAndKeepsOrder) {
   // A failure does not cut the others short: the slow one still finishes first.
   bool slow_finished = false;
   auto slow = [&]() -> task::Task<> {
-    co_await task::Delay(0.5);
+    co_await task::Delay(0.5, engine::Lifetime::Process());
     slow_finished = true;
   };
   auto failing = []() -> task::Task<> {
-    co_await task::NextFrame();
+    co_await task::NextFrame(engine::Lifetime::Process());
     throw std::runtime_error("one failed");
   };
   auto mixed = task::WhenAll(slow(), failing());

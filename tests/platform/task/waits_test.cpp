@@ -37,12 +37,12 @@ TEST_F(TaskTest, WaitsEndOnTheDocumentedFrame) {
     int64_t frames_after;  // counted from the starting frame N
   };
   std::vector<Case> cases{
-      {"Delay(0.5)", [] { return task::Delay(0.5); }, 30},
-      {"Delay(1/60)", [] { return task::Delay(1.0 / 60.0); }, 1},
-      {"Delay(0)", [] { return task::Delay(0); }, 1},
-      {"Delay(-1)", [] { return task::Delay(-1); }, 1},
-      {"real Delay(0.5)", [] { return task::Delay(0.5, true); }, 30},
-      {"NextFrame", [] { return task::NextFrame(); }, 1},
+      {"Delay(0.5)", [] { return task::Delay(0.5, engine::Lifetime::Process()); }, 30},
+      {"Delay(1/60)", [] { return task::Delay(1.0 / 60.0, engine::Lifetime::Process()); }, 1},
+      {"Delay(0)", [] { return task::Delay(0, engine::Lifetime::Process()); }, 1},
+      {"Delay(-1)", [] { return task::Delay(-1, engine::Lifetime::Process()); }, 1},
+      {"real Delay(0.5)", [] { return task::Delay(0.5, engine::Lifetime::Process(), true); }, 30},
+      {"NextFrame", [] { return task::NextFrame(engine::Lifetime::Process()); }, 1},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,7 +68,7 @@ struct DelayOnFirstUpdate : engine::Component {
   void Update() override {
     if (t.Valid()) return;
     *start = engine::Time::FrameCount();
-    t = Record([] { return task::Delay(0.5); }, *out);
+    t = Record([] { return task::Delay(0.5, engine::Lifetime::Process()); }, *out);
   }
 };
 
@@ -88,11 +88,11 @@ TEST_F(TaskTest, DelayTimerAndTweenEndTogether) {
   Step();
   int64_t timer_frame = 0, tween_frame = 0;
   Outcome delay;
-  auto a = rx::Timer(0.5).Subscribe([&](int64_t) { timer_frame = Frame(); });
-  auto b = tween::Stream(0.5f).Subscribe([&](float p) {
+  auto a = rx::Timer(0.5, engine::Lifetime::Process()).Subscribe([&](int64_t) { timer_frame = Frame(); });
+  auto b = tween::Stream(0.5f, engine::Lifetime::Process()).Subscribe([&](float p) {
     if (p == 1.0f) tween_frame = Frame();
   });
-  auto t = Record([] { return task::Delay(0.5); }, delay);
+  auto t = Record([] { return task::Delay(0.5, engine::Lifetime::Process()); }, delay);
   Step(31);
   EXPECT_EQ(timer_frame, *delay.frame);
   EXPECT_EQ(tween_frame, *delay.frame);
@@ -101,8 +101,8 @@ TEST_F(TaskTest, DelayTimerAndTweenEndTogether) {
 TEST_F(TaskTest, TimeScaleZeroHoldsScaledDelaysButNotRealOnes) {
   engine::Time::SetTimeScale(0);
   Outcome scaled, real;
-  auto a = Record([] { return task::Delay(1); }, scaled);
-  auto b = Record([] { return task::Delay(1, true); }, real);
+  auto a = Record([] { return task::Delay(1, engine::Lifetime::Process()); }, scaled);
+  auto b = Record([] { return task::Delay(1, engine::Lifetime::Process(), true); }, real);
   Step(60);
   EXPECT_TRUE(real.frame.has_value());
   Step(120);
@@ -118,7 +118,7 @@ TEST_F(TaskTest, CancellationEndsTheWaitWithOperationCanceled) {
   // Cancelled during the wait: noticed in the next scheduler pass.
   task::CancellationTokenSource during;
   Outcome a;
-  auto ta = Record([&] { return task::Delay(1, during.Token()); }, a);
+  auto ta = Record([&] { return task::Delay(1, engine::Lifetime::Process(), during.Token()); }, a);
   Step(10);
   during.Cancel();
   const int64_t cancelled_at = Frame();
@@ -130,13 +130,13 @@ TEST_F(TaskTest, CancellationEndsTheWaitWithOperationCanceled) {
   task::CancellationTokenSource before;
   before.Cancel();
   Outcome b;
-  auto tb = Record([&] { return task::Delay(1, before.Token()); }, b);
+  auto tb = Record([&] { return task::Delay(1, engine::Lifetime::Process(), before.Token()); }, b);
   EXPECT_TRUE(b.canceled);
 
   // Cancelled in the frame the time is up, before the pass: the last check still catches it.
   task::CancellationTokenSource last;
   Outcome c;
-  auto tc = Record([&] { return task::Delay(0.5, last.Token()); }, c);
+  auto tc = Record([&] { return task::Delay(0.5, engine::Lifetime::Process(), last.Token()); }, c);
   Step(29);
   struct CancelInUpdate : engine::Component {
     task::CancellationTokenSource source;
@@ -148,7 +148,7 @@ TEST_F(TaskTest, CancellationEndsTheWaitWithOperationCanceled) {
 
   // The failure is an exception the awaiting task sees; an uncaught one faults the task.
   task::CancellationTokenSource src;
-  auto plain = task::Delay(1, src.Token());
+  auto plain = task::Delay(1, engine::Lifetime::Process(), src.Token());
   src.Cancel();
   Step();
   EXPECT_TRUE(plain.IsCanceled());
@@ -157,7 +157,7 @@ TEST_F(TaskTest, CancellationEndsTheWaitWithOperationCanceled) {
 
 TEST_F(TaskTest, WaitUntilChecksAtOnceThenEachFrame) {
   bool flag = true;
-  auto now = task::WaitUntil([&] { return flag; });
+  auto now = task::WaitUntil([&] { return flag; }, engine::Lifetime::Process());
   EXPECT_TRUE(now.IsDone());
 
   flag = false;
@@ -168,7 +168,7 @@ TEST_F(TaskTest, WaitUntilChecksAtOnceThenEachFrame) {
         return task::WaitUntil([&] {
           ++checks;
           return flag;
-        });
+        }, engine::Lifetime::Process());
       },
       later);
   Step(5);
@@ -180,7 +180,7 @@ TEST_F(TaskTest, WaitUntilChecksAtOnceThenEachFrame) {
   auto broken = task::WaitUntil([&]() -> bool {
     if (checks > 6) throw std::runtime_error("predicate broke");
     return false;
-  });
+  }, engine::Lifetime::Process());
   Step();
   EXPECT_TRUE(broken.IsFaulted());
 }

@@ -86,7 +86,7 @@ class StreamTest : public ::testing::Test {
 TEST_F(StreamTest, ShapeIsZeroThenOneValuePerFrameThenExactlyOne) {
   e.Step(2, 1.0 / 60);
   const int64_t n = engine::Time::FrameCount();
-  auto d = Record(tween::Stream(0.1f));
+  auto d = Record(tween::Stream(0.1f, engine::Lifetime::Process()));
   e.Step(10, 1.0 / 60);
   ASSERT_EQ(samples.size(), 7u);
   for (size_t i = 0; i < samples.size(); ++i) {
@@ -98,7 +98,7 @@ TEST_F(StreamTest, ShapeIsZeroThenOneValuePerFrameThenExactlyOne) {
 }
 
 TEST_F(StreamTest, UnevenFramesAndZeroDuration) {
-  auto d = Record(tween::Stream(1.0f));
+  auto d = Record(tween::Stream(1.0f, engine::Lifetime::Process()));
   e.Step(1, 0.3);
   e.Step(1, 0.5);
   e.Step(1, 0.5);  // would pass 1: clipped to exactly 1
@@ -110,7 +110,7 @@ TEST_F(StreamTest, UnevenFramesAndZeroDuration) {
 
   samples.clear();
   completed = false;
-  auto z = Record(tween::Stream(0));
+  auto z = Record(tween::Stream(0, engine::Lifetime::Process()));
   e.Step(1, 1.0 / 60);
   ASSERT_EQ(samples.size(), 2u);
   EXPECT_EQ(samples[0].value, 0.0f);
@@ -152,7 +152,7 @@ TEST_F(StreamTest, InactiveOwnerWaitsAndDeadOwnerEnds) {
 
 TEST_F(StreamTest, MappedTweenEndsOnTheTarget) {
   std::vector<float> values;
-  auto d = tween::Tween(0.15f, 1.0f, 0.935f, Curve::InCubic).Subscribe([&](float v) { values.push_back(v); });
+  auto d = tween::Tween(0.15f, 1.0f, 0.935f, Curve::InCubic, engine::Lifetime::Process()).Subscribe([&](float v) { values.push_back(v); });
   e.Step(9, 1.0 / 60);
   ASSERT_EQ(values.size(), 10u);
   EXPECT_FLOAT_EQ(values.front(), 1.0f);

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "client/rules/enum_names.h"
+#include "client/data/enum_names.h"
 #include "client/rules/skills/skill_model.h"
 
 namespace {

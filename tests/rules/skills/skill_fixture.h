@@ -3,9 +3,9 @@
 // play them through their echo and reach the board, the slots and the live skills.
 #include <gtest/gtest.h>
 
+#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
-#include "client/rules/const.h"
 #include "client/rules/skills/skill_model.h"
 #include "tests/support/match_harness.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <random>
 
-#include "client/rules/const.h"
+#include "client/data/const.h"
 
 namespace skill_match {
 

@@ -31,9 +31,8 @@ void GaugeSliderWithText::StartTimer(int64_t minMs, int64_t maxMs) {
   SetSlider(0, static_cast<float>(TimerLimit), 0, "0");
   prevTick = MatchClock::Now();
   Weak<GaugeSliderWithText> self(this);
-  dispose = rx::EveryUpdate().Subscribe([self](const int64_t&) {
+  dispose = rx::EveryUpdate(this).Subscribe([self](const int64_t&) {
     auto* s = self.Get();
-    if (!s) return;
     const int64_t now = MatchClock::Now();
     s->TimerCount.SetValue(std::min(s->TimerCount.Value() + now - s->prevTick, s->TimerLimit));
     if (auto* slider = s->slider_Gauge.Get()) {
@@ -44,7 +43,6 @@ void GaugeSliderWithText::StartTimer(int64_t minMs, int64_t maxMs) {
     if (s->TimerCount.Value() >= s->TimerLimit) s->EndTimer();
     s->prevTick = now;
   });
-  dispose.AddTo(Owner());
 }
 
 void GaugeSliderWithText::EndTimer() {
@@ -55,5 +53,5 @@ void GaugeSliderWithText::EndTimer() {
 
 rx::Observable<bool> GaugeSliderWithText::IsDoneObserver() {
   Weak<GaugeSliderWithText> self(this);
-  return rx::Watch(this, [self] { return self.Alive() && self->isDone.Value(); });
+  return rx::Watch(this, [self] { return self->isDone.Value(); });
 }

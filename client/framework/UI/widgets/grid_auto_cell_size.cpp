@@ -20,16 +20,11 @@ void GridAutoCellSize::Awake() {
     originHeight = p->GetTransform().Size().y;
   }
   Weak<GridAutoCellSize> self(this);
-  // Tied to the object: the timer ends with it instead of running for the whole process.
-  rx::Interval(0.1)
-      .Subscribe([self](const int64_t&) {
-        auto* s = self.Get();
-        if (!s) return;
-        if (auto* p = s->parent.Get()) s->AfterGrid.SetValue(p->GetTransform().SizeDelta());
-      })
-      .AddTo(Owner());
-  rx::Watch(this, [self] { return self.Alive() ? self->AfterGrid.Value() : Vec2{}; }).Subscribe([self](const Vec2&) {
-    if (auto* s = self.Get(); s && s->parent.Alive()) s->SetDynamicGrid();
+  rx::Interval(0.1, this).Subscribe([self](const int64_t&) {
+    if (auto* p = self->parent.Get()) self->AfterGrid.SetValue(p->GetTransform().SizeDelta());
+  });
+  rx::Watch(this, [self] { return self->AfterGrid.Value(); }).Subscribe([self](const Vec2&) {
+    if (self->parent.Alive()) self->SetDynamicGrid();
   });
 }
 

@@ -13,9 +13,7 @@ void PushedButton::Start() {
   if (auto* b = PushButton.Get()) b->OnClick().Connect([self] {
       if (auto* s = self.Get(); s && self.Alive()) s->OnClickPushButton();
     });
-  rx::Watch(this, [self] { return self.Alive() && self->IsPushed.Value(); }).Subscribe([self](const bool& pushed) {
-    if (auto* s = self.Get()) s->UpdatePushed(pushed);
-  });
+  rx::Watch(this, [self] { return self->IsPushed.Value(); }).Subscribe([self](const bool& pushed) { self->UpdatePushed(pushed); });
 }
 
 void PushedButton::OnClickPushButton() {

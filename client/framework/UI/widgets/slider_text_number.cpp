@@ -8,13 +8,12 @@ void SliderTextNumber::Start() {
   numberText = Owner()->GetComponent<engine::ui::Text>();
   Weak<SliderTextNumber> self(this);
   rx::Watch(this, [self] {
-    auto* s = self.Get();
-    auto* sl = s ? s->slider.Get() : nullptr;
+    auto* sl = self->slider.Get();
     return sl ? sl->Value() : 0.f;
   }).Subscribe([self](const float& value) {
     auto* s = self.Get();
-    auto* sl = s ? s->slider.Get() : nullptr;
-    auto* t = s ? s->numberText.Get() : nullptr;
+    auto* sl = s->slider.Get();
+    auto* t = s->numberText.Get();
     if (!sl || !t) return;
     const double x = s->reverse ? sl->MaxValue() - value : value;
     const double divisor = s->percent > 0 ? static_cast<double>(s->percent) : 1.0;  // no division by zero

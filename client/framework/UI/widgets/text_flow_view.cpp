@@ -16,9 +16,8 @@ void TextFlowView::Awake() {
 void TextFlowView::StartFlow() {
   dispose.Dispose();
   Weak<TextFlowView> self(this);
-  dispose = rx::Interval(engine::Time::DeltaTime()).Subscribe([self](const int64_t&) {
+  dispose = rx::Interval(engine::Time::DeltaTime(), this).Subscribe([self](const int64_t&) {
     auto* s = self.Get();
-    if (!s) return;
     const float dt = static_cast<float>(engine::Time::DeltaTime());
     for (auto& w : s->FlowLists) {
       auto* o = w.Get();
@@ -33,5 +32,4 @@ void TextFlowView::StartFlow() {
       o->GetTransform().SetLocalPosition(wrap ? engine::Vec3{s->jumpPos.x, s->jumpPos.y, 0} : p);
     }
   });
-  dispose.AddTo(Owner());
 }

@@ -6,7 +6,7 @@ using engine::Weak;
 
 rx::Observable<bool> ToggleBox::ObserveEveryValueChanged() {
   Weak<ToggleBox> self(this);
-  return rx::Watch(this, [self] { return self.Alive() && self->isOn.Value(); });
+  return rx::Watch(this, [self] { return self->isOn.Value(); });
 }
 
 void ToggleBox::Start() {

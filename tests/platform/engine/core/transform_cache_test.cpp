@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"PlainRootMoves", [](Nodes& n) { n.plain[0]->GetTransform().SetLocalPosition({100, 50, 0}); }},
         ChangeCase{"PlainMiddleScales", [](Nodes& n) { n.plain[1]->GetTransform().SetLocalScale({2, 2, 2}); }},
         ChangeCase{"PlainParentBecomesRect", [](Nodes& n) { n.plain[2]->GetTransform().SetSizeDelta({300, 200}); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TransformCacheSteps, StaysRightOverSuccessiveChanges) {
   // Changes one level apart in turn, each read in between, so a node cleaned by one read must

@@ -209,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          Change::DestroySelf, Change::DestroyParent, Change::ReparentSelfToRoot,
                                          Change::MoveChildOut, Change::MoveSiblingIn, Change::DeactivateSelf,
                                          Change::DeactivateParent)),
-    [](const auto& info) {
-      return std::string(Name(std::get<0>(info.param))) + "_" + Name(std::get<1>(info.param));
+    [](const auto& p) {
+      return std::string(Name(std::get<0>(p.param))) + "_" + Name(std::get<1>(p.param));
     });
 
 class TeardownTest : public ::testing::Test {

@@ -106,6 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutChange{"NestedGroupSetting", [](Fixture& f, auto&) { f.nested_group->padding.top = 30; }, true},
         LayoutChange{"GrandchildAdded", [](Fixture& f, auto&) { GameObject::Create("deep", f.nested); }, true},
         LayoutChange{"CachesOff", [](Fixture&, auto&) { engine::SetCachesEnabled(false); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

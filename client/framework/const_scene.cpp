@@ -1,0 +1,13 @@
+// The menu scene switch. Framework code (it stops the sound player and releases the scene's
+// assets), declared with the other constants.
+#include "client/data/const.h"
+#include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/facade_manager.h"
+#include "client/framework/sound_manager.h"
+#include "platform/engine/scene_manager.h"
+
+void Const::LoadScene(std::string_view sceneName) {
+  if (FacadeManager::Sound) FacadeManager::Sound->Clear();
+  GResourceManager::ResetCache();
+  engine::SceneManager::Get().LoadScene(std::string(sceneName));
+}
