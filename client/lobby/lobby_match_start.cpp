@@ -35,5 +35,7 @@ void LobbyMatchStart::ShowMatchingUI() {
 void LobbyMatchStart::Init() {
   if (initOverlay) return initOverlay();
   if (LobbyMatchingPresenter::instance.Get()) return;
+  // The overlay's template needs its component class, or it would stand there unmanaged.
+  LobbyMatchingPresenter::RegisterType();
   if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::Create()) overlay->Init();
 }

@@ -19,14 +19,12 @@ namespace {
 
 class LobbyMatchTest : public LobbyScreenTest {
  protected:
-  void BeforeStart() override { NetworkRelayManager::Register(); }
   void SetUp() override {
     LobbyScreenTest::SetUp();
     DataFacade::Account().SetWriter(&backend_);
   }
   void TearDown() override {
     DataFacade::Account().SetWriter(nullptr);
-    fw_test::RegisterFakeNetworkManagers();
     LobbyScreenTest::TearDown();
   }
   void Seconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }

@@ -12,6 +12,7 @@
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/UI/popup_manager.h"
 #include "client/lobby/popup_lobby.h"
+#include "client/net/relay/network_relay_manager.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/platform/engine/render/screen_util.h"
 
@@ -63,8 +64,13 @@ class LobbyScreenTest : public fw_test::FrameworkTest, public ::testing::WithPar
     engine::SceneManager::Get().LoadSceneNow("SceneMain");
     Step(30);
   }
-  // Managers a test wants in place of the fakes, installed before the client starts.
-  virtual void BeforeStart() {}
+  // The real relay manager, which the lobby's matchmaking overlay works with, in place of the
+  // framework tests' fake (no relay address, so nothing connects).
+  void BeforeStart() { NetworkRelayManager::Register(); }
+  void TearDown() override {
+    fw_test::RegisterFakeNetworkManagers();
+    FrameworkTest::TearDown();
+  }
   bool Kor() const { return GetParam() == 23; }
   std::string Lang() const { return Kor() ? "kor" : "eng"; }
   PopupLobby* Lobby() const { return dynamic_cast<PopupLobby*>(FacadeManager::Popup->GetPopup(PopupStyle::Lobby)); }

@@ -37,6 +37,10 @@ TEST_P(LobbyScreenTest, HomePage) {
   EXPECT_EQ(lobby->Top->txt_Gold->GetText(), "12,500");
   const Rgba tab = screen_.At(540, 30);
   EXPECT_GT(tab.b, 120) << tab.r << "," << tab.g << "," << tab.b;
+  // The idle matchmaking overlay shows nothing: no cancel button over the menu bar, no
+  // minimise button over the dia counter.
+  EXPECT_LT(screen_.At(440, 100).r, 120) << "cancel button";
+  EXPECT_LT(screen_.At(980, 1840).b, 200) << "minimise button";
 }
 
 TEST_P(LobbyScreenTest, DeckPage) {

@@ -53,7 +53,8 @@ void NetworkRelayManager::Register() {
 }
 
 NetworkRelayManager* NetworkRelayManager::Instance() {
-  return static_cast<NetworkRelayManager*>(FacadeManager::NetRelay.Get());
+  // Null when another relay manager (a test's stand-in) is installed.
+  return dynamic_cast<NetworkRelayManager*>(FacadeManager::NetRelay.Get());
 }
 
 NetworkRelayManager::NetworkRelayManager() = default;
