@@ -60,14 +60,16 @@ void MatchHarness::Start() {
     if (!playingAction_) PlayNextAction();
   };
   timers_->Watch<StateRun>([this] { return main_->GetStateRun(); }, [this](const StateRun& s) { OnStateObserved(s); });
-  timers_->Watch<StateAvatar>([this] { return main_->BattleField().avatar.state(); },
-                              [this](const StateAvatar& s) { OnAvatarState(s); });
+  if (!externalBoard)
+    timers_->Watch<StateAvatar>([this] { return main_->BattleField().avatar.state(); },
+                                [this](const StateAvatar& s) { OnAvatarState(s); });
   timers_->EveryFrame([this] {
     EndCheck();
-    SyncSlotSkills();
+    if (!externalBoard) SyncSlotSkills();
     return true;
   });
   main_->Play();
+  if (onStarted) onStarted();
   Step();  // the presenters' watches take their first look
 }
 
@@ -107,7 +109,7 @@ void MatchHarness::OnUseCard(const UseCardPacket& p) {
                           card->fieldType == FieldType::Creature);
   if (boardUnit) {
     side.UseCard(p.instantId, p.cardId, p.itemId, p.lineIndex, p.lineSlotIndex);
-    RegisterUnitSkills(p.instantId);
+    if (!externalBoard) RegisterUnitSkills(p.instantId);
   } else {
     main_->ActionCard().AddActionCard(
         p.racesType, p.cardId, CardActionType::UseCardAction, p.lineIndex, p.lineSlotIndex, p.itemId,
@@ -170,13 +172,23 @@ void MatchHarness::OnPlayRun(const PlayRunPacket& p) {
         });
         break;
       }
-      case StateRun::OpenServer: OpenServer(p.creatureId); break;
+      case StateRun::OpenServer:
+        if (externalBoard && board.openServer)
+          board.openServer(p.creatureId);
+        else
+          OpenServer(p.creatureId);
+        break;
       case StateRun::CrashFirewall:
         main_->BattleField().CrashFirewall();
         main_->RunnerSlot().CrashFirewall(p.itemId);
         break;
       case StateRun::BreakFirewall:
-      case StateRun::GiveUpFirewall: BreakFirewall(p.lineIndex, p.stageIndex, p.crashSkills, p.result == 1); break;
+      case StateRun::GiveUpFirewall:
+        if (externalBoard && board.breakFirewall)
+          board.breakFirewall(p.lineIndex, p.stageIndex, p.crashSkills, p.result == 1);
+        else
+          BreakFirewall(p.lineIndex, p.stageIndex, p.crashSkills, p.result == 1);
+        break;
       case StateRun::GameOver:
         if (p.result == static_cast<int>(RacesType::Runner) || p.result == static_cast<int>(RacesType::Demon))
           main_->GameOver(static_cast<RacesType>(p.result));
@@ -206,6 +218,7 @@ void MatchHarness::OnBattlePass(const BattlePassPacket& p) {
 
 void MatchHarness::OnStateObserved(StateRun s) {
   observedStates.push_back(s);
+  if (externalBoard && board.stateRun) board.stateRun(s);
   auto& runner = main_->Runner();
   switch (s) {
     case StateRun::BattleFirewall: {
@@ -217,8 +230,12 @@ void MatchHarness::OnStateObserved(StateRun s) {
         auto c = weak.lock();
         if (!c || main_->GetStateRun() != StateRun::BattleFirewall) return;
         auto& r = main_->Runner();
-        if (script.giveUpBattle) {
-          r.ActionFirewallBreak(*c, main_->RunnerSlot().SelectSlotId, c->GetActiveSkillList(), true);
+        // With a real board the break reports a win unless the Runner ran away, so the
+        // dialog runs away from a battle its device cannot win.
+        auto device = main_->RunnerSlot().GetDeviceSlotDataById(main_->RunnerSlot().SelectSlotId);
+        const bool hopeless = externalBoard && !(device && device->Power >= c->Power);
+        if (script.giveUpBattle || hopeless) {
+          r.ActionFirewallBreak(*c, main_->RunnerSlot().SelectSlotId, externalBoard ? std::vector<int64_t>{} : c->GetActiveSkillList(), true);
           return;
         }
         SendRun(StateRun::BreakReadyFirewall);

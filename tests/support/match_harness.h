@@ -62,6 +62,17 @@ class MatchHarness {
   std::vector<int64_t> runnerDeckIds, demonDeckIds;
   // Every run state the presenter observed, in order (one per frame at most).
   std::vector<StateRun> observedStates;
+  // Set before Start: the board's steps (avatar, access, skills of units and slots, server
+  // opening, firewall break) are left to a real board presenter reached through these hooks.
+  bool externalBoard = false;
+  struct BoardHooks {
+    std::function<void(StateRun)> stateRun;
+    std::function<void(int64_t)> openServer;
+    std::function<void(int, int, const std::vector<int64_t>&, bool)> breakFirewall;
+  } board;
+  // Runs once the match is loaded and playing, before the first frame (a board presenter
+  // subscribes here, as it does once the hand has loaded).
+  std::function<void()> onStarted;
 
  private:
   // Receivers (the match presenter).

@@ -1,0 +1,72 @@
+#pragma once
+// Base of both hands: picks one card (a second touch plays a card that needs no target),
+// exchanges SP for credit, shows the credit and the SP overflow gauge, and mirrors the card
+// plays the match applies. The hand only selects; the board decides where a card goes.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/board/board_enums.h"
+#include "client/board/hand/hand_links.h"
+#include "client/board/hand/hand_view.h"
+#include "client/data/enums.h"
+#include "platform/engine/component.h"
+#include "platform/rx/reactive_property.h"
+
+class CardData;
+class PlayCardView;
+class PlayerData;
+class SelectCardInfoView;
+class SkylatchMain;
+
+class HandPresenter : public engine::Component {
+ public:
+  static constexpr const char* soundGainCredit = "ingame_change_ap";
+
+  const char* TypeName() const override { return "HandPresenter"; }
+
+  engine::Weak<HandView> Hand;
+  engine::Weak<SelectCardInfoView> CardInfoView;  // optional
+  rx::ReactiveProperty<int64_t> SelectCardId{-1};
+  rx::ReactiveProperty<int64_t> SelectSlotId{-1};
+
+  virtual void Init(SkylatchMain* mainGame, HandBoardLink* board, HandHudLink* hud);
+  virtual void StartGame();
+  virtual void InitObservable();
+  virtual void Show() {}
+  virtual void Hide() {}
+  virtual void SetStateRun(StateRun state) { (void)state; }
+  virtual void SelectedCard(const std::vector<PlayCardView*>& cardViews, int64_t id);
+  virtual void UnSelectedCard() {}
+  virtual void UseCard(int64_t selectCardId, int selectLine, int selectSlotLine, int64_t touchSlotID,
+                       std::function<void()> endAction);
+  virtual void UseCardAnimation(int64_t selectCardId) { (void)selectCardId; }
+  virtual void SetAccessHand(AccessHandPanelLink* accessHandView) { m_AccessHandView = accessHandView; }
+  virtual void UpdateGainCredit(int ap);
+  virtual void ObservableCardView(const std::vector<PlayCardView*>& cardViews);
+
+  void ShowInfo(int64_t id);
+  void ActionGainCredit();
+
+  // What the board presenters call.
+  void ShowDisableCardPick(bool show);
+  void ShowEventLineRemoveImg(bool show);
+  engine::GameObject* ViewObject() { return Owner(); }
+  int PrevMana() const { return prevMana; }
+
+ protected:
+  PlayerData& HomePlayer();
+  std::string Text(const char* id) const;
+  void PlaySfx(const char* name);
+  void FloatingText(const char* id);
+  // Every frame's sample of a value, for as long as the hand lives.
+  template <class Getter, class Fn>
+  void WatchValue(Getter getter, Fn fn);
+
+  SkylatchMain* m_MainGame = nullptr;
+  HandBoardLink* m_Board = nullptr;
+  HandHudLink* m_Hud = nullptr;
+  AccessHandPanelLink* m_AccessHandView = nullptr;
+  int prevMana = -1;
+};

@@ -1,0 +1,102 @@
+#include "client/board/presenter/field_presenter.h"
+
+#include "client/board/lane/field_event_line_view.h"
+#include "client/board/lane/field_line_ui_view.h"
+#include "client/board/presenter/board_glue.h"
+#include "client/board/presenter/field_view.h"
+#include "client/framework/UI/pointer_trigger.h"
+#include "client/data/const.h"
+#include "client/rules/match_charts.h"
+#include "client/rules/skylatch_main.h"
+#include "platform/engine/templates/component_registry.h"
+
+FieldPresenter::FieldPresenter() = default;
+
+FieldPresenter* BoardPresenterOf(const engine::Component* component) {
+  return component && component->Owner() ? component->Owner()->GetComponentInParent<FieldPresenter>() : nullptr;
+}
+
+RacesType FieldPresenter::HomeRace() const { return m_MainGame ? m_MainGame->GetHomeInfluence() : RacesType::None; }
+
+HudLink* FieldPresenter::Hud() const { return m_Manager ? m_Manager->Hud() : nullptr; }
+
+std::string FieldPresenter::CardModelPath(int64_t cardId) const {
+  if (!m_MainGame) return {};
+  const CardData* row = m_MainGame->Charts().GetDefaultCard(cardId);
+  if (!row || row->modelPath.empty()) return {};
+  return "Modeling/Character/" + row->modelPath + ".prefab";
+}
+
+void FieldPresenter::Init(FieldView* view, MatchPresenterLink* manager, SkylatchMain* mainGame) {
+  Owner()->SetActive(true);
+  fieldView_ = view;
+  m_Manager = manager;
+  m_MainGame = mainGame;
+}
+
+void FieldPresenter::InitHandPresenter(HandLink* hand) {
+  hand_ = hand;
+  // Nothing on the board follows touches or the model until the hand has loaded.
+  ObservableAddFieldObject();
+  ObservableSelectLine();
+  ObservableSelectCard();
+  ObservableRun();
+  for (auto* c : Owner()->GetComponents<engine::Component>())
+    if (auto* effects = dynamic_cast<FieldEffectLink*>(c)) effects->ObservableEvent();
+}
+
+BoardLinks* FieldPresenter::SlotLinks() {
+  if (!links_) links_ = std::make_shared<BoardLinks>(this);
+  return links_.get();
+}
+
+void FieldPresenter::InitHandPresenter(HandPresenter* hand) {
+  handAdapter_ = std::make_shared<HandAdapter>(hand);
+  InitHandPresenter(static_cast<HandLink*>(handAdapter_.get()));
+}
+
+void FieldPresenter::ObservableSelectLine() {
+  if (!fieldView_) return;
+  auto click = [this](auto* widget, std::function<void()> fn) {
+    if (widget) OnClick(widget->Owner(), this, std::move(fn));
+  };
+  for (int i = 0; i < Const::MAX_BATTLEFIELD_LINE; ++i) {
+    if (FieldLineUIView* ui = fieldView_->UILine(i)) {
+      click(ui->TouchServer, [this, i] { OnClickServer(i); });
+      click(ui->TouchFirewall, [this, i] { OnClickFirewall(i); });
+      click(ui->LineArrow, [this, i] { ActionSelectLine(i); });
+    }
+    if (i >= static_cast<int>(fieldView_->FieldEventViewList.size())) continue;
+    FieldEventLineView* ev = fieldView_->FieldEventViewList[static_cast<size_t>(i)];
+    if (!ev) continue;
+    click(ev->TouchLine, [this, i] { OnClickEventLine(i); });
+    click(ev->TouchKeep, [this, i] { OnClickEventSlot(i, 0); });
+    for (size_t j = 0; j < ev->TouchSlotList.size(); ++j)
+      click(ev->TouchSlotList[j], [this, i, j] { OnClickEventSlot(i, static_cast<int>(j)); });
+    click(ev->BackGround, [this] { HideSubWindow(true, true); });
+  }
+}
+
+void FieldPresenter::OnClickEventLine(int lineIndex) {
+  if (fieldView_) fieldView_->ShowEventCardTouchGuide(false, false, false);
+  if (hand_) hand_->ShowEventLineRemoveImg(false);
+  ActionUseCard(SelectCardId.Value(), lineIndex, -1);
+}
+
+void FieldPresenter::OnClickEventSlot(int lineIndex, int slotIndex) {
+  if (fieldView_) fieldView_->ShowEventCardTouchGuide(false, false, false);
+  ActionUseCard(SelectCardId.Value(), lineIndex, slotIndex);
+}
+
+void FieldPresenter::SelectCard(int64_t cardId) { SelectCardId.SetValue(cardId); }
+
+bool FieldPresenter::IsSpeakingClient() const {
+  if (m_Manager && (m_Manager->IsTraining() || m_Manager->IsSolo())) return true;
+  return HomeRace() == RacesType::Runner;
+}
+
+void FieldPresenter::EndGame() {
+  HideSubWindow(true, true);
+  AvatarState(StateAvatar::End);
+  if (fieldView_) fieldView_->ShowEventCardTouchGuide(false, false, false);
+}

@@ -1,0 +1,4 @@
+list(APPEND SKYLATCH_BOARD_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/slot_dummy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/element_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/slot_view.cpp)

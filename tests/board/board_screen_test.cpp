@@ -1,0 +1,75 @@
+// The board of each side in a mid-match state, drawn offscreen; the frames are kept under
+// $SKYLATCH_BUILD_DIR/screenshots/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "client/board/lane/field_line_object_view.h"
+#include "client/board/lane/field_object_view.h"
+#include "tests/board/board_scene.h"
+#include "tests/platform/engine/render/screen_util.h"
+
+namespace {
+
+using namespace harness_cards;
+using testutil::Rgba;
+
+class BoardScreenTest : public ::testing::TestWithParam<RacesType> {
+ protected:
+  BoardScene scene_{GetParam()};
+  testutil::Screen screen_;
+};
+
+TEST_P(BoardScreenTest, MidMatchBoard) {
+  const bool runner = GetParam() == RacesType::Runner;
+  MatchHarness& h_ = scene_.h;
+  TowerFieldView* view = scene_.view;
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->ObjectLines.size(), 5u);
+  ASSERT_EQ(view->UILines.size(), 5u);
+  scene_.Start();
+  auto& demon = h_.Main().Demon();
+  ASSERT_TRUE(h_.Main().Runner().ActionUseCard(kFire, -1, -1));
+  h_.StepSeconds(0.1);
+  // Servers at several stages: a guarded core, a core behind an asleep creature, a treasure
+  // behind two creatures, a lone trap, an empty lane.
+  ASSERT_TRUE(demon.ActionUseCard(kCore, 0, -1));
+  ASSERT_TRUE(demon.ActionUseCard(kFireWall, 0, -1));
+  ASSERT_TRUE(demon.ActiveObject(h_.Board().GetCreature(0, 0).get()));
+  ASSERT_TRUE(demon.ActionUseCard(kCore, 1, -1));
+  ASSERT_TRUE(demon.ActionUseCard(kWaterWall, 1, -1));
+  ASSERT_TRUE(demon.ActionUseCard(kTreasure, 2, -1));
+  ASSERT_TRUE(demon.ActionUseCard(kEarthWall, 2, -1));
+  ASSERT_TRUE(demon.ActionUseCard(kFireWall, 2, -1));
+  ASSERT_TRUE(demon.ActiveObject(h_.Board().GetCreature(2, 1).get()));
+  ASSERT_TRUE(demon.ActionUseCard(kTrap, 3, -1));
+  h_.StepSeconds(1.5);
+  // A run in progress on lane 0.
+  ASSERT_TRUE(h_.Main().Runner().ActionStartRun(0));
+  ASSERT_TRUE(h_.RunUntil([&] { return h_.Main().GetStateRun() == StateRun::BattleFirewall; }, 30));
+  h_.StepSeconds(0.5);
+
+  // Every placed object is on its lane.
+  EXPECT_NE(view->Line(0)->Server(), nullptr);
+  EXPECT_EQ(view->Line(2)->FirewallCount(), 2);
+  EXPECT_NE(view->Line(2)->Firewalls()[1], nullptr);
+  EXPECT_EQ(view->Line(4)->Server(), nullptr);
+  ASSERT_NE(view->Line(0)->Server(), nullptr);
+  EXPECT_NE(view->Line(0)->Server()->Model(), nullptr) << "the server model";
+
+  screen_.Render();
+  screen_.Save(runner ? "board_runner_midmatch" : "board_demon_midmatch");
+  // The backdrop's navy between the lanes.
+  const Rgba gap = screen_.At(1078, 1500);
+  EXPECT_LT(gap.r, 80);
+  EXPECT_GT(gap.b, gap.r);
+  // The server pads carry the opponent colour's rim on every lane with a server.
+  EXPECT_GT(screen_.CountNot(gap, 20, 1380, 200, 1560), 200) << "lane 0's server";
+  EXPECT_GT(screen_.CountNot(gap, 20, 1100, 200, 1250), 200) << "lane 0's firewall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, BoardScreenTest, ::testing::Values(RacesType::Runner, RacesType::Demon),
+                         [](const auto& side) { return side.param == RacesType::Runner ? "Runner" : "Demon"; });
+
+}  // namespace

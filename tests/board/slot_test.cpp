@@ -1,0 +1,228 @@
+// The slot strip: places taken and packed around a dissolve, loads that overlap removals,
+// selection, and the element panel's badges, slots and open/close timing.
+#include <gtest/gtest.h>
+
+#include "client/board/slot/element_view.h"
+#include "client/board/slot/slot_dummy.h"
+#include "client/board/slot/slot_view.h"
+#include "client/rules/board/slot_data.h"
+#include "platform/task/waits.h"
+#include "tests/board/board_fixture.h"
+
+namespace {
+
+using namespace board_test;
+
+// Slot objects built in place of the template, one frame after the ask (as a load is).
+class TestStrip : public SlotView {
+ public:
+  task::Task<SlotDummy*> LoadDummy(std::string key, engine::GameObject* parent) override {
+    keys.push_back(key);
+    engine::Weak<engine::GameObject> p(parent);
+    co_await task::Delay(loadSeconds, engine::Lifetime::Process());
+    engine::GameObject* o = Rect("Slot", p.Get());
+    auto* touch = o->AddComponent<engine::ui::Image>();
+    SlotDummy* slot = nullptr;
+    if (key.find("Enterprise") != std::string::npos) slot = o->AddComponent<EnterpriseSlotDummy>();
+    else slot = o->AddComponent<RunnerSlotDummy>();
+    slot->TouchBox = touch;
+    co_return slot;
+  }
+  std::vector<std::string> keys;
+  double loadSeconds = 0.02;
+};
+
+class SlotStripTest : public BoardTestBase {
+ protected:
+  void SetUp() override {
+    BoardTestBase::SetUp();
+    engine::GameObject* o = Rect("Strip", root_);
+    strip = o->AddComponent<TestStrip>();
+    for (int i = 0; i < 3; ++i) strip->SlotPlaces.emplace_back(Rect("Place" + std::to_string(i), o, {100.f + 150 * i, 100}));
+    strip->Init(&board, true);
+  }
+  std::shared_ptr<DeviceSlotData> Device(int64_t instantId) {
+    const CardData& card = h.Env().cards.at(harness_cards::kTool);
+    return std::make_shared<DeviceSlotData>(instantId, &card, 0, 1);
+  }
+  int PlaceOf(int64_t instantId) {
+    for (size_t i = 0; i < strip->SlotPlaces.size(); ++i)
+      for (SlotDummy* s : strip->Slots())
+        if (s->m_SlotData->InstantId == instantId && s->Owner()->Parent() == strip->SlotPlaces[i].Get() &&
+            s->Owner()->ActiveSelf())
+          return static_cast<int>(i);
+    return -1;
+  }
+  TestStrip* strip = nullptr;
+};
+
+TEST_F(SlotStripTest, MiddleRemovalDissolvesInPlaceThenPacks) {
+  auto a = Device(1), b = Device(2), c = Device(3);
+  for (auto& d : {a, b, c}) strip->Add(RacesType::Runner, d);
+  h.Step(3);
+  ASSERT_EQ(strip->Slots().size(), 3u);
+  EXPECT_EQ(strip->GetNextSlotPlace(), nullptr);
+  strip->Remove(RacesType::Runner, b);
+  h.StepSeconds(1.0);
+  EXPECT_EQ(PlaceOf(2), 1) << "dissolving in place";
+  EXPECT_EQ(PlaceOf(3), 2);
+  EXPECT_EQ(strip->GetNextSlotPlace(), nullptr) << "the dissolving object still counts";
+  h.StepSeconds(0.6);
+  EXPECT_EQ(PlaceOf(2), -1);
+  EXPECT_EQ(PlaceOf(3), 1);
+  EXPECT_EQ(strip->GetNextSlotPlace(), strip->SlotPlaces[2].Get());
+}
+
+TEST_F(SlotStripTest, AddDuringDissolveTakesTheNextPlaceThenPacks) {
+  auto a = Device(1), b = Device(2), c = Device(3);
+  strip->Add(RacesType::Runner, a);
+  strip->Add(RacesType::Runner, b);
+  h.Step(3);
+  strip->Remove(RacesType::Runner, a);
+  h.StepSeconds(0.5);
+  strip->Add(RacesType::Runner, c);
+  h.Step(3);
+  EXPECT_EQ(PlaceOf(3), 2);
+  h.StepSeconds(1.2);
+  EXPECT_EQ(PlaceOf(2), 0);
+  EXPECT_EQ(PlaceOf(3), 1);
+}
+
+TEST_F(SlotStripTest, OverlappingLoadsKeepOrderAndARemovedLoadIsDropped) {
+  strip->loadSeconds = 0.1;
+  auto a = Device(1), b = Device(2), c = Device(3);
+  strip->Add(RacesType::Runner, a);
+  strip->Add(RacesType::Runner, b);
+  strip->Remove(RacesType::Runner, a);  // before its object exists
+  strip->Add(RacesType::Runner, c);
+  h.StepSeconds(0.3);
+  ASSERT_EQ(strip->Slots().size(), 2u);
+  EXPECT_EQ(PlaceOf(2), 0);
+  EXPECT_EQ(PlaceOf(3), 1);
+  EXPECT_EQ(strip->GetNextSlotPlace(), strip->SlotPlaces[2].Get());
+}
+
+TEST_F(SlotStripTest, AFourthDeviceDuringADissolveWaitsUnseenForAPlace) {
+  auto a = Device(1), b = Device(2), c = Device(3), d = Device(4);
+  for (auto& x : {a, b, c}) strip->Add(RacesType::Runner, x);
+  h.Step(3);
+  strip->Remove(RacesType::Runner, a);
+  strip->Add(RacesType::Runner, d);
+  h.Step(3);
+  EXPECT_EQ(PlaceOf(4), -1);
+  h.StepSeconds(1.6);
+  EXPECT_EQ(PlaceOf(4), 2);
+}
+
+TEST_F(SlotStripTest, DemonDeviceBuildsDemonObjectsAndSelectionByInstance) {
+  strip->Add(RacesType::Demon, Device(7));
+  strip->Add(RacesType::Demon, Device(8));
+  h.Step(3);
+  ASSERT_EQ(strip->keys.size(), 2u);
+  EXPECT_EQ(strip->keys[0], "InGame/FieldObject/EnterpriseSlotDummy.prefab");
+  auto slots = strip->Slots();
+  strip->SelectSlot(8);
+  EXPECT_FALSE(slots[0]->IsSelected());
+  EXPECT_TRUE(slots[1]->IsSelected());
+  strip->SelectSlot(99);
+  EXPECT_TRUE(slots[1]->IsSelected()) << "an unknown id changes nothing";
+  strip->SelectSlot(-1);
+  EXPECT_FALSE(slots[1]->IsSelected());
+  // A tap publishes the instance id; a long press opens the card's info at the hand.
+  Tap(slots[0]->TouchBox->Owner());
+  EXPECT_EQ(board.selectedDevice, 7);
+}
+
+class ElementPanelTest : public BoardTestBase {
+ protected:
+  void SetUp() override {
+    BoardTestBase::SetUp();
+    engine::GameObject* o = Rect("Strip", root_);
+    strip = o->AddComponent<SlotView>();
+    engine::GameObject* e = Rect("Elements", o);
+    panel = e->AddComponent<ElementView>();
+    panel->Btn_ShowDetail = Rect("Show", e)->AddComponent<engine::ui::Image>();
+    panel->Btn_HideDetail = Rect("Hide", e)->AddComponent<engine::ui::Image>();
+    panel->Touch_Show = Rect("Touch", e)->AddComponent<engine::ui::Image>();
+    panel->ElementHolder = Rect("Cluster", e);
+    for (int i = 0; i < 4; ++i) {
+      engine::GameObject* holder = Rect("Holder" + std::to_string(i), e);
+      panel->SlotHolders.emplace_back(holder);
+      panel->movingPosList.emplace_back(Rect("Open" + std::to_string(i), e, {100.f * i, 300}));
+      auto* slot = Rect("Slot", holder)->AddComponent<SlotDummy>();
+      slot->Active = Rect("Art", slot->Owner())->AddComponent<engine::ui::RawImage>();
+      slot->Power = Rect("PowerIcon", slot->Owner())->AddComponent<engine::ui::Image>();
+      slot->TouchBox = Rect("TouchBox", slot->Owner())->AddComponent<engine::ui::Image>();
+      panel->Slots.emplace_back(slot);
+      auto* badge = Rect("Badge", e)->AddComponent<ElementSlotView>();
+      badge->img_Element = badge->Owner()->AddComponent<engine::ui::Image>();
+      badge->txt_ElementPower = Rect("Power", badge->Owner())->AddComponent<engine::ui::Text>();
+      panel->ElementSlotViews.emplace_back(badge);
+    }
+    for (int i = 0; i < 3; ++i) strip->SlotPlaces.emplace_back(Rect("Place", o, {100.f + 150 * i, 100}));
+    strip->ElementView_ = panel;
+    strip->Init(&board, true);
+  }
+  std::shared_ptr<DeviceSlotData> Element(int64_t cardId, int64_t instantId) {
+    auto d = std::make_shared<DeviceSlotData>(instantId, nullptr, 0, 1);
+    d->ActiveElement(instantId, h.Env().cards.at(cardId), 0);
+    return d;
+  }
+  SlotView* strip = nullptr;
+  ElementView* panel = nullptr;
+};
+
+TEST_F(ElementPanelTest, BadgeFollowsPowerAndDimsWhenEmptied) {
+  auto fire = Element(harness_cards::kFire, 11);
+  fire->Power = 3;
+  strip->Add(RacesType::Runner, fire);
+  h.Step(3);
+  auto* badge = panel->ElementSlotViews[0].Get();
+  EXPECT_EQ(badge->txt_ElementPower->GetText(), "3");
+  EXPECT_FLOAT_EQ(badge->img_Element->Alpha(), 1.f);
+  EXPECT_TRUE(panel->Slots[0]->Active->Owner()->ActiveSelf());
+  fire->Power = 5;
+  h.Step();
+  EXPECT_EQ(badge->txt_ElementPower->GetText(), "5");
+  strip->Remove(RacesType::Runner, fire);
+  EXPECT_FLOAT_EQ(badge->img_Element->Alpha(), 0.25f);
+  EXPECT_FALSE(badge->txt_ElementPower->Owner()->ActiveSelf());
+  EXPECT_FALSE(panel->Slots[0]->Active->Owner()->ActiveSelf());
+  // An emptied slot keeps its record but a long press no longer opens the removed card.
+  fire->RemoveElement();
+  Press(panel->Slots[0]->TouchBox->Owner(), 1.2);
+  EXPECT_TRUE(board.infoShown.empty());
+}
+
+TEST_F(ElementPanelTest, ElementsOutsideThePanelAreIgnored) {
+  for (ElementType e : {ElementType::Dark, ElementType::None}) {
+    auto d = Element(harness_cards::kDark, 12);
+    d->Card.firewallType = e;
+    strip->Add(RacesType::Runner, d);
+    strip->Remove(RacesType::Runner, d);
+  }
+  h.Step(2);
+  for (auto& b : panel->ElementSlotViews) EXPECT_FLOAT_EQ(b->img_Element->Alpha(), 0.25f);
+}
+
+TEST_F(ElementPanelTest, OpenTakesThreeTenthsAndBlocksHideMeanwhile) {
+  const float x0 = strip->SlotPlaces[0]->GetTransform().LocalPosition().x;
+  strip->ShowDetail();
+  EXPECT_FALSE(panel->IsShowDetail());
+  h.StepSeconds(0.15);
+  strip->HideDetail();  // still opening: does nothing
+  EXPECT_TRUE(panel->IsAnimated());
+  h.StepSeconds(0.2);
+  EXPECT_TRUE(panel->IsShowDetail());
+  EXPECT_TRUE(panel->Btn_HideDetail->Owner()->ActiveSelf());
+  EXPECT_FALSE(panel->Btn_ShowDetail->Owner()->ActiveSelf());
+  EXPECT_FALSE(panel->ElementHolder->ActiveSelf());
+  EXPECT_NEAR(strip->SlotPlaces[0]->GetTransform().LocalPosition().x, x0 - 130.f, 0.5f);
+  strip->HideDetail();
+  h.StepSeconds(0.35);
+  EXPECT_FALSE(panel->IsOpen());
+  EXPECT_TRUE(panel->ElementHolder->ActiveSelf());
+  EXPECT_NEAR(strip->SlotPlaces[0]->GetTransform().LocalPosition().x, x0, 0.5f);
+}
+
+}  // namespace
