@@ -10,6 +10,7 @@
 #include "apps/game/instance_lock.h"
 #include "apps/game/services.h"
 #include "client/framework/scenes.h"
+#include "client/lobby/scene_lobby.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/install.h"
 #include "client/net/backend/network_be_manager.h"
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
   NetworkBEManager::quitApplication = [&app] { app.Quit(); };
   NetworkRelayManager::Register();
   RegisterScenes();
+  RegisterLobby();
   RegisterTitle();
   PopupIntro::startupNotice = services.Notice();
   int rc = 0;

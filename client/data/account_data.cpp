@@ -201,6 +201,18 @@ void AccountData::RollBackMoney(PriceType priceType, int32_t cost) {
   if (priceType == PriceType::Coin) AddCoin(cost, nullptr);
 }
 
+void AccountData::ApplyUserChange(const std::function<void(UserDB&)>& apply, std::function<void(UserDB&)> revert,
+                                  std::function<void(bool)> done) {
+  apply(user());
+  SetCoin(user().Inventory.GetCoin());
+  SetDia(user().Inventory.GetDiamond());
+  WriteUser(std::move(revert), [this, done = std::move(done)](bool ok) {
+    SetCoin(user().Inventory.GetCoin());
+    SetDia(user().Inventory.GetDiamond());
+    if (done) done(ok);
+  });
+}
+
 void AccountData::UpdateUserDB() {
   WriteUser(nullptr, [](bool ok) { slog::Info(std::string("[Account] UpdateUserDB ") + (ok ? "done" : "failed")); });
 }

@@ -70,6 +70,10 @@ class AccountData : public AccountRecords {
   bool UseCoin(int32_t amount, std::function<void(bool)> action);
   void AddCoinDia(int32_t coin, int32_t dia);
   void RollBackMoney(PriceType priceType, int32_t cost);
+  // Several fields of the user record changed as one operation with one write: `apply` now,
+  // `revert` when the write fails; `done` gets the result after the counters are refreshed.
+  void ApplyUserChange(const std::function<void(UserDB&)>& apply, std::function<void(UserDB&)> revert,
+                       std::function<void(bool)> done);
   int32_t Coin() const { return gold_.Value(); }
   void SetCoin(int32_t value) { gold_.SetValue(value < 0 ? 0 : value); }
   int32_t Dia() const { return dia_.Value(); }

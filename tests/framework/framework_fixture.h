@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 #include <filesystem>
 #include <memory>
@@ -55,6 +56,10 @@ inline std::filesystem::path ContentDir() {
   return c ? std::filesystem::path(c) : std::filesystem::path("content");
 }
 
+// The scenes of the subsystems above the framework a test binary brings (the lobby's
+// "SceneMain"); set by a static initialiser of a file linked into that binary.
+inline std::function<void()> registerAppScenes;
+
 class FrameworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,6 +75,9 @@ class FrameworkTest : public ::testing::Test {
     GResourceManager::ResetForTests();
     Singleton<DataFacade>::ResetInstance();
     IntroErrorMsg().clear();
+    // Install hooks outlive a test; a fixture that wants the backend installs it again.
+    FacadeManager::attachBackend = nullptr;
+    FacadeManager::attachAnalytics = nullptr;
     StrMeta::SetLang(10);
     engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
     RegisterFrameworkComponents();
@@ -95,6 +103,7 @@ class FrameworkTest : public ::testing::Test {
   // "SceneIntro" (or another registered scene) built and its first frame run.
   void StartAt(const std::string& scene) {
     RegisterScenes();
+    if (registerAppScenes) registerAppScenes();
     engine::SceneManager::Get().LoadSceneNow(scene);
     Step(2);
   }

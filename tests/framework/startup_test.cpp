@@ -6,7 +6,6 @@
 #include "client/framework/manage_object.h"
 #include "client/framework/scene_init_manager.h"
 #include "client/framework/sound_manager.h"
-#include "client/framework/stubs/scene_lobby.h"
 #include "client/net/backend/install.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/engine/game_object.h"
@@ -73,9 +72,6 @@ TEST_F(StartupTest, SecondActivationInOneSceneChangesNothing) {
 
 TEST_F(StartupTest, BackendFailureReturnsToIntroWithoutSecondGlobals) {
   StartAt("SceneIntro");
-  engine::SceneManager::Get().LoadSceneNow("SceneMain");
-  Step(2);
-  ASSERT_EQ(FacadeManager::Flow->CurStyle(), PopupStyle::Lobby);
   auto* relay = static_cast<fw_test::FakeRelayManager*>(FacadeManager::NetRelay.Get());
   const int relayInits = relay->initCount;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "client/framework/data_facade.h"
+#include "client/framework/lobby_error_msg.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
-#include "client/framework/stubs/popup_lobby.h"
 #include "client/net/relay/local_ticks.h"
 #include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/match_link.h"
@@ -52,7 +52,8 @@ void NetworkRelayManager::Register() {
 }
 
 NetworkRelayManager* NetworkRelayManager::Instance() {
-  return static_cast<NetworkRelayManager*>(FacadeManager::NetRelay.Get());
+  // Null when another relay manager (a test's stand-in) is installed.
+  return dynamic_cast<NetworkRelayManager*>(FacadeManager::NetRelay.Get());
 }
 
 NetworkRelayManager::NetworkRelayManager() = default;
@@ -379,7 +380,7 @@ void NetworkRelayManager::HandleState(StateMatchType state) {
       return;
     case StateMatchType::EndGame: Disconnect(); return;
     case StateMatchType::LoadFail:
-      PopupLobby::ERROR_MSG = "MSG_NETWORK_GAME_CANCLE";
+      LobbyErrorMsg::ERROR_MSG = "MSG_NETWORK_GAME_CANCLE";
       Send("CloseInGame", std::nullopt);
       return;
     case StateMatchType::GameOut:

@@ -5,7 +5,7 @@
 
 #include "client/data/matching_data.h"
 #include "client/framework/data_facade.h"
-#include "client/framework/stubs/popup_lobby.h"
+#include "client/framework/lobby_error_msg.h"
 #include "client/net/relay/network_relay_extensions.h"
 #include "platform/engine/scene_manager.h"
 #include "tests/net/relay/relay_net_fixture.h"
@@ -154,7 +154,7 @@ TEST_P(StateHandlerTest, Calls) {
     tokens.push_back(demon->Client()->RegisterReceiver(name, [&master](const relay::RpcCall& call) { master.push_back(call.name); }));
     tokens.push_back(runner->Client()->RegisterReceiver(name, [&other](const relay::RpcCall& call) { other.push_back(call.name); }));
   }
-  PopupLobby::ERROR_MSG.clear();
+  LobbyErrorMsg::ERROR_MSG.clear();
   NetworkRelayManager* acting = c.onMaster ? demon : runner;
   acting->IsTraining = c.training;
   if (c.state == StateMatchType::GameOut) acting->GameOut(c.cause);
@@ -163,7 +163,7 @@ TEST_P(StateHandlerTest, Calls) {
   EXPECT_EQ(master, c.heardByMaster);
   EXPECT_EQ(other, c.heardByOther);
   if (c.state == StateMatchType::LoadFail) {
-    EXPECT_EQ(PopupLobby::ERROR_MSG, "MSG_NETWORK_GAME_CANCLE");
+    EXPECT_EQ(LobbyErrorMsg::ERROR_MSG, "MSG_NETWORK_GAME_CANCLE");
   }
   if (c.state == StateMatchType::EndGame) {
     EXPECT_EQ(acting->State(), StateMatchType::None);

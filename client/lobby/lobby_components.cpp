@@ -1,0 +1,102 @@
+#include "client/lobby/lobby_components.h"
+
+#include "client/lobby/card_tile.h"
+#include "client/lobby/lobby_deck_presenter.h"
+#include "client/lobby/lobby_home_presenter.h"
+#include "client/lobby/lobby_menu_presenter.h"
+#include "client/lobby/lobby_page_presenter.h"
+#include "client/lobby/lobby_top_presenter.h"
+#include "client/lobby/popup_lobby.h"
+#include "client/lobby/popup_sub_lobby_card_info.h"
+#include "client/lobby/popup_sub_lobby_character_info.h"
+#include "platform/engine/templates/component_registry.h"
+
+void RegisterLobbyComponents() {
+  auto& r = engine::ComponentRegistry::Get();
+  r.Register<PopupLobby>("PopupLobby")
+      .BindExplicit("Canvas", &PopupLobby::Canvas)
+      .Bind("tf_Window", &PopupLobby::tf_Window)
+      .Bind("Top", &PopupLobby::Top, "TopBar")
+      .Bind("Menu", &PopupLobby::Menu, "MenuBar")
+      .Bind("Pager", &PopupLobby::Pager, "Pages")
+      .Bind("Home", &PopupLobby::Home, "Page_Home")
+      .Bind("DeckPage", &PopupLobby::DeckPage, "Page_Deck")
+      .Bind("txt_ShopTitle", &PopupLobby::txt_ShopTitle)
+      .Bind("txt_ShopSoon", &PopupLobby::txt_ShopSoon);
+  r.Register<LobbyTopPresenter>("LobbyTopPresenter")
+      .Bind("txt_Nick", &LobbyTopPresenter::txt_Nick)
+      .Bind("txt_Level", &LobbyTopPresenter::txt_Level)
+      .Bind("txt_Gold", &LobbyTopPresenter::txt_Gold)
+      .Bind("txt_Dia", &LobbyTopPresenter::txt_Dia);
+  r.Register<LobbyMenuPresenter>("LobbyMenuPresenter")
+      .Bind("btn_Shop", &LobbyMenuPresenter::btn_Shop)
+      .Bind("btn_Home", &LobbyMenuPresenter::btn_Home)
+      .Bind("btn_Deck", &LobbyMenuPresenter::btn_Deck)
+      .Bind("txt_Shop", &LobbyMenuPresenter::txt_Shop)
+      .Bind("txt_Home", &LobbyMenuPresenter::txt_Home)
+      .Bind("txt_Deck", &LobbyMenuPresenter::txt_Deck)
+      .Bind("img_Active", &LobbyMenuPresenter::img_Active);
+  r.Register<LobbyPagePresenter>("LobbyPagePresenter")
+      .Bind("page_Shop", &LobbyPagePresenter::page_Shop, "Page_Shop")
+      .Bind("page_Home", &LobbyPagePresenter::page_Home, "Page_Home")
+      .Bind("page_Deck", &LobbyPagePresenter::page_Deck, "Page_Deck");
+  r.Register<LobbyHomePresenter>("LobbyHomePresenter")
+      .Bind("txt_CharName", &LobbyHomePresenter::txt_CharName)
+      .Bind("txt_CharStyle", &LobbyHomePresenter::txt_CharStyle)
+      .Bind("txt_Race", &LobbyHomePresenter::txt_Race)
+      .Bind("img_Portrait", &LobbyHomePresenter::img_Portrait)
+      .Bind("img_Race", &LobbyHomePresenter::img_Race)
+      .Bind("btn_Play", &LobbyHomePresenter::btn_Play)
+      .Bind("btn_Training", &LobbyHomePresenter::btn_Training)
+      .Bind("txt_Play", &LobbyHomePresenter::txt_Play)
+      .Bind("txt_Training", &LobbyHomePresenter::txt_Training)
+      .BindExplicit("widgets", &LobbyHomePresenter::widgets);
+  r.Register<LobbyDeckPresenter>("LobbyDeckPresenter")
+      .Bind("txt_Title", &LobbyDeckPresenter::txt_Title)
+      .Bind("txt_Support", &LobbyDeckPresenter::txt_Support)
+      .Bind("txt_Average", &LobbyDeckPresenter::txt_Average)
+      .Bind("txt_Standby", &LobbyDeckPresenter::txt_Standby)
+      .Bind("Characters", &LobbyDeckPresenter::Characters)
+      .Bind("Slots", &LobbyDeckPresenter::Slots)
+      .Bind("Standby", &LobbyDeckPresenter::Standby)
+      .BindExplicit("presets", &LobbyDeckPresenter::presets);
+  r.Register<CardTile>("CardTile")
+      .Bind("img_Frame", &CardTile::img_Frame)
+      .Bind("img_Icon", &CardTile::img_Icon)
+      .Bind("txt_Cost", &CardTile::txt_Cost)
+      .Bind("txt_Name", &CardTile::txt_Name)
+      .Bind("txt_Level", &CardTile::txt_Level)
+      .Bind("txt_Progress", &CardTile::txt_Progress)
+      .Bind("img_Gauge", &CardTile::img_Gauge)
+      .Bind("obj_Support", &CardTile::obj_Support)
+      .Bind("txt_Support", &CardTile::txt_Support)
+      .Bind("obj_Empty", &CardTile::obj_Empty);
+  r.Register<PopupSubLobbyCardInfo>("PopupSubLobbyCardInfo")
+      .BindExplicit("Canvas", &PopupSubLobbyCardInfo::Canvas)
+      .Bind("tf_Window", &PopupSubLobbyCardInfo::tf_Window)
+      .Bind("TileHolder", &PopupSubLobbyCardInfo::TileHolder)
+      .Bind("btn_LevelUp", &PopupSubLobbyCardInfo::btn_LevelUp)
+      .Bind("btn_Close", &PopupSubLobbyCardInfo::btn_Close)
+      .Bind("txt_Name", &PopupSubLobbyCardInfo::txt_Name)
+      .Bind("txt_Grade", &PopupSubLobbyCardInfo::txt_Grade)
+      .Bind("txt_Desc", &PopupSubLobbyCardInfo::txt_Desc)
+      .Bind("txt_Story", &PopupSubLobbyCardInfo::txt_Story)
+      .Bind("txt_Stats", &PopupSubLobbyCardInfo::txt_Stats)
+      .Bind("txt_LevelUp", &PopupSubLobbyCardInfo::txt_LevelUp)
+      .Bind("txt_Close", &PopupSubLobbyCardInfo::txt_Close);
+  r.Register<PopupSubLobbyCharacterInfo>("PopupSubLobbyCharacterInfo")
+      .BindExplicit("Canvas", &PopupSubLobbyCharacterInfo::Canvas)
+      .Bind("tf_Window", &PopupSubLobbyCharacterInfo::tf_Window)
+      .Bind("img_Portrait", &PopupSubLobbyCharacterInfo::img_Portrait)
+      .Bind("img_Race", &PopupSubLobbyCharacterInfo::img_Race)
+      .Bind("txt_Name", &PopupSubLobbyCharacterInfo::txt_Name)
+      .Bind("txt_Style", &PopupSubLobbyCharacterInfo::txt_Style)
+      .Bind("txt_Race", &PopupSubLobbyCharacterInfo::txt_Race)
+      .Bind("txt_Desc", &PopupSubLobbyCharacterInfo::txt_Desc)
+      .Bind("txt_Skills", &PopupSubLobbyCharacterInfo::txt_Skills)
+      .Bind("txt_Buy", &PopupSubLobbyCharacterInfo::txt_Buy)
+      .Bind("txt_Owned", &PopupSubLobbyCharacterInfo::txt_Owned)
+      .Bind("txt_Close", &PopupSubLobbyCharacterInfo::txt_Close)
+      .Bind("btn_Buy", &PopupSubLobbyCharacterInfo::btn_Buy)
+      .Bind("btn_Close", &PopupSubLobbyCharacterInfo::btn_Close);
+}

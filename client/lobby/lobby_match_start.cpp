@@ -1,0 +1,41 @@
+#include "client/lobby/lobby_match_start.h"
+
+#include "client/net/relay/lobby_matching_presenter.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/log/log.h"
+
+std::string LobbyMatchStart::SceneOf(InGameLoading kind) {
+  switch (kind) {
+    case InGameLoading::Training: return "SceneTraining";
+    case InGameLoading::Tutorial: return "SceneTutorial";
+    default: return "SceneIngame";
+  }
+}
+
+bool LobbyMatchStart::IsAnimProgress() {
+  if (isAnimProgress) return isAnimProgress();
+  LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+  return overlay && overlay->isAnimProgress;
+}
+
+void LobbyMatchStart::LoadingStart(InGameLoading kind, bool isFullLoad) {
+  if (loadingStart) return loadingStart(kind, isFullLoad);
+  if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get())
+    return overlay->LoadingStart(kind, isFullLoad);
+  InGameLoadingState::SetLoadingState(kind);
+  engine::SceneManager::Get().LoadScene(SceneOf(kind));
+}
+
+void LobbyMatchStart::ShowMatchingUI() {
+  if (showMatchingUI) return showMatchingUI();
+  if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) return overlay->ShowMatchingUI();
+  slog::Warn("[Lobby] no matchmaking overlay: search not started");
+}
+
+void LobbyMatchStart::Init() {
+  if (initOverlay) return initOverlay();
+  if (LobbyMatchingPresenter::instance.Get()) return;
+  // The overlay's template needs its component class, or it would stand there unmanaged.
+  LobbyMatchingPresenter::RegisterType();
+  if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::Create()) overlay->Init();
+}

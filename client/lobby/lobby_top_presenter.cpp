@@ -1,0 +1,16 @@
+#include "client/lobby/lobby_top_presenter.h"
+
+#include "client/data/account_data.h"
+#include "client/framework/data_facade.h"
+#include "client/lobby/card_tile_texts.h"
+#include "client/lobby/lobby_view_util.h"
+
+void LobbyTopPresenter::Refresh() {
+  AccountData& account = DataFacade::Account();
+  const UserDB& user = account.user();
+  const std::string& nick = account.loginData().NickName;
+  lobby_view::SetText(txt_Nick, nick.empty() ? account.loginData().Id : nick);
+  lobby_view::SetText(txt_Level, std::to_string(user.Level.Level));
+  lobby_view::SetText(txt_Gold, ThousandsText(user.Inventory.Gold));
+  lobby_view::SetText(txt_Dia, ThousandsText(user.Inventory.GetDiamond()));
+}

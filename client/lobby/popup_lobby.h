@@ -1,0 +1,72 @@
+#pragma once
+// The lobby's root page: creates the deck model, runs the play checks of the Play and
+// Training buttons and hands the battle deck to the match, asks for the server time on each
+// showing and opens the daily attendance when it is due, and shows the network error a
+// cancelled match left behind.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/framework/UI/popup_base.h"
+#include "client/framework/lobby_error_msg.h"
+#include "client/lobby/lobby_types.h"
+#include "client/data/const.h"
+#include "platform/engine/ui/text.h"
+#include "platform/rx/reactive_property.h"
+
+class LobbyDeckModel;
+class LobbyPurchases;
+class LobbyTopPresenter;
+class LobbyMenuPresenter;
+class LobbyPagePresenter;
+class LobbyHomePresenter;
+class LobbyDeckPresenter;
+
+class PopupLobby : public PopupBase {
+ public:
+  const char* TypeName() const override { return "PopupLobby"; }
+  // Left by the relay client when a match could not be loaded; shown once by the next Show.
+  static inline std::string& ERROR_MSG = LobbyErrorMsg::ERROR_MSG;
+  static constexpr const char* Sound_Lobby = "bgm_lobby";
+
+  PopupLobby();
+  ~PopupLobby() override;
+
+  void Initialize() override;
+  void Show(const PopupData& data) override;
+
+  void ServerTimeUpdate(Const::SystemTime now);
+  void AutoDailyCheck(Const::SystemTime now);
+  void GamePlay(bool isTraining);
+  bool CheckCard(const std::vector<int64_t>& battleDeck);
+  // Rolls the named box for the theme, adds the rewards to the account (the caller writes it)
+  // and opens the reveal. False when the chart has no such box or its pool is empty.
+  bool ShowRandomBox(const std::string& randomBoxName, const std::string& spriteName, ThemaType theme);
+
+  LobbyDeckModel* Deck() const { return deck_.get(); }
+  LobbyPurchases* Purchases() const { return purchases_.get(); }
+  LobbyMenuState State() const { return state_.Value(); }
+  // Opens the page of `state` (the pager, the menu highlight and the page's contents follow).
+  void SetState(LobbyMenuState state);
+  // Every page and the top bar shown again from the models (after a purchase or selection).
+  void RefreshPages();
+  void LanguageUpdate();
+
+  engine::Weak<LobbyTopPresenter> Top;
+  engine::Weak<LobbyMenuPresenter> Menu;
+  engine::Weak<LobbyPagePresenter> Pager;
+  engine::Weak<LobbyHomePresenter> Home;
+  engine::Weak<LobbyDeckPresenter> DeckPage;
+  // The shop page's heading until the shop fills the page.
+  engine::Weak<engine::ui::Text> txt_ShopTitle, txt_ShopSoon;
+  // Whether the daily attendance was opened by the last server-time answer (tests).
+  bool dailyCheckOpened = false;
+
+ private:
+  std::unique_ptr<LobbyDeckModel> deck_;
+  std::unique_ptr<LobbyPurchases> purchases_;
+  rx::ReactiveProperty<LobbyMenuState> state_{LobbyMenuState::None};
+  int32_t currentLang_ = 1;
+  bool initialized_ = false;
+  bool viewsReady_ = false;
+};

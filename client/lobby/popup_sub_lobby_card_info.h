@@ -1,0 +1,28 @@
+#pragma once
+// The card info popup: the card large, its grade, texts and numbers, and the level-up with its
+// gold price when the card has the experience for it.
+#include <cstdint>
+
+#include "client/framework/UI/popup_base.h"
+#include "platform/engine/ui/text.h"
+
+class CardTile;
+
+class PopupSubLobbyCardInfo : public PopupSub {
+ public:
+  const char* TypeName() const override { return "PopupSubLobbyCardInfo"; }
+  engine::Weak<engine::GameObject> TileHolder, btn_LevelUp, btn_Close;
+  engine::Weak<engine::ui::Text> txt_Name, txt_Grade, txt_Desc, txt_Story, txt_Stats, txt_LevelUp, txt_Close;
+
+  void Initialize() override;
+  // data[0]: the card id (int64_t).
+  void Show(const PopupData& data) override;
+  int64_t CardId() const { return cardId_; }
+
+ private:
+  void Refresh();
+  void LevelUp();
+  engine::Weak<CardTile> tile_;
+  int64_t cardId_ = 0;
+  bool built_ = false;
+};
