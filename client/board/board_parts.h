@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/board/board_enums.h"
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 #include "platform/rx/reactive_property.h"
 
 namespace engine {

@@ -118,7 +118,10 @@ def art():
             body += f'<circle cx="{x+40}" cy="40" r="35" fill="{colour}" stroke="#fff" stroke-width="3"/>' \
                     f'<circle cx="{x+40}" cy="40" r="13" fill="#fff" fill-opacity="0.75"/>'
         sprites.append({"name": name, "rect": [x, 0, 80, 80]})
-    write("UI/Ingame/ingame_sheet.svg", svg(80 * len(icons), 80, body))
+    from hand_art import sheet_icons  # the hands' category icons share the sheet
+    extra_body, extra = sheet_icons(80 * len(icons))
+    body, sprites = body + extra_body, sprites + extra
+    write("UI/Ingame/ingame_sheet.svg", svg(80 * len(sprites), 80, body))
     write("UI/Ingame/ingame_sheet.sheet.json", json.dumps({"image": "ingame_sheet.svg", "sprites": sprites}, indent=1) + "\n")
 
 

@@ -139,6 +139,6 @@ TEST_P(BoardScreenTest, MidMatchBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, BoardScreenTest, ::testing::Values(RacesType::Runner, RacesType::Demon),
-                         [](const auto& info) { return info.param == RacesType::Runner ? "Runner" : "Demon"; });
+                         [](const auto& p) { return p.param == RacesType::Runner ? "Runner" : "Demon"; });
 
 }  // namespace

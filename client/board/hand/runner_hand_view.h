@@ -27,6 +27,7 @@ class RunnerHandView : public HandView {
   engine::Weak<engine::GameObject> go_GuideArrow;
   engine::Vec3 prevNextCardPosition;
 
+  using HandView::Init;
   void Init(RunnerModel* player, MatchAudio* audio);
   void StartGame() override;
   void UpdateManaReduce() override;

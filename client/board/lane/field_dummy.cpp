@@ -5,7 +5,7 @@
 #include "client/framework/UI/effect_components.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/rules/board/slot_data.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "client/rules/match_charts.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"

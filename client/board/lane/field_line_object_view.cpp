@@ -6,7 +6,7 @@
 #include "client/board/lane/field_object_view.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/rules/board/slot_data.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/log/log.h"
 
 namespace {

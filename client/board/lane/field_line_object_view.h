@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/rx/subject.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "platform/log/log.h"
 #include "platform/rx/timers.h"
 #include "platform/task/waits.h"

@@ -2,8 +2,8 @@
 // The Runner's view of a Demon server or firewall: a cover from the opponent's character until
 // the object is active, then its real model, power icon and card details.
 #include "client/board/lane/field_dummy.h"
-#include "client/rules/chart_enums.h"
-#include "client/rules/enums.h"
+#include "client/data/chart_enums.h"
+#include "client/data/enums.h"
 
 class RunnerFieldDummy : public FieldDummy {
  public:

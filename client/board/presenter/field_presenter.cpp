@@ -1,11 +1,12 @@
 #include "client/board/presenter/field_presenter.h"
 
+#include "client/board/hand/card_drag.h"
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/presenter/board_glue.h"
 #include "client/board/presenter/field_view.h"
 #include "client/framework/UI/pointer_trigger.h"
-#include "client/rules/const.h"
+#include "client/data/const.h"
 #include "client/rules/match_charts.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/templates/component_registry.h"
@@ -62,6 +63,7 @@ void FieldPresenter::ObservableSelectLine() {
   };
   for (int i = 0; i < Const::MAX_BATTLEFIELD_LINE; ++i) {
     if (FieldLineUIView* ui = fieldView_->UILine(i)) {
+      LaneDropTarget::Mark(ui->Owner(), i);  // hand cards dragged here play on this lane
       click(ui->TouchServer, [this, i] { OnClickServer(i); });
       click(ui->TouchFirewall, [this, i] { OnClickFirewall(i); });
       click(ui->LineArrow, [this, i] { ActionSelectLine(i); });

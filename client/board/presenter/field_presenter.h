@@ -10,7 +10,7 @@
 
 #include "client/board/board_parts.h"
 #include "client/board/presenter/match_services.h"
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 #include "platform/engine/component.h"
 #include "platform/engine/lifetime.h"
 #include "platform/rx/disposable.h"

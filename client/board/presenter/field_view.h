@@ -9,7 +9,7 @@
 
 #include "client/board/board_parts.h"
 #include "client/board/presenter/match_services.h"
-#include "client/rules/enums.h"
+#include "client/data/enums.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "client/board/board_enums.h"
-#include "client/rules/chart_enums.h"
-#include "client/rules/enums.h"
+#include "client/data/chart_enums.h"
+#include "client/data/enums.h"
 
 namespace engine {
 class GameObject;

@@ -1,4 +1,5 @@
 list(APPEND SKYLATCH_BOARD_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/slot_dummy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/element_view.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/slot_view.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/slot_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/slot_components.cpp)
