@@ -201,6 +201,7 @@ def model(kind, colour):
 
 
 def tower_field(race):
+    from hand_art import warning_banner  # the run warning banner sits on both boards
     lanes, uilines, events, art_lanes = [], [], [], []
     for i, x in enumerate(LANE_X):
         pads = [node("LaneBack", 0, 175, 200, 1180, [image(ART + "lane_bg.png")]),
@@ -249,7 +250,7 @@ def tower_field(race):
             "CanvasUI": ".", "SelectFieldGroup": "SelectFieldGroup", "SelectSlotGroup": "SelectSlotGroup",
             "ObjectLines": [f"Lanes/Line{i}" for i in range(5)], "UILines": [f"UILines/UILine{i}" for i in range(5)],
             "FieldEventViewList": [f"EventLines/EventLine{i}" for i in range(5)],
-            "SubHandView": "SubHandView", "Go_ThemaMapLocation": "ThemaMap"}}], [
+            "SubHandView": "SubHandView", "Go_ThemaMapLocation": "ThemaMap", "RunnerWarningView": "RunnerWarningView"}}], [
         stretch("ThemaMap"),
         stretch("LaneArt", [], art_lanes),
         stretch("UILines", [], uilines),
@@ -258,6 +259,7 @@ def tower_field(race):
         node("SelectFieldGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
         node("SelectSlotGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
         node("SubHandView", 0, 0, 10, 10),
+        warning_banner(),
     ])
     return root
 

@@ -119,6 +119,12 @@ def art(rows):
     write(HAND + "info_panel.svg", svg(920, 760,
           f'<rect x="2" y="2" width="916" height="756" rx="30" fill="#111b3c" stroke="{RIM}" stroke-width="2"/>'
           f'<rect x="300" y="40" width="580" height="4" rx="2" fill="{HOME}" fill-opacity="0.7"/>'))
+    stripes = "".join(f'<path d="M{x} 0 l30 0 l-30 40 l-30 0 Z" fill="{AWAY}" fill-opacity="0.55"/>' for x in range(0, 1060, 60))
+    write(HAND + "warning_back.svg", svg(1000, 220,
+          f'<rect x="0" y="0" width="1000" height="220" rx="18" fill="#1a0b18" fill-opacity="0.92"/>'
+          f'<g>{stripes}</g><g transform="translate(0,180)">{stripes}</g>'))
+    write(HAND + "warning_border.svg", svg(1000, 220, f'<rect x="3" y="3" width="994" height="214" rx="18" fill="none" '
+                                                      f'stroke="{AWAY}" stroke-width="6"/>'))
     write(HAND + "dim.svg", svg(16, 16, '<rect width="16" height="16" fill="#03060f" fill-opacity="0.7"/>'))
     write(HAND + "accept_button.svg", svg(300, 110, f'<rect x="2" y="2" width="296" height="106" rx="26" fill="{HOME}" '
                                                    f'stroke="#fff" stroke-width="2"/>'))
@@ -272,10 +278,10 @@ def info_popup():
             node("TitleText", 150, 300, 560, 70, [text("", 44, "#ffffff", "MiddleLeft")]),
             node("SkillText", 150, 120, 560, 220, [{"type": "Text", "properties": {
                 "text": "", "fontSize": 34, "color": "#cfe6ff", "alignment": "UpperLeft", "wrap": True}}]),
-            node("DescText", 0, -190, 840, 200, [{"type": "Text", "properties": {
+            node("DescText", 0, -110, 840, 200, [{"type": "Text", "properties": {
                 "text": "", "fontSize": 32, "color": "#ffffff", "alignment": "UpperLeft", "wrap": True}}]),
             node("CloseButton", 420, 340, 80, 80, [image(HAND + "close_button.png", True), button()]),
-            node("AcceptButton", 0, -330, 300, 110, [image(HAND + "accept_button.png", True), button()], [
+            node("AcceptButton", 0, -290, 300, 110, [image(HAND + "accept_button.png", True), button()], [
                 node("AcceptBtnText", 0, 0, 300, 110, [text("", 38)])], active=False),
         ])])
 
@@ -346,6 +352,19 @@ def slot_strip(race):
         stretch("Places", [], places),
         panel if race == "Runner" else node("ElementView", 290, STRIP_Y, 10, 10, active=False),
     ])
+
+
+def warning_banner():
+    """The run warning banner node of both tower field views (hidden until a run starts)."""
+    return node("RunnerWarningView", 0, 200, 1080, 260, [{"type": "RunnerWarningView"}], [
+        node("WindowHolder", 0, 0, 1080, 260, [], [
+            node("ContentHolder", 0, 0, 1000, 220, [], [
+                node("Back", 0, 0, 1000, 220, [image(HAND + "warning_back.png")]),
+                node("boarder", 0, 0, 1000, 220, [image(HAND + "warning_border.png", False, "#ffffff80")]),
+                node("WarningText", 0, 10, 900, 100, [{"type": "Text", "properties": {
+                    "text": "WARNING", "fontSize": 72, "bold": True, "color": AWAY, "alignment": "MiddleCenter"}}]),
+                node("WarningSub", 0, -60, 900, 60, [text("RUNNER ACCESS", 36, "#ffffff")]),
+            ])], active=False)])
 
 
 def templates():

@@ -199,10 +199,10 @@ TEST_P(HandScreenTest, CardInfoPopup) {
   EXPECT_LT(panel.r, 60);
   EXPECT_GT(panel.b, panel.r);
   EXPECT_GT(LightPixels(430, 1320, 1000, 1420), 100) << "the title";
-  EXPECT_GT(LightPixels(80, 680, 1000, 960), 100) << "the description";
+  EXPECT_GT(LightPixels(80, 820, 1000, 1040), 100) << "the description";
   EXPECT_GT(screen_.CountNot(panel, 180, 1120, 340, 1280), 500) << "the card art";
   // The summon button in the local side's blue.
-  const Rgba accept = screen_.At(420, 690);
+  const Rgba accept = screen_.At(420, 720);
   EXPECT_GT(accept.b, 180);
   EXPECT_LT(accept.r, 120);
 }

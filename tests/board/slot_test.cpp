@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/board/slot/element_view.h"
+#include "client/board/slot/runner_warning_view.h"
 #include "client/board/slot/slot_dummy.h"
 #include "client/board/slot/slot_view.h"
 #include "client/rules/board/slot_data.h"
@@ -223,6 +224,66 @@ TEST_F(ElementPanelTest, OpenTakesThreeTenthsAndBlocksHideMeanwhile) {
   EXPECT_FALSE(panel->IsOpen());
   EXPECT_TRUE(panel->ElementHolder->ActiveSelf());
   EXPECT_NEAR(strip->SlotPlaces[0]->GetTransform().LocalPosition().x, x0, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace board_test;
+
+class RunnerWarningTest : public BoardTestBase {
+ protected:
+  void SetUp() override {
+    BoardTestBase::SetUp();
+    engine::GameObject* o = Rect("Warning", root_);
+    view = o->AddComponent<RunnerWarningView>();
+    view->WindowHolder = Rect("Window", o);
+    view->ContentHolder = Rect("Content", view->WindowHolder.Get());
+    view->boarder = Rect("Border", view->ContentHolder.Get())->AddComponent<engine::ui::Image>();
+    view->Init();
+  }
+  bool Shown() const { return view->WindowHolder->ActiveSelf(); }
+  engine::Vec3 Scale() const { return view->ContentHolder->GetTransform().LocalScale(); }
+  RunnerWarningView* view = nullptr;
+};
+
+TEST_F(RunnerWarningTest, OpensBlinksAndClosesOnTime) {
+  EXPECT_FALSE(Shown());
+  view->StartWarning();
+  EXPECT_TRUE(Shown());
+  // Border alpha at each step's end; the scale is whole by 0.25 s.
+  const std::vector<std::pair<double, float>> alpha = {{0.3, 0.5f}, {0.6, 0.f}, {0.9, 0.5f}, {1.2, 0.f}, {1.5, 0.5f}, {2.0, 0.5f}};
+  double t = 0;
+  h.StepSeconds(0.25);
+  t = 0.25;
+  EXPECT_NEAR(Scale().x, 1.f, 1e-3);
+  EXPECT_NEAR(Scale().y, 1.f, 1e-3);
+  EXPECT_NEAR(Scale().z, 1.f, 1e-3);
+  for (auto [at, a] : alpha) {
+    h.StepSeconds(at - t);
+    t = at;
+    EXPECT_NEAR(view->boarder->Alpha(), a, 0.02f) << at;
+  }
+  h.StepSeconds(2.18 - t);
+  EXPECT_TRUE(Shown()) << "still closing";
+  EXPECT_LT(Scale().y, 0.5f) << "flattening";
+  h.StepSeconds(0.05);
+  EXPECT_FALSE(Shown()) << "gone 2.2 s after the start";
+  EXPECT_EQ(Scale().x, 0.f);
+}
+
+TEST_F(RunnerWarningTest, ASecondWarningRunsItsOwnSequence) {
+  view->StartWarning();
+  h.StepSeconds(1.0);
+  view->StartWarning();
+  h.StepSeconds(0.5);
+  EXPECT_TRUE(Shown());
+  EXPECT_NEAR(Scale().x, 1.f, 1e-3) << "the second sequence opened the banner again";
+  h.StepSeconds(0.75);  // the first sequence's finish hides the banner
+  EXPECT_FALSE(Shown());
+  h.StepSeconds(0.97);  // 2.22 s after the second start it hides again
+  EXPECT_FALSE(Shown());
 }
 
 }  // namespace

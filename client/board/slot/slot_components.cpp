@@ -1,9 +1,11 @@
 #include "client/board/slot/slot_components.h"
 
 #include "client/board/slot/element_view.h"
+#include "client/board/slot/runner_warning_view.h"
 #include "client/board/slot/slot_dummy.h"
 #include "client/board/slot/slot_view.h"
 #include "client/framework/UI/effect_components.h"
+#include "client/framework/UI/widgets/text_flow_view.h"
 #include "platform/engine/templates/component_registry.h"
 
 namespace {
@@ -68,6 +70,11 @@ void RegisterSlotComponents() {
       .BindExplicit("ElementSlotViews", &ElementView::ElementSlotViews)
       .BindExplicit("SlotHolders", &ElementView::SlotHolders)
       .BindExplicit("movingPosList", &ElementView::movingPosList);
+  r.Register<RunnerWarningView>("RunnerWarningView")
+      .BindExplicit("flows", &RunnerWarningView::flows)
+      .Bind("WindowHolder", &RunnerWarningView::WindowHolder)
+      .Bind("ContentHolder", &RunnerWarningView::ContentHolder)
+      .Bind("boarder", &RunnerWarningView::boarder);
   {
     auto b = r.Register<TowerSlotView>("TowerSlotView");
     BindSlotView<TowerSlotView>(b);
