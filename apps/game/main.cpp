@@ -15,6 +15,7 @@
 #include "client/net/backend/install.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/framework/tools/build_util.h"
+#include "client/net/relay/network_relay_manager.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
   // The first scene brings the client up: page flow, popups and the persistent managers.
   InstallBackendManagers();
   NetworkBEManager::quitApplication = [&app] { app.Quit(); };
+  NetworkRelayManager::Register();
   RegisterScenes();
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
   // The intro page runs the chart patch after sign-in; until that page exists the program

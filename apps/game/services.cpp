@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/net/backend/network_be_manager.h"
-#include "client/framework/stubs/network_relay_manager.h"
+#include "client/net/relay/network_relay_manager.h"
 #include "platform/log/log.h"
 
 namespace {

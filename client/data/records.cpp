@@ -118,6 +118,8 @@ void to_json(nlohmann::ordered_json& j, const CharacterData& c) {
                              {"thema", static_cast<int32_t>(c.thema)},
                              {"skillIds", c.skillIds},
                              {"cardIds", c.cardIds},
+                             // The observable copy of the deck the lobby keeps; it travels as the same ids.
+                             {"_cardIds", c.cardIds},
                              {"coverPaths", c.coverPaths},
                              {"avatar", {{"speed", c.avatar.speed}}}};
 }

@@ -5,7 +5,7 @@
 
 #include "client/data/account_data.h"
 #include "client/framework/singleton.h"
-#include "client/framework/stubs/matching_data.h"
+#include "client/data/matching_data.h"
 
 class DataFacade : public Singleton<DataFacade> {
  public:

@@ -10,8 +10,6 @@
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/debugb.h"
 #include "client/framework/sound_manager.h"
-#include "client/framework/stubs/network_manager.h"
-#include "client/framework/stubs/network_relay_manager.h"
 #include "client/framework/stubs/popup_intro.h"
 #include "client/framework/stubs/tutorial_data_manager.h"
 #include "platform/engine/clock.h"
@@ -55,14 +53,16 @@ void FacadeManager::GlobalObjects() {
   manageObjects = root;
   WireDataHooks();
 
-  Net = AttachToObject<NetworkManager>(root);
-  Net->Init();
+  Net = makeNet ? makeNet(root) : nullptr;
+  if (Net) Net->Init();
+  else Debugb::LogWarning("[net] no legacy web client registered");
   if (attachBackend)
     attachBackend(root);
   else
     Debugb::LogWarning("[net] no backend manager installed");
-  NetRelay = AttachToObject<NetworkRelayManager>(root);
-  NetRelay->Init();
+  NetRelay = makeNetRelay ? makeNetRelay(root) : nullptr;
+  if (NetRelay) NetRelay->Init();
+  else Debugb::LogWarning("[net] no relay client manager registered");
   if (attachAnalytics)
     attachAnalytics(root);
   else

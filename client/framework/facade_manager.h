@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "client/data/str_meta.h"
+#include "client/framework/relay_manager_base.h"
 #include "client/framework/singleton.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -15,9 +16,7 @@
 
 class FlowManager;
 class PopupManager;
-class NetworkManager;
 class NetworkBEManager;
-class NetworkRelayManager;
 class NetworkAnalytics;
 class MetaDataManager;
 class TutorialDataManager;
@@ -46,9 +45,9 @@ class FacadeManager {
 
   static inline engine::Weak<FlowManager> Flow;
   static inline engine::Weak<PopupManager> Popup;
-  static inline engine::Weak<NetworkManager> Net;
+  static inline engine::Weak<LegacyNetBase> Net;
   static inline engine::Weak<NetworkBEManager> NetBE;
-  static inline engine::Weak<NetworkRelayManager> NetRelay;
+  static inline engine::Weak<RelayManagerBase> NetRelay;
   static inline engine::Weak<NetworkAnalytics> NetAnalytics;
   static inline MetaDataManager* Meta = nullptr;  // owned by its holder on "ManageGlobalObjects"
   static inline engine::Weak<TutorialDataManager> Tuto;
@@ -59,6 +58,12 @@ class FacadeManager {
   // An unset one is skipped with a log line.
   static inline std::function<void(engine::GameObject* root)> attachBackend;
   static inline std::function<void(engine::GameObject* root)> attachAnalytics;
+
+  // The managers of the realtime networking code, which lives above the framework: it
+  // registers how each is attached under the global object before start-up. A factory left
+  // empty attaches nothing (logged). Registrations outlive ResetForTests.
+  static inline std::function<LegacyNetBase*(engine::GameObject* parent)> makeNet;
+  static inline std::function<RelayManagerBase*(engine::GameObject* parent)> makeNetRelay;
 
   static void ActiveObjects(engine::GameObject* parent);
   static void GlobalObjects();

@@ -22,4 +22,4 @@ skylatch_library(engine_widgets
     ${CMAKE_CURRENT_LIST_DIR}/templates/template.cpp
     ${CMAKE_CURRENT_LIST_DIR}/templates/resources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/templates/builtin_components.cpp
-  PUBLIC_LIBS engine dep_json)
+  PUBLIC_LIBS engine dep_json skylatch_prefs)

@@ -1,6 +1,6 @@
 // Two game processes on one machine: the first starts the relay inside itself, the second
-// finds it and connects to it, so two windows can meet; the second keeps its player data
-// apart from the first's.
+// finds it, so two windows can meet; the second keeps its player data apart from the first's.
+// The games sign in to the relay only when a search starts (the match e2e test covers that).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -80,7 +80,6 @@ TEST(TwoGames, SecondGameFindsTheFirstGamesRelay) {
   Game first, second;
   Start(first, (root / "first").string(), (root / "first.log").string(), port);
   ASSERT_TRUE(first.WaitFor("[net] relay started on 127.0.0.1:" + std::to_string(port), 20)) << first.Output();
-  ASSERT_TRUE(first.WaitFor("[net] relay connected", 20)) << first.Output();
 
   // Started the way a second scripts/run starts: with the same data folder.
   Start(second, (root / "first").string(), (root / "second.log").string(), port);
@@ -88,9 +87,6 @@ TEST(TwoGames, SecondGameFindsTheFirstGamesRelay) {
       << second.Output();
   EXPECT_TRUE(second.WaitFor("[net] found the relay already running on 127.0.0.1:" + std::to_string(port), 20))
       << second.Output();
-  EXPECT_TRUE(second.WaitFor("[net] relay connected", 20)) << second.Output();
-  // The first game's relay saw both games sign in.
-  EXPECT_TRUE(first.WaitFor("session 2 connected", 20)) << first.Output();
 
   second.Stop();
   first.Stop();

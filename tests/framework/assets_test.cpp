@@ -6,7 +6,7 @@
 
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/assets/object_pool.h"
-#include "client/framework/stubs/lobby_matching_presenter.h"
+#include "client/framework/ingame_loading.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/templates/template.h"
 #include "tests/framework/framework_fixture.h"
@@ -201,7 +201,7 @@ TEST_F(PoolTest, MissingTexturesAreRememberedAsNull) {
 
 TEST_F(PoolTest, DemonPreloadMakesOnlyTheDemonSideAndReportsEveryStep) {
   std::vector<InGameLoading> steps;
-  auto sub = LobbyMatchingPresenter::LoadingState().Subscribe([&](const InGameLoading& s) { steps.push_back(s); });
+  auto sub = InGameLoadingState::LoadingState().Subscribe([&](const InGameLoading& s) { steps.push_back(s); });
   steps.clear();
   Await(pool_->LoadInGameObject(PoolPreloadSet{}, RacesType::Demon));
   Step(5);

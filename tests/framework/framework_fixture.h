@@ -28,6 +28,26 @@
 
 namespace fw_test {
 
+// The networking managers live above the framework; start-up attaches these in their place.
+class FakeRelayManager : public RelayManagerBase {
+ public:
+  void Init() override { ++initCount; }
+  int initCount = 0;
+};
+class FakeLegacyNet : public LegacyNetBase {
+ public:
+  void Init() override {}
+};
+
+inline void RegisterFakeNetworkManagers() {
+  FacadeManager::makeNet = [](engine::GameObject* parent) -> LegacyNetBase* {
+    return engine::GameObject::Create("ManageObject.NetworkManager", parent)->AddComponent<FakeLegacyNet>();
+  };
+  FacadeManager::makeNetRelay = [](engine::GameObject* parent) -> RelayManagerBase* {
+    return engine::GameObject::Create("ManageObject.NetworkRelayManager", parent)->AddComponent<FakeRelayManager>();
+  };
+}
+
 inline std::filesystem::path ContentDir() {
   const char* c = std::getenv("SKYLATCH_CONTENT_DIR");
   return c ? std::filesystem::path(c) : std::filesystem::path("content");
@@ -44,6 +64,7 @@ class FrameworkTest : public ::testing::Test {
     assets::Catalogue::Get().Clear();
     engine::SceneManager::Get().Reset();
     FacadeManager::ResetForTests();
+    RegisterFakeNetworkManagers();
     GResourceManager::ResetForTests();
     Singleton<DataFacade>::ResetInstance();
     PopupIntro::ErrorMsg.clear();

@@ -6,7 +6,6 @@
 #include "client/framework/manage_object.h"
 #include "client/framework/scene_init_manager.h"
 #include "client/framework/sound_manager.h"
-#include "client/framework/stubs/network_relay_manager.h"
 #include "client/framework/stubs/scene_lobby.h"
 #include "client/net/backend/install.h"
 #include "client/net/backend/network_be_manager.h"
@@ -64,12 +63,12 @@ TEST_F(StartupTest, IntroSceneAttachesFlowAndCreatesManagersInOrder) {
 TEST_F(StartupTest, SecondActivationInOneSceneChangesNothing) {
   StartAt("SceneIntro");
   auto* flow = FacadeManager::Flow.Get();
-  const int relayInits = FacadeManager::NetRelay->initCount;
+  const int relayInits = static_cast<fw_test::FakeRelayManager*>(FacadeManager::NetRelay.Get())->initCount;
   GameObject::Create("Second")->AddComponent<SceneIntro>();
   FacadeManager::ActiveObjects(nullptr);
   Step();
   EXPECT_EQ(FacadeManager::Flow.Get(), flow);
-  EXPECT_EQ(FacadeManager::NetRelay->initCount, relayInits);
+  EXPECT_EQ(static_cast<fw_test::FakeRelayManager*>(FacadeManager::NetRelay.Get())->initCount, relayInits);
   EXPECT_EQ(CountRoots("ManageGlobalObjects"), 1);
   EXPECT_EQ(GameObject::FindInWorld("ActiveObjects"), nullptr);
 }
@@ -79,7 +78,7 @@ TEST_F(StartupTest, BackendFailureReturnsToIntroWithoutSecondGlobals) {
   engine::SceneManager::Get().LoadSceneNow("SceneMain");
   Step(2);
   ASSERT_EQ(FacadeManager::Flow->CurStyle(), PopupStyle::Lobby);
-  auto* relay = FacadeManager::NetRelay.Get();
+  auto* relay = static_cast<fw_test::FakeRelayManager*>(FacadeManager::NetRelay.Get());
   const int relayInits = relay->initCount;
 
   FacadeManager::NetworkException("UpdateUserDB", "{\"error\":\"down\"}");

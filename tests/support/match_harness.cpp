@@ -10,9 +10,12 @@ bool ScriptedCoreSkills::UseSkill(SlotData& slot, RacesType side) {
   return false;
 }
 
-MatchHarness::MatchHarness(double frameSeconds, bool realSkills) : frame_(frameSeconds), realSkills_(realSkills) {
+MatchHarness::MatchHarness(double frameSeconds, bool realSkills, MatchRelay* relay)
+    : frame_(frameSeconds), realSkills_(realSkills) {
   engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
-  main_ = std::make_unique<SkylatchMain>(env_.Bindings());
+  MatchEnv bindings = env_.Bindings();
+  if (relay) bindings.relay = relay;
+  main_ = std::make_unique<SkylatchMain>(bindings);
   mainPtr_ = main_.get();
   if (!realSkills) main_->SetSkillRegistry(std::make_unique<ScriptedCoreSkills>(mainPtr_));
   timers_ = std::make_unique<ModelTimers>();

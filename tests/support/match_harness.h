@@ -41,7 +41,9 @@ class MatchHarness {
   };
 
   // realSkills: the match runs on the real skill registry instead of the scripted cores.
-  explicit MatchHarness(double frameSeconds = 1.0 / 60.0, bool realSkills = false);
+  // relay: the match's remote calls go there instead of the harness's loopback (its receivers
+  // are then fed through Env().receivers by whoever delivers the calls).
+  explicit MatchHarness(double frameSeconds = 1.0 / 60.0, bool realSkills = false, MatchRelay* relay = nullptr);
   ~MatchHarness();
 
   // Init, load both decks (no shuffle) and play.

@@ -6,7 +6,8 @@
 #include "client/framework/data_facade.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
-#include "client/framework/stubs/lobby_matching_presenter.h"
+#include "client/data/const.h"
+#include "client/framework/ingame_loading.h"
 #include "platform/engine/templates/template.h"
 
 namespace {
@@ -54,7 +55,7 @@ task::Task<> ObjectPool::LoadInGameObject(PoolPreloadSet set, RacesType local) {
 
 task::Task<> ObjectPool::CreateCommon(PoolPreloadSet set) {
   engine::Weak<ObjectPool> self(this);
-  LobbyMatchingPresenter::SetLoadingState(InGameLoading::LoadCommon);
+  InGameLoadingState::SetLoadingState(InGameLoading::LoadCommon);
   co_await CreateAvatarView("AvatarShadowView", set.runnerCharacterId);
   if (!self.Alive()) co_return;
   for (const CardData& card : set.demonDeck)
@@ -69,7 +70,7 @@ task::Task<> ObjectPool::CreateCommon(PoolPreloadSet set) {
 
 task::Task<> ObjectPool::CreateRunner(PoolPreloadSet set) {
   engine::Weak<ObjectPool> self(this);
-  LobbyMatchingPresenter::SetLoadingState(InGameLoading::LoadRunner);
+  InGameLoadingState::SetLoadingState(InGameLoading::LoadRunner);
   if (myInfluenceType != RacesType::Runner) co_return;
   CreateInstance(std::string(Const::FIELD_MODEL_PATH) + "RunnerFieldDummy.prefab", Root()).Forget();
   const int64_t other = DataFacade::Matching().otherCharacter.num;
@@ -87,7 +88,7 @@ task::Task<> ObjectPool::CreateRunner(PoolPreloadSet set) {
 
 task::Task<> ObjectPool::CreateDevil(PoolPreloadSet set) {
   engine::Weak<ObjectPool> self(this);
-  LobbyMatchingPresenter::SetLoadingState(InGameLoading::LoadDevil);
+  InGameLoadingState::SetLoadingState(InGameLoading::LoadDevil);
   if (myInfluenceType != RacesType::Demon) co_return;
   CreateInstance(std::string(Const::FIELD_MODEL_PATH) + "EnterpriseFieldDummy.prefab", Root()).Forget();
   co_await CreateAvatarView("EnterpriseAvatarView", set.demonCharacterId);
@@ -97,7 +98,7 @@ task::Task<> ObjectPool::CreateDevil(PoolPreloadSet set) {
 
 task::Task<> ObjectPool::CreateEffect() {
   engine::Weak<ObjectPool> self(this);
-  LobbyMatchingPresenter::SetLoadingState(InGameLoading::LoadEffect);
+  InGameLoadingState::SetLoadingState(InGameLoading::LoadEffect);
   for (const char* name : {"Fortify", "Dominent", "Spell", "ReinForce", "ETC"}) {
     if (!self.Alive()) co_return;
     co_await self->CreateInstance(std::string("Particle/") + name + ".prefab", self->Root());

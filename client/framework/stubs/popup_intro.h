@@ -21,4 +21,6 @@ class PopupIntro : public PopupBase {
 class PopupLobby : public PopupBase {
  public:
   const char* TypeName() const override { return "PopupLobby"; }
+  // A string id shown once when the lobby next opens ("" for none).
+  static inline std::string ERROR_MSG;
 };

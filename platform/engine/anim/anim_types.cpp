@@ -63,8 +63,8 @@ void ParticleEffect::RegisterType(ComponentRegistry& r) {
                                p.Read("unscaledTime", e.unscaled);
                                p.Read("startColor", e.start_color);
                                p.ReadSprite("sprite", e.sprite);
-                               int seed;
-                               if (p.Read("seed", seed)) e.seed = static_cast<uint32_t>(seed);
+                               int seedValue;
+                               if (p.Read("seed", seedValue)) e.seed = static_cast<uint32_t>(seedValue);
                                e.duration = std::max(0.f, e.duration);
                                e.start_lifetime = std::max(0.f, e.start_lifetime);
                                e.burst_count = std::clamp(e.burst_count, 0, 1000);

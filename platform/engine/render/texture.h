@@ -62,7 +62,6 @@ class Texture {
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* device_ = nullptr;
   SDL_Renderer* device_owner_ = nullptr;
-  uint64_t device_epoch_ = 0;
 };
 
 // Loaded textures by path, so every image of the same file shares one texture.

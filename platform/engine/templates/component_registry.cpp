@@ -31,7 +31,8 @@ ComponentType& ComponentRegistry::Register(std::string name, std::function<std::
                                            std::function<void(Component&, const PropertyReader&)> read) {
   // The class is known only from what the factory makes; one sample tells it.
   std::unique_ptr<Component> sample = factory ? factory() : nullptr;
-  std::type_index type = sample ? std::type_index(typeid(*sample)) : std::type_index(typeid(void));
+  const Component* made = sample.get();
+  std::type_index type = made ? std::type_index(typeid(*made)) : std::type_index(typeid(void));
   return Add(std::move(name), type, std::move(factory), std::move(read));
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
+#include "platform/prefs/atomic_file.h"
 
 namespace engine {
 
@@ -34,14 +35,6 @@ std::optional<fs::path> FindContentUpwards(fs::path from) {
     from = from.parent_path();
   }
   return std::nullopt;
-}
-
-std::optional<std::string> ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 std::optional<fs::path> Locate(std::string_view path, bool template_only) {
@@ -136,7 +129,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     slog::Warn("[resources] text not found: " + std::string(path));
     return std::nullopt;
   }
-  auto text = ReadFile(*file);
+  auto text = prefs::ReadFile(*file);
   if (!text) slog::Warn("[resources] cannot read " + file->string());
   return text;
 }
@@ -149,7 +142,7 @@ TemplatePtr Resources::LoadTemplate(std::string_view path) {
     slog::Warn("[resources] template not found: " + std::string(path));
     return nullptr;
   }
-  auto text = ReadFile(*file);
+  auto text = prefs::ReadFile(*file);
   if (!text) {
     slog::Warn("[resources] cannot read " + file->string());
     return nullptr;

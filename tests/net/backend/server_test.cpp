@@ -1,6 +1,5 @@
 // Server status, version and clock, notices, the notification chat and administrator posts.
 #include "platform/backend/typed_value.h"
-#include "client/framework/stubs/network_relay_manager.h"
 #include "tests/net/backend/backend_client_fixture.h"
 
 namespace {

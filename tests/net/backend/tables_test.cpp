@@ -1,6 +1,5 @@
 // The account's rows: a new account's defaults, loading an existing or half-made one, batches
 // of inserts, and the account model's writes through the manager.
-#include "client/framework/stubs/network_relay_manager.h"
 #include "tests/net/backend/backend_client_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/prefs/atomic_file.h"
 #include "platform/backend/json.h"
 
 extern char** environ;
@@ -29,13 +30,6 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& o
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 }  // namespace
@@ -89,7 +83,7 @@ int RunBackend(const std::vector<std::string>& args, std::string* out) {
   if (pid <= 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
-  if (out) *out = ReadFile(out_file);
+  if (out) *out = prefs::ReadFile(out_file).value_or("");
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -109,8 +103,9 @@ bool BackendProcess::Start() {
                dir_ / "server.out");
   if (pid_ <= 0) return false;
   for (int i = 0; i < 1000; ++i) {
-    if (std::filesystem::exists(port_file)) {
-      port_ = std::stoi(ReadFile(port_file));
+    const std::string text = prefs::ReadFile(port_file).value_or("");
+    if (!text.empty() && text.back() == '\n') {  // the server writes the line whole
+      port_ = std::atoi(text.c_str());
       return port_ > 0;
     }
     int status = 0;
@@ -184,7 +179,7 @@ int BackendProcess::Admin(const std::vector<std::string>& args, std::string* out
   if (pid <= 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
-  if (out) *out = ReadFile(out_file);
+  if (out) *out = prefs::ReadFile(out_file).value_or("");
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

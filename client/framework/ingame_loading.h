@@ -1,6 +1,6 @@
 #pragma once
-// The match-loading step the loading bar shows. Stand-in for the lobby's matchmaking
-// presenter, which owns the step in its own subsystem.
+// The match-loading step: the kinds of match, then the steps the match scene's presenters and
+// object pool pass while they load. One value for the process, shown by the loading bar.
 #include <cstdint>
 
 #include "platform/rx/reactive_property.h"
@@ -25,12 +25,11 @@ enum class InGameLoading : int32_t {
   StartGame = 16,
 };
 
-class LobbyMatchingPresenter {
+class InGameLoadingState {
  public:
   static rx::ReactiveProperty<InGameLoading>& LoadingState() {
     static rx::ReactiveProperty<InGameLoading> state{InGameLoading::None};
     return state;
   }
-  // Setting the same step again still reports it, so every report reaches the bar.
-  static void SetLoadingState(InGameLoading step) { LoadingState().SetValueAndForceNotify(step); }
+  static void SetLoadingState(InGameLoading step) { LoadingState().SetValue(step); }
 };

@@ -1,0 +1,165 @@
+#include "client/net/relay/match_link.h"
+
+#include <algorithm>
+
+#include "client/framework/debugb.h"
+#include "client/net/relay/network_relay_manager.h"
+#include "client/net/relay/network_relay_util.h"
+#include "client/data/const.h"
+#include "platform/log/log.h"
+#include "platform/engine/ui/rich_text.h"
+
+std::string MatchLink::EmoticonPath(const std::string& spriteName, int choiceIndex) {
+  return "InGame/Emoticon/emoticon_" + spriteName + "_" + std::to_string(choiceIndex) + ".png";
+}
+
+MatchLink::MatchLink(NetworkRelayManager& manager, Handlers handlers)
+    : manager_(manager), handlers_(std::move(handlers)) {
+  manager_.SetLink(this);
+  Receive<InitInGamePacket>("InitInGame", &Handlers::initInGame, false);
+  Receive<UseCardPacket>("UseCardResponse", &Handlers::useCard, true);
+  Receive<UseSlotPacket>("UseSlotRelay", &Handlers::useSlot, true);
+  Receive<UseSkillPacket>("UseSkillResponse", &Handlers::useSkill, true);
+  Receive<PlayRunPacket>("PlayRunResponse", &Handlers::playRun, true);
+  Receive<EndSkillPacket>("EndSkillResponse", &Handlers::endSkill, false);
+  Receive<EmoticonPacket>("EmoticonResponse", &Handlers::emoticon, false);
+  Receive<MiniGamePacket>("MiniGameCard", &Handlers::miniGame, false);
+  Receive<RemoveRunnerSlotPacket>("RemoveRunnerSlotResponse", &Handlers::removeRunnerSlot, false);
+  Receive<ReverseSpawnPacket>("ReverseSpawnResponse", &Handlers::reverseSpawn, false);
+  Receive<PassCreaturePacket>("PassCreatureResponse", &Handlers::passCreature, false);
+  Receive<BattlePassPacket>("BattlePassResponse", &Handlers::battlePass, false);
+  Receive<PingPacket>("SendPing", &Handlers::ping, false);
+
+  ReceiveBare("StartInGame", [this](const relay::RpcCall& call) {
+    const relay::Room* room = manager_.Client() ? manager_.Client()->CurrentRoom() : nullptr;
+    if (!room || call.sender_actor_id != room->master_actor_id) return Drop(call.name, "not from the master client");
+    if (manager_.State() != StateMatchType::StartGame) return Drop(call.name, "not every player has loaded");
+    manager_.SetState(StateMatchType::PlayGame);
+    if (handlers_.startInGame) handlers_.startInGame();
+  });
+  ReceiveBare("CloseInGame", [this](const relay::RpcCall& call) {
+    // Each client closes its own match; another's call to close this one is refused.
+    if (!manager_.IsOwnCall(call)) return Drop(call.name, "not this client's own call");
+    if (handlers_.closeInGame) handlers_.closeInGame();
+  });
+  ReceiveBare("NetVictoryInGame", [this](const relay::RpcCall& call) {
+    if (manager_.IsGameEnd) return;
+    RacesType winner = manager_.LocalRaces();
+    // The own echo of a give-up: the quitter loses.
+    if (manager_.IsOwnCall(call) && manager_.LastGameOutCause() == GameOutCause::Leave)
+      winner = winner == RacesType::Runner ? RacesType::Demon : RacesType::Runner;
+    if (handlers_.netVictory) handlers_.netVictory(winner);
+  });
+  ReceiveBare("ResultExit", [this](const relay::RpcCall& call) { Drop(call.name, "nothing sends it"); });
+}
+
+MatchLink::~MatchLink() {
+  tokens_.clear();
+  if (manager_.Link() == this) manager_.SetLink(nullptr);
+}
+
+void MatchLink::Drop(const std::string& callName, const std::string& why) {
+  ++dropped_;
+  // Straight to the process log, release builds included: a refused peer packet is worth a trace.
+  slog::Warn("[net] " + callName + " dropped: " + why);
+}
+
+PacketCheckContext MatchLink::Context(const relay::RpcCall& call) const {
+  PacketCheckContext c;
+  c.senderRaces = manager_.RacesOf(call.sender_actor_id);
+  if (manager_.IsOwnCall(call)) c.senderRaces = manager_.LocalRaces();
+  c.findCard = handlers_.findCard;
+  c.skillSide = handlers_.skillSide;
+  return c;
+}
+
+void MatchLink::ReceiveBare(const char* callName, std::function<void(const relay::RpcCall&)> run) {
+  relay::Client* client = manager_.Client();
+  if (!client) return;
+  tokens_.push_back(client->RegisterReceiver(callName, [this, run = std::move(run)](const relay::RpcCall& call) {
+    if (call.argument) return Drop(call.name, "an argument where none belongs");
+    run(call);
+  }));
+}
+
+template <class T>
+void MatchLink::Receive(const char* callName, std::function<void(const T&)> Handlers::*handler, bool completes) {
+  relay::Client* client = manager_.Client();
+  if (!client) return;
+  tokens_.push_back(client->RegisterReceiver(callName, [this, handler, completes](const relay::RpcCall& call) {
+    if (!call.argument) return Drop(call.name, "no packet");
+    std::string error;
+    std::optional<T> packet = NetworkRelayUtil::GetPacket<T>(*call.argument, manager_.Defaults(), &error);
+    if (!packet) return Drop(call.name, "malformed: " + error);
+    const std::string refused = PacketChecks::Check(*packet, Context(call));
+    if (!refused.empty()) return Drop(call.name, refused);
+    if (!Apply(*packet, call)) return;
+    if (handlers_.*handler) (handlers_.*handler)(*packet);
+    if (completes) manager_.dictResponse.InvokeAndRemove<T>();
+  }));
+}
+
+bool MatchLink::Apply(InitInGamePacket& p, const relay::RpcCall& call) {
+  // The own echo is known by its sender, not its nickname: two players may share one.
+  if (manager_.IsOwnCall(call)) return false;
+  const CharacterData* local = handlers_.findCharacter ? handlers_.findCharacter(p.characterData->num) : nullptr;
+  if (!local || local->races != p.racesType) {
+    Drop(call.name, "character " + std::to_string(p.characterData->num) + " is not one of the sender's side");
+    return false;
+  }
+  if (announced_) {
+    Drop(call.name, "the opponent has announced itself already");
+    return false;
+  }
+  p.characterData = *local;
+  p.level = std::clamp(p.level, 1, Const::MAX_CARD_LEVEL);
+  p.nickName = engine::ui::EscapeRichText(*p.nickName);
+  announced_ = true;
+  return true;
+}
+
+bool MatchLink::Apply(EmoticonPacket& p, const relay::RpcCall& call) {
+  // The asset key is never the peer's text: it is rebuilt from the sender's chart character.
+  const CharacterData* sender = nullptr;
+  if (manager_.IsOwnCall(call)) {
+    if (handlers_.findCharacter) sender = handlers_.findCharacter(manager_.Identity().character.num);
+  } else {
+    if (relay::Client* client = manager_.Client())
+      if (const relay::Room* room = client->CurrentRoom())
+        if (const relay::Player* player = room->Find(call.sender_actor_id))
+          if (const relay::PropertyValue* id = player->Find("character_ID"))
+            if (const int64_t* num = std::get_if<int64_t>(id))
+              if (handlers_.findCharacter) sender = handlers_.findCharacter(*num);
+  }
+  if (!sender) {
+    Drop(call.name, "the sender's character is unknown");
+    return false;
+  }
+  p.emoticonPath = EmoticonPath(sender->spriteName, p.choiceIndex);
+  return true;
+}
+
+bool MatchLink::Apply(MiniGamePacket& p, const relay::RpcCall& call) {
+  if (p.result != 0) return true;
+  if (!handlers_.isOfferedPicture || !handlers_.isOfferedPicture(*p.path)) {
+    Drop(call.name, "a picture that was not offered");
+    return false;
+  }
+  return true;
+}
+
+bool MatchLink::Apply(PingPacket&, const relay::RpcCall& call) {
+  // Own pings count up; each of the opponent's starts the count again.
+  if (manager_.IsOwnCall(call)) manager_.pingCount.SetValue(manager_.pingCount.Value() + 1);
+  else manager_.pingCount.SetValue(0);
+  return true;
+}
+
+void MatchLink::ConnectionLost(const std::string& message) {
+  if (handlers_.errorExit) handlers_.errorExit(message);
+}
+
+void MatchLink::DeclareLocalWin() {
+  if (manager_.IsGameEnd) return;
+  if (handlers_.netVictory) handlers_.netVictory(manager_.LocalRaces());
+}
