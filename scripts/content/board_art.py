@@ -121,7 +121,7 @@ def art():
     from hand_art import sheet_icons  # the hands' category icons share the sheet
     extra_body, extra = sheet_icons(80 * len(icons))
     body, sprites = body + extra_body, sprites + extra
-    write("UI/Ingame/ingame_sheet.svg", svg(80 * len(sprites), 80, body))
+    write("UI/Ingame/ingame_sheet.svg", svg(max(r["rect"][0] + r["rect"][2] for r in sprites), 80, body))
     write("UI/Ingame/ingame_sheet.sheet.json", json.dumps({"image": "ingame_sheet.svg", "sprites": sprites}, indent=1) + "\n")
 
 
@@ -201,7 +201,7 @@ def model(kind, colour):
 
 
 def tower_field(race):
-    from hand_art import warning_banner  # the run warning banner sits on both boards
+    from hand_art import slot_tooltip, warning_banner  # the run banner on both boards, the slot list on the Demon's
     lanes, uilines, events, art_lanes = [], [], [], []
     for i, x in enumerate(LANE_X):
         pads = [node("LaneBack", 0, 175, 200, 1180, [image(ART + "lane_bg.png")]),
@@ -250,7 +250,8 @@ def tower_field(race):
             "CanvasUI": ".", "SelectFieldGroup": "SelectFieldGroup", "SelectSlotGroup": "SelectSlotGroup",
             "ObjectLines": [f"Lanes/Line{i}" for i in range(5)], "UILines": [f"UILines/UILine{i}" for i in range(5)],
             "FieldEventViewList": [f"EventLines/EventLine{i}" for i in range(5)],
-            "SubHandView": "SubHandView", "Go_ThemaMapLocation": "ThemaMap", "RunnerWarningView": "RunnerWarningView"}}], [
+            "SubHandView": "SubHandView", "Go_ThemaMapLocation": "ThemaMap", "RunnerWarningView": "RunnerWarningView",
+            **({"SlotToolTipView": "SlotToolTipView"} if race == "Demon" else {})}}], [
         stretch("ThemaMap"),
         stretch("LaneArt", [], art_lanes),
         stretch("UILines", [], uilines),
@@ -260,7 +261,7 @@ def tower_field(race):
         node("SelectSlotGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
         node("SubHandView", 0, 0, 10, 10),
         warning_banner(),
-    ])
+    ] + ([slot_tooltip()] if race == "Demon" else []))
     return root
 
 

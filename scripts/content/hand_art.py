@@ -59,6 +59,10 @@ def sheet_icons(x0):
         body += (f'<circle cx="{x+40}" cy="40" r="37" fill="{CATEGORY_COLOUR[name]}" stroke="#fff" stroke-width="3"/>'
                  f'<g transform="translate({x+16},16) scale(0.48)">{glyph}</g>')
         sprites.append({"name": "category_icon20_" + name, "rect": [x, 0, 80, 80]})
+    # The buff icons reuse the category faces under their own names.
+    index = {name: i for i, name in enumerate(PICTOGRAMS)}
+    for buff, face in [("spell", "spell"), ("core", "core"), ("event", "dominent"), ("fortify", "fortify"), ("up", "up")]:
+        sprites.append({"name": "category_icon30_" + buff, "rect": [x0 + index[face] * 80, 0, 80, 80]})
     return body, sprites
 
 
@@ -125,6 +129,13 @@ def art(rows):
           f'<g>{stripes}</g><g transform="translate(0,180)">{stripes}</g>'))
     write(HAND + "warning_border.svg", svg(1000, 220, f'<rect x="3" y="3" width="994" height="214" rx="18" fill="none" '
                                                       f'stroke="{AWAY}" stroke-width="6"/>'))
+    write(SLOT + "tooltip_frame.svg", svg(96, 96, f'<rect x="2" y="2" width="92" height="92" rx="24" fill="#111b3c" '
+                                                  f'fill-opacity="0.96" stroke="{RIM}" stroke-width="2"/>'))
+    write(SLOT + "tooltip_sheet.sheet.json", json.dumps({"image": "tooltip_frame.svg", "sprites": [
+        {"name": "frame", "rect": [0, 0, 96, 96], "border": [28, 28, 28, 28]}]}, indent=1) + "\n")
+    write(SLOT + "tooltip_button.svg", svg(150, 100,
+          f'<rect x="2" y="2" width="146" height="96" rx="22" fill="#111b3c" stroke="{HOME}" stroke-width="3"/>'
+          + "".join(f'<rect x="{x}" y="30" width="32" height="40" rx="6" fill="{HOME}"/>' for x in (22, 59, 96))))
     write(HAND + "dim.svg", svg(16, 16, '<rect width="16" height="16" fill="#03060f" fill-opacity="0.7"/>'))
     write(HAND + "accept_button.svg", svg(300, 110, f'<rect x="2" y="2" width="296" height="106" rx="26" fill="{HOME}" '
                                                    f'stroke="#fff" stroke-width="2"/>'))
@@ -367,6 +378,31 @@ def warning_banner():
             ])], active=False)])
 
 
+def slot_tooltip():
+    """The Demon's list of the Runner's equipment: a touch area on the board, the list frame
+    growing downward from the top by one 140-unit row per slot, seven rows."""
+    rows = []
+    for i in range(7):
+        rows.append(node(f"TooltipRow{i}", 0, 0, 920, 130, [{"type": "TooltipSlotView"}], [
+            node("img_Slot", -390, 0, 110, 110, [{"type": "RawImage", "properties": {"raycastTarget": False}}]),
+            node("txt_SlotTitle", 70, 34, 760, 50, [text("", 36, GOLD, "MiddleLeft")]),
+            node("txt_SlotDesc", 70, -24, 760, 70, [{"type": "Text", "properties": {
+                "text": "", "fontSize": 32, "color": "#ffffff", "alignment": "UpperLeft", "wrap": True}}]),
+        ], active=False))
+    top = {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1]}
+    frame = {"name": "TooltipFrame", "rect": {**top, "anchoredPosition": [0, -170], "sizeDelta": [960, 150]},
+             "components": [{"type": "Image", "properties": {"sprite": SLOT + "tooltip_sheet.png#frame", "type": "Sliced",
+                                                              "raycastTarget": True}}],
+             "children": [{"name": "TooltipGrid", "rect": {**top, "anchoredPosition": [0, -10], "sizeDelta": [920, 980]},
+                           "components": [{"type": "GridLayoutGroup", "properties": {
+                               "cellSize": [920, 130], "spacing": [0, 10], "constraint": "FixedColumnCount",
+                               "constraintCount": 1}}], "children": rows}]}
+    return stretch("SlotToolTipView", [{"type": "RunnerSlotToolTipView", "properties": {
+        "parent": "TooltipParent", "rect_Tooltip": "TooltipFrame", "gridGroup": "TooltipGrid"}}], [
+        node("Touch_ShowTooltip", -440, 860, 150, 100, [image(SLOT + "tooltip_button.png", True)]),
+        stretch("TooltipParent", [], [stretch("Touch_HideTooltip", [image(HAND + "dim.png", True, "#ffffff80")]), frame])])
+
+
 def templates():
     def dump(rel, n):
         write(rel, json.dumps(n, indent=1, ensure_ascii=False) + "\n")
@@ -378,6 +414,7 @@ def templates():
     dump("InGame/FieldObject/EnterpriseSlotDummy.prefab.json", slot_dummy("EnterpriseSlotDummy"))
     dump("InGame/Slot/RunnerSlotView.prefab.json", slot_strip("Runner"))
     dump("InGame/Slot/DemonSlotView.prefab.json", slot_strip("Demon"))
+    dump("InGame/Slot/SlotToolTipView.prefab.json", slot_tooltip())
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@
 #include "client/board/hand/select_card_info_view.h"
 #include "client/board/slot/element_view.h"
 #include "client/board/slot/slot_components.h"
+#include "client/board/slot/slot_tooltip_view.h"
 #include "client/board/slot/slot_view.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/data_hooks.h"
@@ -248,6 +249,37 @@ TEST_P(HandScreenTest, SlotStripAndElementPanel) {
   const Rgba fireBadge = screen_.At(615, 630 + 32), earthBadge = screen_.At(725, 630 + 32);
   EXPECT_GT(fireBadge.r, 170);
   EXPECT_LT(earthBadge.g, 140);
+}
+
+TEST_P(HandScreenTest, SlotTooltip) {
+  Start(RacesType::Demon);
+  engine::GameObject* o = Load("InGame/Slot/SlotToolTipView.prefab", root_);
+  ASSERT_NE(o, nullptr);
+  auto* tip = o->GetComponent<RunnerSlotToolTipView>();
+  ASSERT_NE(tip, nullptr);
+  tip->Init();
+  ASSERT_EQ(tip->slotviews.size(), 7u);
+  std::vector<std::shared_ptr<DeviceSlotData>> slots;
+  for (int64_t id : {kTool, kFood, kFire}) {
+    CardData card = h_.Env().cards.at(id);
+    card.level = 2;
+    auto d = std::make_shared<DeviceSlotData>(id, &card, 0, 1);
+    d->DefaultCard = card;
+    slots.push_back(d);
+  }
+  tip->SlotRefresh(slots);
+  tip->ShowTooltip();
+  h_.Step(6);
+  screen_.Render();
+  screen_.Save("slot_tooltip_" + Lang());
+  EXPECT_EQ(tip->slotviews[2]->txt_SlotTitle->GetText(), "Lv 2 " + h_.Env().cards.at(kFire).name);
+  // The frame hangs from 170 below the top: three rows of 140 reach down to about 1310.
+  const Rgba frame = screen_.At(980, 1600);
+  EXPECT_LT(frame.r, 60);
+  EXPECT_GT(frame.b, frame.r);
+  for (float y : {1670.f, 1530.f, 1390.f}) EXPECT_GT(LightPixels(200, y - 50, 1000, y + 50), 60) << "row at " << y;
+  const Rgba below = screen_.At(540, 1200);
+  EXPECT_LT(below.r + below.g + below.b, 200) << "nothing drawn under the third row but the dim";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HandScreenTest, ::testing::Values(kKorean, kEnglish),

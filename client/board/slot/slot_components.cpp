@@ -1,8 +1,10 @@
 #include "client/board/slot/slot_components.h"
 
+#include "client/board/slot/buff_icon_view.h"
 #include "client/board/slot/element_view.h"
 #include "client/board/slot/runner_warning_view.h"
 #include "client/board/slot/slot_dummy.h"
+#include "client/board/slot/slot_tooltip_view.h"
 #include "client/board/slot/slot_view.h"
 #include "client/framework/UI/effect_components.h"
 #include "client/framework/UI/widgets/text_flow_view.h"
@@ -70,6 +72,17 @@ void RegisterSlotComponents() {
       .BindExplicit("ElementSlotViews", &ElementView::ElementSlotViews)
       .BindExplicit("SlotHolders", &ElementView::SlotHolders)
       .BindExplicit("movingPosList", &ElementView::movingPosList);
+  r.Register<BuffIconView>("BuffIconView").Bind("icon", &BuffIconView::icon, std::string("."));
+  r.Register<TooltipSlotView>("TooltipSlotView")
+      .Bind("img_Slot", &TooltipSlotView::img_Slot)
+      .Bind("txt_SlotTitle", &TooltipSlotView::txt_SlotTitle)
+      .Bind("txt_SlotDesc", &TooltipSlotView::txt_SlotDesc);
+  r.Register<RunnerSlotToolTipView>("RunnerSlotToolTipView")
+      .Bind("Touch_ShowTooltip", &RunnerSlotToolTipView::Touch_ShowTooltip)
+      .Bind("Touch_HideTooltip", &RunnerSlotToolTipView::Touch_HideTooltip)
+      .Bind("parent", &RunnerSlotToolTipView::parent)
+      .Bind("gridGroup", &RunnerSlotToolTipView::gridGroup)
+      .Bind("rect_Tooltip", &RunnerSlotToolTipView::rect_Tooltip);
   r.Register<RunnerWarningView>("RunnerWarningView")
       .BindExplicit("flows", &RunnerWarningView::flows)
       .Bind("WindowHolder", &RunnerWarningView::WindowHolder)
