@@ -94,6 +94,6 @@ TEST_P(BoardMatchTest, SameResultThroughTheBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, BoardMatchTest, ::testing::Values(RacesType::Runner, RacesType::Demon),
-                         [](const auto& p) { return p.param == RacesType::Runner ? "Runner" : "Demon"; });
+                         [](const auto& side) { return side.param == RacesType::Runner ? "Runner" : "Demon"; });
 
 }  // namespace

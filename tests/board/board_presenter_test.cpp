@@ -5,6 +5,7 @@
 #include "client/board/presenter/enterprise_field_presenter.h"
 #include "client/board/presenter/runner_field_presenter.h"
 #include "client/rules/board/battle_field_model.h"
+#include "client/rules/skills/skill_base_model.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/game_object.h"
 #include "tests/board/board_doubles.h"
@@ -192,6 +193,98 @@ TEST_F(BattleTest, DemonClientOfAMatchBetweenPlayersReportsNothing) {
   p->BreakFirewall(nullptr, creature->LineIndex, creature->StageIndex, {}, false).Forget();
   h_.Step();
   EXPECT_TRUE(manager_.requested.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Skill instances by id with their chart numbers; records what the break does with them.
+class FakeSkills : public SkillRegistry {
+ public:
+  void Add(int64_t instanceId, int64_t number) {
+    auto skill = std::make_unique<SkillBaseModel>();
+    SkillData data;
+    data.num = number;
+    skill->Init(nullptr, nullptr, RacesType::Demon, data, 0, instanceId, CardData());
+    skills_[instanceId] = std::move(skill);
+  }
+  SkillBaseModel* GetSkillBaseModel(int64_t id) override {
+    auto it = skills_.find(id);
+    return it == skills_.end() ? nullptr : it->second.get();
+  }
+  bool UseSkill(SlotData&, int64_t id, RacesType) override {
+    used.push_back(id);
+    return id == endsBattle;
+  }
+  using SkillRegistry::UseSkill;
+  void RunnerDestroySkill(const std::vector<int64_t>& ids, SlotData&) override { destroyed = ids; }
+
+  int64_t endsBattle = -1;
+  std::vector<int64_t> used, destroyed;
+
+ private:
+  std::map<int64_t, std::unique_ptr<SkillBaseModel>> skills_;
+};
+
+class CrashSkillTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h_.script.battleThinkSeconds = 1e6;
+    auto owned = std::make_unique<FakeSkills>();
+    skills_ = owned.get();
+    h_.Main().SetSkillRegistry(std::move(owned));
+    h_.Start();
+    auto& demon = h_.Main().Demon();
+    demon.Data().credit = 30;
+    demon.Data().actionPoint = 10;
+    ASSERT_TRUE(h_.Main().Runner().ActionUseCard(kFire, -1, -1));
+    h_.StepSeconds(0.1);
+    ASSERT_TRUE(demon.ActionUseCard(kCore, 0, -1));
+    ASSERT_TRUE(demon.ActionUseCard(kFireWall, 0, -1));
+    ASSERT_TRUE(demon.ActiveObject(h_.Board().GetCreature(0, 0).get()));
+    ASSERT_TRUE(h_.Main().Runner().ActionStartRun(0));
+    ASSERT_TRUE(h_.RunUntil([&] { return h_.Main().GetStateRun() == StateRun::BattleFirewall; }, 30));
+    creature_ = h_.Board().GetAccessSlotData();
+    ASSERT_TRUE(creature_);
+    // Two instances of skill 7001 and one of 7002 on the firewall, all active.
+    skills_->Add(101, 7001);
+    skills_->Add(102, 7002);
+    skills_->Add(103, 7001);
+    creature_->SkillIds = {101, 102, 103};
+    creature_->activeSkillIds = {101, 102, 103};
+    object_ = engine::GameObject::Create("BattleGround");
+    presenter_ = object_->AddComponent<RunnerFieldPresenter>();
+    presenter_->Init(nullptr, &manager_, &h_.Main());
+    presenter_->InitHandPresenter(&hand_);
+  }
+  MatchHarness h_;
+  FakeManager manager_{h_};
+  FakeRunnerHand hand_;
+  FakeSkills* skills_ = nullptr;
+  std::shared_ptr<CreatureSlotData> creature_;
+  engine::GameObject* object_ = nullptr;
+  RunnerFieldPresenter* presenter_ = nullptr;
+};
+
+TEST_F(CrashSkillTest, EachNumberTakesTheNextInstanceOfThatSkill) {
+  FakeDialog dialog;
+  presenter_->BreakFirewall(&dialog, 0, 0, {7001, 7001, 9999}, false).Forget();
+  h_.Step();
+  EXPECT_EQ(skills_->used, (std::vector<int64_t>{101, 103}));
+  EXPECT_EQ(dialog.crashed, (std::vector<int64_t>{7001, 7001})) << "a number without an instance is skipped";
+  EXPECT_EQ(manager_.requested, std::vector<StateRun>{StateRun::SuccessFirewall});
+  EXPECT_EQ(creature_->activeSkillIds, (std::vector<int64_t>{101, 103}));
+  EXPECT_EQ(skills_->destroyed, std::vector<int64_t>{102});
+}
+
+TEST_F(CrashSkillTest, ASkillThatEndsTheBattleStopsTheRestAndTheLossIsReportedOnce) {
+  skills_->endsBattle = 101;
+  presenter_->BreakFirewall(nullptr, 0, 0, {7001, 7002}, true).Forget();
+  h_.Step();
+  EXPECT_EQ(skills_->used, std::vector<int64_t>{101});
+  EXPECT_EQ(manager_.requested, std::vector<StateRun>{StateRun::FailFirewall});
+  EXPECT_EQ(creature_->activeSkillIds, (std::vector<int64_t>{101, 102})) << "the paired ones stay";
 }
 
 }  // namespace

@@ -7,19 +7,7 @@
 
 #include "client/board/lane/field_line_object_view.h"
 #include "client/board/lane/field_object_view.h"
-#include "client/board/presenter/board_components.h"
-#include "client/board/presenter/enterprise_field_presenter.h"
-#include "client/board/presenter/field_view.h"
-#include "client/board/presenter/runner_field_presenter.h"
-#include "client/framework/UI/framework_components.h"
-#include "client/framework/assets/g_resource_manager.h"
-#include "client/framework/assets/object_pool.h"
-#include "platform/engine/ui/canvas.h"
-#include "client/rules/board/battle_field_model.h"
-#include "client/rules/skylatch_main.h"
-#include "platform/assets/catalogue.h"
-#include "platform/engine/templates/resources.h"
-#include "tests/board/board_doubles.h"
+#include "tests/board/board_scene.h"
 #include "tests/platform/engine/render/screen_util.h"
 
 namespace {
@@ -27,78 +15,21 @@ namespace {
 using namespace harness_cards;
 using testutil::Rgba;
 
-class ScreenManager : public FakeManager {
- public:
-  using FakeManager::FakeManager;
-  std::string CardCoverPath(CoverType cover) const override {
-    return cover == CoverType::Treasure ? "Thema2/Prefabs/CoverTresure2D.prefab" : "Thema2/Prefabs/CoverDice2D.prefab";
-  }
-};
-
-std::filesystem::path ContentDir() {
-  const char* c = std::getenv("SKYLATCH_CONTENT_DIR");
-  return c ? std::filesystem::path(c) : std::filesystem::path("content");
-}
-
 class BoardScreenTest : public ::testing::TestWithParam<RacesType> {
  protected:
-  void SetUp() override {
-    engine::Resources::SetContentRoot(ContentDir());
-    assets::Catalogue::Get().Clear();
-    RegisterFrameworkComponents();
-    RegisterBoardComponents();
-    h_.Env().localRaces = GetParam();
-    h_.script.battleThinkSeconds = 1e6;  // the run stays in its battle for the picture
-    h_.Env().cards[kCore].modelPath = "Server/srv_core_heart";
-    h_.Env().cards[kTreasure].modelPath = "Server/srv_mana_spring";
-    h_.Env().cards[kTrap].modelPath = "Server/srv_curse_pit";
-    h_.Env().cards[kFireWall].modelPath = "Creature/crt_ember_imp";
-    h_.Env().cards[kWaterWall].modelPath = "Creature/crt_mist_serpent";
-    h_.Env().cards[kEarthWall].modelPath = "Creature/crt_stone_golem";
-    GResourceManager::ResetForTests();
-    GResourceManager::Instance().Init();
-    engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
-    h_.Step(2);
-  }
-  void TearDown() override {
-    GResourceManager::ResetForTests();
-    assets::Catalogue::Get().Clear();
-  }
-
-  engine::GameObject* Load(const std::string& key, engine::GameObject* parent) {
-    engine::GameObject* out = nullptr;
-    assets::Catalogue::Get().InstantiateAsync(key, parent, [&](engine::GameObject* o) { out = o; });
-    for (int i = 0; i < 10 && !out; ++i) h_.Step();
-    return out;
-  }
-
-  MatchHarness h_;
-  ScreenManager manager_{h_};
-  FakeRunnerHand hand_;
+  BoardScene scene_{GetParam()};
   testutil::Screen screen_;
 };
 
 TEST_P(BoardScreenTest, MidMatchBoard) {
   const bool runner = GetParam() == RacesType::Runner;
-  auto* root = engine::GameObject::Create("BattleGround");
-  root->AddComponent<engine::ui::Canvas>();
-  engine::GameObject* viewObject = Load(runner ? "InGame/RunnerTowerFieldView.prefab" : "InGame/DemonTowerFieldView.prefab", root);
-  ASSERT_NE(viewObject, nullptr);
-  auto* view = viewObject->GetComponent<TowerFieldView>();
+  MatchHarness& h_ = scene_.h;
+  TowerFieldView* view = scene_.view;
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->ObjectLines.size(), 5u);
   ASSERT_EQ(view->UILines.size(), 5u);
-  ASSERT_NE(Load("Modeling/Map/Thema2.prefab", view->Go_ThemaMapLocation), nullptr);
-  FieldPresenter* p = runner ? static_cast<FieldPresenter*>(root->AddComponent<RunnerFieldPresenter>())
-                             : root->AddComponent<EnterpriseFieldPresenter>();
-  h_.onStarted = [&] {
-    p->Init(view, &manager_, &h_.Main());
-    p->InitHandPresenter(&hand_);
-  };
-  h_.Start();
+  scene_.Start();
   auto& demon = h_.Main().Demon();
-  demon.Data().credit = 99;
-  demon.Data().actionPoint = 40;
   ASSERT_TRUE(h_.Main().Runner().ActionUseCard(kFire, -1, -1));
   h_.StepSeconds(0.1);
   // Servers at several stages: a guarded core, a core behind an asleep creature, a treasure
@@ -139,6 +70,6 @@ TEST_P(BoardScreenTest, MidMatchBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, BoardScreenTest, ::testing::Values(RacesType::Runner, RacesType::Demon),
-                         [](const auto& p) { return p.param == RacesType::Runner ? "Runner" : "Demon"; });
+                         [](const auto& side) { return side.param == RacesType::Runner ? "Runner" : "Demon"; });
 
 }  // namespace
