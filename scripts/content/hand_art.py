@@ -259,13 +259,13 @@ def runner_hand():
 
 def demon_hand():
     items = [card_face(f"Item{i}", 0, 0, pad=14) for i in range(6)]
-    bar = node("SubHandView", -75, HAND_Y, 930, 300, [
+    bar = node("SubHandView", -70, HAND_Y, 900, 300, [
         {"type": "ScrollRect", "properties": {"horizontal": True, "vertical": False, "content": "SubHandView/Viewport/Content",
                                               "viewport": "SubHandView/Viewport"}},
         {"type": "ReuseComponent", "properties": {"preload": [f"SubHandView/Viewport/Content/Item{i}" for i in range(6)]}},
         {"type": "EnterpriseSubHandView", "properties": {"reuseScoll": ".", "PlayCards": "SubHandView/Viewport/Content",
                                                          "myRoot": "."}}], [
-        node("Viewport", 0, 0, 930, 300, [{"type": "Mask"}, image(HAND + "disable_cover.png", False, "#ffffff01")], [
+        node("Viewport", 0, 0, 900, 300, [{"type": "Mask"}, image(HAND + "disable_cover.png", False, "#ffffff01")], [
             {"name": "Content", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1],
                                          "anchoredPosition": [0, -10], "sizeDelta": [0, 0]}, "children": items}])])
     return stretch("DemonHandView", [
@@ -274,7 +274,7 @@ def demon_hand():
         hand_common([
             bar,
             node("EventButton", 450, HAND_Y, 150, 150, [image(HAND + "event_button.png", True), button()]),
-            node("HelperView", -75, HAND_Y, 930, 300, [image(HAND + "disable_cover.png", False, "#1c2a52ff")], [
+            node("HelperView", -70, HAND_Y, 900, 300, [image(HAND + "disable_cover.png", False, "#1c2a52ff")], [
                 node("HelperText", 0, 0, 880, 200, [text("", 34)])], active=False),
         ]))
 

@@ -176,8 +176,8 @@ TEST_P(HandScreenTest, DemonHand) {
   EXPECT_TRUE(view->SubHandView->IsShow());
   const Rgba back = screen_.At(540, 40);
   // The deck's three event cards side by side from the bar's left edge, then free room.
-  for (float x : {107.f, 321.f, 535.f}) EXPECT_GT(screen_.CountNot(back, x - 80, 200, x + 80, 290), 600) << x;
-  EXPECT_LT(screen_.CountNot(back, 669, 200, 829, 290), 100);
+  for (float x : {127.f, 341.f, 555.f}) EXPECT_GT(screen_.CountNot(back, x - 80, 200, x + 80, 290), 600) << x;
+  EXPECT_LT(screen_.CountNot(back, 689, 200, 849, 290), 100);
   EXPECT_GT(LightPixels(20, 90, 900, 160), 80) << "their names";
 }
 
