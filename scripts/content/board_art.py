@@ -242,7 +242,7 @@ def tower_field(race):
         ] + [node(f"TouchSlot{k}", 0, y, 200, 180, [image(ART + "touch_box.png", True, "#f2d45c90")], active=False)
              for k, y in enumerate(STAGE_Y)] + [
             node("BuffIcons", 0, ENTRY_Y - 100, 200, 60),
-            node("BuffIcon", 0, 0, 56, 56, [image(ART + "badge.png")], active=False),
+            node("BuffIcon", 0, 0, 56, 56, [image(ART + "badge.png"), {"type": "BuffIconView"}], active=False),
             node("guideArrow", 0, 0, 80, 90, [image(ART + "run_arrow.png")], active=False)]))
     root = stretch(f"{race}TowerFieldView", [
         {"type": "Canvas", "properties": {"sortOrder": 10}},

@@ -5,6 +5,7 @@
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/presenter/board_glue.h"
 #include "client/board/presenter/field_view.h"
+#include "client/board/slot/field_effect_presenter.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/data/const.h"
 #include "client/rules/match_charts.h"
@@ -33,6 +34,10 @@ void FieldPresenter::Init(FieldView* view, MatchPresenterLink* manager, Skylatch
   fieldView_ = view;
   m_Manager = manager;
   m_MainGame = mainGame;
+  // Buff icons and effects on the board follow the model from the board's start.
+  auto* effects = Owner()->GetComponent<FieldEffectPresenter>();
+  if (!effects) effects = Owner()->AddComponent<FieldEffectPresenter>();
+  effects->Init(mainGame, view);
 }
 
 void FieldPresenter::InitHandPresenter(HandLink* hand) {
