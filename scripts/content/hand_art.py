@@ -136,6 +136,7 @@ def art(rows):
     write(SLOT + "tooltip_button.svg", svg(150, 100,
           f'<rect x="2" y="2" width="146" height="96" rx="22" fill="#111b3c" stroke="{HOME}" stroke-width="3"/>'
           + "".join(f'<rect x="{x}" y="30" width="32" height="40" rx="6" fill="{HOME}"/>' for x in (22, 59, 96))))
+    write(HAND + "spark.svg", svg(32, 32, '<circle cx="16" cy="16" r="14" fill="#fff" fill-opacity="0.9"/>'))
     write(HAND + "dim.svg", svg(16, 16, '<rect width="16" height="16" fill="#03060f" fill-opacity="0.7"/>'))
     write(HAND + "accept_button.svg", svg(300, 110, f'<rect x="2" y="2" width="296" height="106" rx="26" fill="{HOME}" '
                                                    f'stroke="#fff" stroke-width="2"/>'))
@@ -415,6 +416,15 @@ def templates():
     dump("InGame/Slot/RunnerSlotView.prefab.json", slot_strip("Runner"))
     dump("InGame/Slot/DemonSlotView.prefab.json", slot_strip("Demon"))
     dump("InGame/Slot/SlotToolTipView.prefab.json", slot_tooltip())
+    # One-shot buff bursts at a lane's server or a creature's model, gone when spent.
+    for name, colour in [("Spell", "#8a5ad6"), ("ReinForce", "#f29f3a"), ("Dominent", "#d9a63a"), ("Fortify", "#7f8fb0"),
+                         ("ETC", "#31a4df")]:
+        dump(f"Particle/{name}.prefab.json", node(name, 0, 0, 10, 10, [
+            {"type": "ParticleEffect", "properties": {"duration": 0.6, "startLifetime": 0.6, "startSpeed": 220,
+                                                      "startSize": 34, "burstCount": 18, "emitCount": 0, "loop": False,
+                                                      "playOnEnable": True, "startColor": colour + "ff",
+                                                      "sprite": HAND + "spark.png"}},
+            {"type": "AutoDestroyPS"}]))
 
 
 if __name__ == "__main__":

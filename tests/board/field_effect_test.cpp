@@ -49,7 +49,12 @@ TEST_F(FieldEffectBoardTest, LaneRootBuffsTakeAndFreeTheEventLinesPlaces) {
   auto icons = BuffIconView::Of(s.view->FieldEventViewList[2]->GetBuffIcons());
   ASSERT_EQ(icons.size(), 2u);
   // As the rules model reports root buffs on lane 2: two places, three buffs.
+  engine::GameObject* server = s.view->Line(2)->GetModelPlace(nullptr);
+  ASSERT_NE(server, nullptr);
+  const size_t before = server->ChildCount();
   for (int64_t r : {5, 6, 7}) line->Buffs->onRootAdd(Root(r));
+  s.h.Step(3);
+  EXPECT_EQ(server->ChildCount(), before + 3) << "every root buff bursts at the lane's server, icon or not";
   EXPECT_EQ(icons[0]->buffRootID, 5);
   EXPECT_EQ(icons[1]->buffRootID, 6);
   line->Buffs->onRootRemove(Root(5));

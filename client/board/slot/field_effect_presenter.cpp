@@ -122,9 +122,11 @@ void FieldEffectPresenter::BuffAddEffect(const BuffContainerData& container, con
   if (!m_View || lane < 0 || static_cast<size_t>(lane) >= m_View->ObjectLines.size() || !m_View->ObjectLines[lane]) return;
   engine::GameObject* anchor = m_View->ObjectLines[lane]->GetModelPlace(target);
   if (!anchor) return;
-  // The effect plays on its own; the presenter keeps nothing of it.
-  if (ObjectPool* pool = ObjectPool::instance.Get())
-    pool->GetPrefab<engine::GameObject>(ParticleKey(buff.buffCategory), anchor).Forget();
+  // The effect plays on its own; the presenter keeps nothing of it. A category without its
+  // effect template plays none rather than leaving a load waiting.
+  const std::string key = ParticleKey(buff.buffCategory);
+  if (!GResourceManager::AssetExists(key)) return;
+  if (ObjectPool* pool = ObjectPool::instance.Get()) pool->GetPrefab<engine::GameObject>(key, anchor).Forget();
 }
 
 void FieldEffectPresenter::OnDestroy() {
