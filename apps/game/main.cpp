@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "apps/game/input_script.h"
 #include "apps/game/instance_lock.h"
 #include "apps/game/services.h"
 #include "client/framework/scenes.h"
-#include "client/data/chart_folder.h"
-#include "client/data/str_meta.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/install.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/framework/tools/build_util.h"
 #include "client/net/relay/network_relay_manager.h"
+#include "client/title/popup_intro.h"
+#include "client/title/title_components.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
-#include "platform/engine/scheduler.h"
 #include "platform/engine/templates/resources.h"
 #include "platform/log/log.h"
 #include "platform/prefs/paths.h"
@@ -37,6 +37,7 @@ struct Options {
   std::string screenshot;
   std::string data_dir;
   std::string content_dir;
+  std::string input_script;
   ServiceOptions services;
 };
 
@@ -55,6 +56,7 @@ void PrintHelp() {
       "                      settings file)\n"
       "  --backend FILE      client settings of a running backend (default: start one inside\n"
       "                      the game, its data in the data folder)\n"
+      "  --input-script FILE play scripted touches (tests; see apps/game/input_script.h)\n"
       "  --help              this text\n"
       "Without --frames the game runs until its window is closed (headless: until it quits),\n"
       "paced at 60 frames a second; with --frames it runs as fast as it can.");
@@ -88,6 +90,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.screenshot = next("--screenshot");
     } else if (a == "--data-dir") {
       o.data_dir = next("--data-dir");
+    } else if (a == "--input-script") {
+      o.input_script = next("--input-script");
     } else if (a == "--content") {
       o.content_dir = next("--content");
     } else if (a == "--relay") {
@@ -143,6 +147,15 @@ int main(int argc, char** argv) {
     prefs::SetDataRoot(data_root);
   }
 
+  InputScript script;
+  if (!options.input_script.empty()) {
+    std::string script_error;
+    if (!script.Load(options.input_script, &script_error)) {
+      std::fprintf(stderr, "skylatch: %s\n", script_error.c_str());
+      return 2;
+    }
+  }
+
   GameServices services;
   std::string service_error;
   if (!services.Start(options.services, engine::Resources::ContentRoot(), prefs::DataRoot(), &service_error)) {
@@ -167,20 +180,19 @@ int main(int argc, char** argv) {
   NetworkBEManager::quitApplication = [&app] { app.Quit(); };
   NetworkRelayManager::Register();
   RegisterScenes();
+  RegisterTitle();
+  PopupIntro::startupNotice = services.Notice();
+  int rc = 0;
+  if (!options.input_script.empty())
+    script.Start([&app, &rc](int code) {
+      rc = code;
+      app.Quit();
+    });
+  // The intro page signs in and patches the charts from the backend.
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
-  // The intro page runs the chart patch after sign-in; until that page exists the program
-  // loads the authored charts once the chart store is up, so the screens have their data.
-  engine::Scheduler::Main().Add(engine::Lifetime::Process(), [content = engine::Resources::ContentRoot() / "charts"] {
-    if (!FacadeManager::Meta) return true;
-    for (const auto& r : LoadChartFolder(*FacadeManager::Meta, content, StrMeta::GetLang()))
-      if (r.result != MetaDataManager::LoadResult::Loaded)
-        slog::Warn("[app] chart " + r.chartName + " not loaded: " + r.error);
-    return false;
-  });
 
   engine.Run(options.frames);
 
-  int rc = 0;
   if (!options.screenshot.empty()) {
     if (app.SaveScreenshot(options.screenshot)) {
       slog::Info("[app] screenshot written to " + options.screenshot);

@@ -25,6 +25,8 @@ class GameServices {
   bool Start(const ServiceOptions& options, const std::filesystem::path& content_root,
              const std::filesystem::path& data_root, std::string* error);
   void Stop();
+  // What the player should be told about the embedded backend's start ("" when nothing).
+  std::string Notice() const { return backend_ ? backend_->Notice() : std::string(); }
 
  private:
   bool StartRelay(const ServiceOptions& options, const std::filesystem::path& content_root, std::string* error);

@@ -10,7 +10,7 @@
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/debugb.h"
 #include "client/framework/sound_manager.h"
-#include "client/framework/stubs/popup_intro.h"
+#include "client/framework/intro_error_word.h"
 #include "client/framework/stubs/tutorial_data_manager.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/time.h"
@@ -93,7 +93,7 @@ void FacadeManager::DeActiveObjects() {
 
 void FacadeManager::NetworkException(const std::string& msg, const std::string& errorMsg) {
   Debugb::Log("[net] NetworkException ", msg, " : ", errorMsg);
-  PopupIntro::ErrorMsg = msg;
+  IntroErrorMsg() = msg;
   if (NetRelay && NetRelay->IsMatching) return;
   Const::LoadScene("SceneIntro");
 }

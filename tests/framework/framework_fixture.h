@@ -19,7 +19,9 @@
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/scenes.h"
-#include "client/framework/stubs/popup_intro.h"
+#include "client/framework/UI/popup_base.h"
+#include "client/framework/intro_error_word.h"
+#include "platform/engine/templates/component_registry.h"
 #include "platform/assets/catalogue.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
@@ -67,10 +69,16 @@ class FrameworkTest : public ::testing::Test {
     RegisterFakeNetworkManagers();
     GResourceManager::ResetForTests();
     Singleton<DataFacade>::ResetInstance();
-    PopupIntro::ErrorMsg.clear();
+    IntroErrorMsg().clear();
     StrMeta::SetLang(10);
     engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
     RegisterFrameworkComponents();
+    RegisterPages();
+  }
+  // The intro page's template names a class of the title subsystem; framework tests get a
+  // plain page in its place. Suites of the title screens register the real one.
+  virtual void RegisterPages() {
+    engine::ComponentRegistry::Get().Register<PopupBase>("PopupIntro").BindExplicit("Canvas", &PopupBase::Canvas);
   }
   void TearDown() override {
     engine_.reset();

@@ -53,9 +53,7 @@ TEST_F(StartupTest, IntroSceneAttachesFlowAndCreatesManagersInOrder) {
   EXPECT_EQ(FacadeManager::Flow->Owner()->Parent(), scene);
   EXPECT_EQ(FacadeManager::Flow->Owner()->Name(), "ManageObject.FlowManager");
   EXPECT_EQ(FacadeManager::Flow->CurStyle(), PopupStyle::Intro);
-  auto* intro = dynamic_cast<PopupIntro*>(FacadeManager::Popup->GetPopup(PopupStyle::Intro));
-  ASSERT_NE(intro, nullptr);
-  EXPECT_EQ(intro->signInId, "") << "no stored sign-in record: the one element is null";
+  ASSERT_NE(FacadeManager::Popup->GetPopup(PopupStyle::Intro), nullptr);
   ASSERT_EQ(FacadeManager::Flow->Nodes().size(), 1u);
   EXPECT_FALSE(FacadeManager::Flow->Nodes()[0].Data.has_value()) << "a [null] array is not kept";
 }
@@ -82,7 +80,7 @@ TEST_F(StartupTest, BackendFailureReturnsToIntroWithoutSecondGlobals) {
   const int relayInits = relay->initCount;
 
   FacadeManager::NetworkException("UpdateUserDB", "{\"error\":\"down\"}");
-  EXPECT_EQ(PopupIntro::ErrorMsg, "UpdateUserDB");
+  EXPECT_EQ(IntroErrorMsg(), "UpdateUserDB");
   Step(3);
   EXPECT_EQ(engine::SceneManager::Get().ActiveScene(), "SceneIntro");
   EXPECT_EQ(CountRoots("ManageGlobalObjects"), 1);
@@ -90,10 +88,8 @@ TEST_F(StartupTest, BackendFailureReturnsToIntroWithoutSecondGlobals) {
   EXPECT_EQ(relay->initCount, relayInits) << "no manager's Init runs twice";
   ASSERT_TRUE(FacadeManager::Flow);
   EXPECT_EQ(FacadeManager::Flow->Owner()->Parent(), GameObject::FindInWorld("SceneIntro"));
-  auto* intro = dynamic_cast<PopupIntro*>(FacadeManager::Popup->GetPopup(PopupStyle::Intro));
-  ASSERT_NE(intro, nullptr);
-  EXPECT_EQ(intro->shownError, "UpdateUserDB") << "the intro page takes the stored word over";
-  EXPECT_EQ(PopupIntro::ErrorMsg, "");
+  ASSERT_NE(FacadeManager::Popup->GetPopup(PopupStyle::Intro), nullptr);
+  EXPECT_EQ(IntroErrorMsg(), "UpdateUserDB") << "kept for the intro page to show";
 }
 
 TEST_F(StartupTest, BackendFailureWhileMatchingOnlyStoresTheName) {
@@ -105,7 +101,7 @@ TEST_F(StartupTest, BackendFailureWhileMatchingOnlyStoresTheName) {
   FacadeManager::NetworkException("ServerTime", "timeout");
   Step(3);
   EXPECT_EQ(engine::SceneManager::Get().ActiveScene(), "SceneIngame");
-  EXPECT_EQ(PopupIntro::ErrorMsg, "ServerTime");
+  EXPECT_EQ(IntroErrorMsg(), "ServerTime");
 }
 
 TEST_F(StartupTest, StoredSignInIdReachesTheIntroPage) {
@@ -114,9 +110,10 @@ TEST_F(StartupTest, StoredSignInIdReachesTheIntroPage) {
   AccountData(nullptr).Set(&login);
   Singleton<DataFacade>::ResetInstance();
   StartAt("SceneIntro");
-  auto* intro = dynamic_cast<PopupIntro*>(FacadeManager::Popup->GetPopup(PopupStyle::Intro));
-  ASSERT_NE(intro, nullptr);
-  EXPECT_EQ(intro->signInId, "guest-42");
+  ASSERT_EQ(FacadeManager::Flow->Nodes().size(), 1u);
+  const auto& data = FacadeManager::Flow->Nodes()[0].Data;
+  ASSERT_TRUE(data.has_value() && !data->empty());
+  EXPECT_EQ(PopupDataText((*data)[0]), "guest-42") << "the page opens with the stored sign-in id";
 }
 
 TEST_F(StartupTest, DataFacadeIsMadeOnFirstRead) {

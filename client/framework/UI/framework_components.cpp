@@ -23,7 +23,7 @@
 #include "client/framework/UI/widgets/toggle_box.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/framework/sound_manager.h"
-#include "client/framework/stubs/popup_intro.h"
+#include "client/framework/stubs/popup_lobby.h"
 #include "platform/engine/templates/component_registry.h"
 
 namespace {
@@ -54,7 +54,6 @@ void RegisterScreen(ComponentRegistry& r, const char* name, std::function<void(T
 void RegisterPopups(ComponentRegistry& r) {
   RegisterScreen<PopupBase>(r, "PopupBase");
   RegisterScreen<PopupSub>(r, "PopupSub");
-  RegisterScreen<PopupIntro>(r, "PopupIntro");
   RegisterScreen<PopupLobby>(r, "PopupLobby");
   r.Register<PopupSubMessage>("PopupSubMessage", [](PopupSubMessage& c, const PropertyReader& p) { ReadStyle(p, "popupStyle", c.popupStyle); })
       .BindExplicit("Canvas", &PopupSubMessage::Canvas)

@@ -129,6 +129,13 @@ void NetworkBEManager::LoginGuest(engine::Lifetime owner, LoginDone done, bool r
     } else if (IsAccountGone(r)) {
       DeleteGuest();
       LoginGuest(owner, bound, true);
+    } else if (status == 429) {
+      // Too many sign-ins: the answer says so, so the page can ask the player to wait.
+      loginState_ = LoginState::None;
+      LoginPacket limited;
+      limited.ErrorCode = r.ErrorCode().empty() ? "TooManyRequests" : r.ErrorCode();
+      limited.StatusCode = r.StatusCode();
+      bound(&limited);
     } else {
       loginState_ = LoginState::None;
       bound(nullptr);

@@ -5,7 +5,7 @@
 #include "client/framework/data_facade.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
-#include "client/framework/stubs/popup_intro.h"
+#include "client/framework/stubs/popup_lobby.h"
 #include "client/net/relay/local_ticks.h"
 #include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/match_link.h"

@@ -110,7 +110,7 @@ TEST_F(PatchTest, TrueIdAndAFailureAfterTwoCharts) {
   pending[0].fileId = "True";
   pending[3].fileId = "no-such-file";
   be.AcceptDownload();
-  ASSERT_TRUE(Until([&] { return PopupIntro::ErrorMsg == "SaveChart"; }));
+  ASSERT_TRUE(Until([&] { return IntroErrorMsg() == "SaveChart"; }));
   Step(3);
   // Only the charts before the failure carry their new file id; the rest still read "0".
   std::map<std::string, std::string> ids;

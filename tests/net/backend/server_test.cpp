@@ -48,7 +48,7 @@ TEST_F(ServerTest, UnreadableClockAnswersAfterTheErrorPath) {
   be.ServerTime(be.Owner(), [&](std::optional<Const::SystemTime> t) { time = t; });
   ASSERT_TRUE(Until([&] { return time.has_value(); }));
   EXPECT_FALSE(time->has_value());
-  EXPECT_EQ(PopupIntro::ErrorMsg, "ServerTime");
+  EXPECT_EQ(IntroErrorMsg(), "ServerTime");
   std::optional<bool> status;
   be.ServerCheck(be.Owner(), [&](const ServerStatusPacket* p) { status = p != nullptr; });
   ASSERT_TRUE(Until([&] { return status.has_value(); }));

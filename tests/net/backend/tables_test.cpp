@@ -143,7 +143,7 @@ TEST_F(TablesTest, FailedWriteDuringAMatchOnlyStoresTheName) {
   ASSERT_TRUE(Until([&] { return ok.has_value(); }));
   EXPECT_FALSE(*ok);
   EXPECT_EQ(text, "");
-  EXPECT_EQ(PopupIntro::ErrorMsg, "UpdateUserDB");
+  EXPECT_EQ(IntroErrorMsg(), "UpdateUserDB");
   Step(3);
   EXPECT_EQ(engine::SceneManager::Get().ActiveScene(), "SceneIngame");
 }

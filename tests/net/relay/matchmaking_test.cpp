@@ -5,7 +5,7 @@
 
 #include "client/data/matching_data.h"
 #include "client/framework/data_facade.h"
-#include "client/framework/stubs/popup_intro.h"
+#include "client/framework/stubs/popup_lobby.h"
 #include "client/net/relay/network_relay_extensions.h"
 #include "platform/engine/scene_manager.h"
 #include "tests/net/relay/relay_net_fixture.h"

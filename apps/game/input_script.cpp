@@ -1,0 +1,116 @@
+#include "apps/game/input_script.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input/pointer_input.h"
+#include "platform/engine/input/text_input.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/scheduler.h"
+#include "platform/engine/world.h"
+
+namespace {
+
+engine::GameObject* FindActive(engine::GameObject* o, const std::string& name) {
+  if (!o->ActiveInHierarchy() || o->IsDestroying()) return nullptr;
+  if (o->Name() == name) return o;
+  for (engine::GameObject* c : o->Children())
+    if (engine::GameObject* hit = FindActive(c, name)) return hit;
+  return nullptr;
+}
+
+engine::GameObject* FindActive(const std::string& name) {
+  for (engine::GameObject* r : engine::World::Get().Roots())
+    if (engine::GameObject* hit = FindActive(r, name)) return hit;
+  return nullptr;
+}
+
+}  // namespace
+
+bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file);
+  if (!in) {
+    *error = "cannot read the input script " + file.string();
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) continue;
+    line.erase(0, start);
+    const size_t space = line.find(' ');
+    Step s{line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1)};
+    const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene";
+    if (!(needsArgument || s.verb == "quit") || (needsArgument && s.argument.empty())) {
+      *error = file.string() + ":" + std::to_string(number) + ": unknown or incomplete command '" + line + "'";
+      return false;
+    }
+    steps_.push_back(std::move(s));
+  }
+  return true;
+}
+
+bool InputScript::RunStep(const Step& step) {
+  using engine::input::PointerEvent;
+  if (step.verb == "tap") {
+    engine::GameObject* target = FindActive(step.argument);
+    if (!target) return false;
+    engine::Vec3 corners[4];
+    target->GetTransform().WorldCorners(corners);
+    const engine::Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    // Only when the target is what a touch there would hit (not under a dialog).
+    engine::GameObject* hit = engine::input::PointerInput::RaycastCanvases(centre);
+    bool inside = false;
+    for (engine::GameObject* o = hit; o; o = o->Parent()) inside |= o == target;
+    if (!inside) return false;
+    const double now = engine::GetClock().MonotonicSeconds();
+    auto& input = engine::input::PointerInput::Get();
+    input.Dispatch({PointerEvent::Down, -1, centre, now});
+    input.Dispatch({PointerEvent::Up, -1, centre, now});
+    return true;
+  }
+  if (step.verb == "type") {
+    if (!engine::input::TextInput::Get().Focused()) return false;
+    engine::input::TextInput::Get().Commit(step.argument);
+    return true;
+  }
+  if (step.verb == "wait") return FindActive(step.argument) != nullptr;
+  if (step.verb == "scene") {
+    if (engine::SceneManager::Get().ActiveScene() != step.argument) return false;
+    std::printf("[script] scene %s\n", step.argument.c_str());
+    std::fflush(stdout);
+    return true;
+  }
+  return true;  // quit is handled by the runner
+}
+
+void InputScript::Start(std::function<void(int)> quit, double stepTimeoutSeconds) {
+  engine::Scheduler::Main().Add(engine::Lifetime::Process(), [this, quit, stepTimeoutSeconds] {
+    const double now = engine::GetClock().MonotonicSeconds();
+    if (next_ >= steps_.size()) return false;
+    if (stepStarted_ < 0) stepStarted_ = now;
+    const Step& step = steps_[next_];
+    if (step.verb == "quit") {
+      quit(0);
+      return false;
+    }
+    if (RunStep(step)) {
+      ++next_;
+      stepStarted_ = -1;
+      return true;
+    }
+    if (now - stepStarted_ > stepTimeoutSeconds) {
+      std::fprintf(stderr, "[script] step '%s %s' did not happen in %.0f s\n", step.verb.c_str(), step.argument.c_str(),
+                   stepTimeoutSeconds);
+      quit(3);
+      return false;
+    }
+    return true;
+  });
+}
