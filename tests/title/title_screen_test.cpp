@@ -115,6 +115,6 @@ TEST_P(TitleScreenTest, OpeningCutScenes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TitleScreenTest, ::testing::Values(23, 10),
-                         [](const auto& p) { return p.param == 23 ? std::string("Korean") : std::string("English"); });
+                         [](const auto& row) { return row.param == 23 ? std::string("Korean") : std::string("English"); });
 
 }  // namespace
