@@ -118,7 +118,10 @@ def art():
             body += f'<circle cx="{x+40}" cy="40" r="35" fill="{colour}" stroke="#fff" stroke-width="3"/>' \
                     f'<circle cx="{x+40}" cy="40" r="13" fill="#fff" fill-opacity="0.75"/>'
         sprites.append({"name": name, "rect": [x, 0, 80, 80]})
-    write("UI/Ingame/ingame_sheet.svg", svg(80 * len(icons), 80, body))
+    from hand_art import sheet_icons  # the hands' category icons share the sheet
+    extra_body, extra = sheet_icons(80 * len(icons))
+    body, sprites = body + extra_body, sprites + extra
+    write("UI/Ingame/ingame_sheet.svg", svg(max(r["rect"][0] + r["rect"][2] for r in sprites), 80, body))
     write("UI/Ingame/ingame_sheet.sheet.json", json.dumps({"image": "ingame_sheet.svg", "sprites": sprites}, indent=1) + "\n")
 
 
@@ -198,6 +201,7 @@ def model(kind, colour):
 
 
 def tower_field(race):
+    from hand_art import slot_tooltip, warning_banner  # the run banner on both boards, the slot list on the Demon's
     lanes, uilines, events, art_lanes = [], [], [], []
     for i, x in enumerate(LANE_X):
         pads = [node("LaneBack", 0, 175, 200, 1180, [image(ART + "lane_bg.png")]),
@@ -238,7 +242,7 @@ def tower_field(race):
         ] + [node(f"TouchSlot{k}", 0, y, 200, 180, [image(ART + "touch_box.png", True, "#f2d45c90")], active=False)
              for k, y in enumerate(STAGE_Y)] + [
             node("BuffIcons", 0, ENTRY_Y - 100, 200, 60),
-            node("BuffIcon", 0, 0, 56, 56, [image(ART + "badge.png")], active=False),
+            node("BuffIcon", 0, 0, 56, 56, [image(ART + "badge.png"), {"type": "BuffIconView"}], active=False),
             node("guideArrow", 0, 0, 80, 90, [image(ART + "run_arrow.png")], active=False)]))
     root = stretch(f"{race}TowerFieldView", [
         {"type": "Canvas", "properties": {"sortOrder": 10}},
@@ -246,7 +250,8 @@ def tower_field(race):
             "CanvasUI": ".", "SelectFieldGroup": "SelectFieldGroup", "SelectSlotGroup": "SelectSlotGroup",
             "ObjectLines": [f"Lanes/Line{i}" for i in range(5)], "UILines": [f"UILines/UILine{i}" for i in range(5)],
             "FieldEventViewList": [f"EventLines/EventLine{i}" for i in range(5)],
-            "SubHandView": "SubHandView", "Go_ThemaMapLocation": "ThemaMap"}}], [
+            "SubHandView": "SubHandView", "Go_ThemaMapLocation": "ThemaMap", "RunnerWarningView": "RunnerWarningView",
+            **({"SlotToolTipView": "SlotToolTipView"} if race == "Demon" else {})}}], [
         stretch("ThemaMap"),
         stretch("LaneArt", [], art_lanes),
         stretch("UILines", [], uilines),
@@ -255,7 +260,8 @@ def tower_field(race):
         node("SelectFieldGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
         node("SelectSlotGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
         node("SubHandView", 0, 0, 10, 10),
-    ])
+        warning_banner(),
+    ] + ([slot_tooltip()] if race == "Demon" else []))
     return root
 
 

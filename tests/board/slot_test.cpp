@@ -1,10 +1,16 @@
 // The slot strip: places taken and packed around a dissolve, loads that overlap removals,
-// selection, and the element panel's badges, slots and open/close timing.
+// selection, the element panel, the run warning banner, the slot tooltip and buff icon places.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "client/board/slot/buff_icon_view.h"
 #include "client/board/slot/element_view.h"
+#include "client/board/slot/runner_warning_view.h"
 #include "client/board/slot/slot_dummy.h"
+#include "client/board/slot/slot_tooltip_view.h"
 #include "client/board/slot/slot_view.h"
+#include "client/rules/board/buff_container_data.h"
 #include "client/rules/board/slot_data.h"
 #include "platform/task/waits.h"
 #include "tests/board/board_fixture.h"
@@ -223,6 +229,187 @@ TEST_F(ElementPanelTest, OpenTakesThreeTenthsAndBlocksHideMeanwhile) {
   EXPECT_FALSE(panel->IsOpen());
   EXPECT_TRUE(panel->ElementHolder->ActiveSelf());
   EXPECT_NEAR(strip->SlotPlaces[0]->GetTransform().LocalPosition().x, x0, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace board_test;
+
+class RunnerWarningTest : public BoardTestBase {
+ protected:
+  void SetUp() override {
+    BoardTestBase::SetUp();
+    engine::GameObject* o = Rect("Warning", root_);
+    view = o->AddComponent<RunnerWarningView>();
+    view->WindowHolder = Rect("Window", o);
+    view->ContentHolder = Rect("Content", view->WindowHolder.Get());
+    view->boarder = Rect("Border", view->ContentHolder.Get())->AddComponent<engine::ui::Image>();
+    view->Init();
+  }
+  bool Shown() const { return view->WindowHolder->ActiveSelf(); }
+  engine::Vec3 Scale() const { return view->ContentHolder->GetTransform().LocalScale(); }
+  RunnerWarningView* view = nullptr;
+};
+
+TEST_F(RunnerWarningTest, OpensBlinksAndClosesOnTime) {
+  EXPECT_FALSE(Shown());
+  view->StartWarning();
+  EXPECT_TRUE(Shown());
+  // Border alpha at each step's end; the scale is whole by 0.25 s.
+  const std::vector<std::pair<double, float>> alpha = {{0.3, 0.5f}, {0.6, 0.f}, {0.9, 0.5f}, {1.2, 0.f}, {1.5, 0.5f}, {2.0, 0.5f}};
+  double t = 0;
+  h.StepSeconds(0.25);
+  t = 0.25;
+  EXPECT_NEAR(Scale().x, 1.f, 1e-3);
+  EXPECT_NEAR(Scale().y, 1.f, 1e-3);
+  EXPECT_NEAR(Scale().z, 1.f, 1e-3);
+  for (auto [at, a] : alpha) {
+    h.StepSeconds(at - t);
+    t = at;
+    EXPECT_NEAR(view->boarder->Alpha(), a, 0.02f) << at;
+  }
+  h.StepSeconds(2.18 - t);
+  EXPECT_TRUE(Shown()) << "still closing";
+  EXPECT_LT(Scale().y, 0.5f) << "flattening";
+  h.StepSeconds(0.05);
+  EXPECT_FALSE(Shown()) << "gone 2.2 s after the start";
+  EXPECT_EQ(Scale().x, 0.f);
+}
+
+TEST_F(RunnerWarningTest, ASecondWarningRunsItsOwnSequence) {
+  view->StartWarning();
+  h.StepSeconds(1.0);
+  view->StartWarning();
+  h.StepSeconds(0.5);
+  EXPECT_TRUE(Shown());
+  EXPECT_NEAR(Scale().x, 1.f, 1e-3) << "the second sequence opened the banner again";
+  h.StepSeconds(0.75);  // the first sequence's finish hides the banner
+  EXPECT_FALSE(Shown());
+  h.StepSeconds(0.97);  // 2.22 s after the second start it hides again
+  EXPECT_FALSE(Shown());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace board_test;
+
+class SlotTooltipTest : public BoardTestBase {
+ protected:
+  void SetUp() override {
+    BoardTestBase::SetUp();
+    engine::GameObject* o = Rect("Tooltip", root_);
+    tip = o->AddComponent<RunnerSlotToolTipView>();
+    tip->parent = Rect("Parent", o);
+    tip->rect_Tooltip = Rect("Frame", tip->parent.Get(), {}, {900, 140});
+    engine::GameObject* grid = Rect("Grid", tip->rect_Tooltip.Get(), {}, {900, 1000});
+    auto* layout = grid->AddComponent<engine::widgets::GridLayoutGroup>();
+    layout->SetCellSize({880, 120});
+    layout->spacing = {0, 10};
+    tip->gridGroup = layout;
+    for (int i = 0; i < 7; ++i) {
+      auto* row = Rect("Row" + std::to_string(i), grid)->AddComponent<TooltipSlotView>();
+      row->txt_SlotTitle = Rect("Title", row->Owner())->AddComponent<engine::ui::Text>();
+      row->txt_SlotDesc = Rect("Desc", row->Owner())->AddComponent<engine::ui::Text>();
+    }
+    tip->Touch_HideTooltip = Rect("Hide", o)->AddComponent<engine::ui::Image>();
+    tip->Init();
+  }
+  std::shared_ptr<DeviceSlotData> Device(int64_t cardId, int64_t instantId, int level, std::string desc) {
+    CardData card = h.Env().cards.at(cardId);
+    card.level = level;
+    card.desc = std::move(desc);
+    auto d = std::make_shared<DeviceSlotData>(instantId, &card, 0, 1);
+    d->DefaultCard = card;
+    return d;
+  }
+  float Height() const { return tip->rect_Tooltip->GetTransform().SizeDelta().y; }
+  RunnerSlotToolTipView* tip = nullptr;
+};
+
+TEST_F(SlotTooltipTest, RowsAndFrameFollowTheSlots) {
+  ASSERT_EQ(tip->slotviews.size(), 7u);
+  EXPECT_FLOAT_EQ(tip->entitySizeY, 130.f);
+  EXPECT_FALSE(tip->IsOpen());
+  tip->SlotRefresh({Device(harness_cards::kTool, 1, 3, "Opens a port."), Device(harness_cards::kFood, 2, 1, ""),
+                    Device(harness_cards::kFire, 3, 2, "Burns.")});
+  EXPECT_FLOAT_EQ(Height(), 140.f + 2 * 130.f);
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(tip->slotviews[i]->Owner()->ActiveSelf(), i < 3) << i;
+  EXPECT_EQ(tip->slotviews[0]->txt_SlotTitle->GetText(), "Lv 3 " + h.Env().cards.at(harness_cards::kTool).name);
+  EXPECT_EQ(tip->slotviews[0]->txt_SlotDesc->GetText(), "Opens a port.");
+  EXPECT_EQ(tip->slotviews[1]->txt_SlotDesc->GetText(), "") << "no description";
+  tip->isSoloMatch = [] { return true; };
+  tip->SlotRefresh({Device(harness_cards::kTool, 1, 3, "")});
+  EXPECT_EQ(tip->slotviews[0]->txt_SlotTitle->GetText(), "Lv 1") << "a solo match shows every row at level 1";
+  EXPECT_FALSE(tip->slotviews[1]->Owner()->ActiveSelf());
+  tip->SlotRefresh({});
+  EXPECT_FLOAT_EQ(Height(), 140.f - 130.f) << "an empty list is one row shorter than the template";
+}
+
+TEST_F(SlotTooltipTest, APressOnTheHideAreaCloses) {
+  tip->ShowTooltip();
+  EXPECT_TRUE(tip->IsOpen());
+  EXPECT_TRUE(tip->parent->ActiveSelf());
+  Tap(tip->Touch_HideTooltip->Owner());
+  EXPECT_FALSE(tip->IsOpen());
+  EXPECT_FALSE(tip->parent->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace board_test;
+
+class BuffIconTest : public BoardTestBase {
+ protected:
+  void SetUp() override {
+    BoardTestBase::SetUp();
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject* o = Rect("Icon" + std::to_string(i), root_);
+      auto* v = o->AddComponent<BuffIconView>();
+      v->icon = o->AddComponent<engine::ui::Image>();
+      o->SetActive(false);
+      places.push_back(v);
+    }
+  }
+  static BuffData Root(int64_t root, CardCategory category = CardCategory::Spell) {
+    BuffData b;
+    b.rootID = root;
+    b.buffCategory = category;
+    return b;
+  }
+  std::vector<int64_t> Roots() const {
+    std::vector<int64_t> out;
+    for (auto* p : places) out.push_back(p->isSet ? p->buffRootID : -1);
+    return out;
+  }
+  std::vector<BuffIconView*> places;
+};
+
+TEST_F(BuffIconTest, PlacesFillInOrderAndDoNotShift) {
+  for (int64_t r : {11, 12, 13, 14}) BuffIconView::SetBuffIcon(places, Root(r), true);
+  EXPECT_EQ(Roots(), (std::vector<int64_t>{11, 12, 13})) << "a fourth buff gets no icon";
+  BuffIconView::SetBuffIcon(places, Root(99), false);
+  EXPECT_EQ(Roots(), (std::vector<int64_t>{11, 12, 13})) << "removing a root without an icon does nothing";
+  BuffIconView::SetBuffIcon(places, Root(12), false);
+  EXPECT_EQ(Roots(), (std::vector<int64_t>{11, -1, 13}));
+  EXPECT_FALSE(places[1]->Owner()->ActiveSelf());
+  BuffIconView::SetBuffIcon(places, Root(15), true);
+  EXPECT_EQ(Roots(), (std::vector<int64_t>{11, 15, 13})) << "the freed place is taken again";
+}
+
+TEST_F(BuffIconTest, IconSpinsAndPopsToOneAndAHalf) {
+  BuffIconView::SetBuffIcon(places, Root(7), true);
+  engine::Transform& t = places[0]->Owner()->GetTransform();
+  h.StepSeconds(0.15);
+  EXPECT_NEAR(t.LocalScale().x, 10.f, 0.5f) << "the pop peaks at 0.15 s";
+  h.StepSeconds(0.2);
+  EXPECT_FLOAT_EQ(t.LocalScale().x, 1.5f);
+  EXPECT_NEAR(std::fmod(t.LocalEuler().z + 360.f, 360.f), 0.f, 1.f) << "two whole turns";
 }
 
 }  // namespace

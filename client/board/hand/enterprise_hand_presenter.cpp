@@ -86,6 +86,7 @@ void EnterpriseHandPresenter::InitObservable() {
                                 },
                                 nullptr, this);
     }
+  if (EnterpriseSubHandView* bar = Bar()) DragCardViews(bar->GetAllCard());
 }
 
 void EnterpriseHandPresenter::OnClickEventButton() {

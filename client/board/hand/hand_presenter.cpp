@@ -1,5 +1,6 @@
 #include "client/board/hand/hand_presenter.h"
 
+#include "client/board/hand/card_drag.h"
 #include "client/board/hand/play_card_view.h"
 #include "client/board/hand/press_touch.h"
 #include "client/board/hand/select_card_info_view.h"
@@ -87,6 +88,24 @@ void HandPresenter::ObservableCardView(const std::vector<PlayCardView*>& cardVie
         },
         nullptr, nullptr, this);
   }
+  DragCardViews(cardViews);
+}
+
+void HandPresenter::DragCardViews(const std::vector<PlayCardView*>& cardViews) {
+  engine::Weak<HandPresenter> self(this);
+  for (PlayCardView* view : cardViews)
+    if (CardDragTrigger* drag = CardDragTrigger::On(view ? view->TouchObject() : nullptr, view))
+      drag->onDrop = [self](int64_t id, int lane) {
+        HandPresenter* h = self.Get();
+        return h && h->DropCard(id, lane);
+      };
+}
+
+bool HandPresenter::DropCard(int64_t cardId, int lineIndex) {
+  if (!m_Board || cardId < 0 || lineIndex < 0) return false;
+  m_Board->ActionHideSelectCardInfo();
+  SelectCardId.SetValue(cardId);
+  return m_Board->ActionUseCard(cardId, lineIndex, -1);
 }
 
 void HandPresenter::SelectedCard(const std::vector<PlayCardView*>& cardViews, int64_t id) {

@@ -48,6 +48,10 @@ class HandPresenter : public engine::Component {
 
   void ShowInfo(int64_t id);
   void ActionGainCredit();
+  // A card dropped on a lane: picked, then played there; true when the board took the play.
+  bool DropCard(int64_t cardId, int lineIndex);
+  // Lets each of `cardViews` be dragged onto a lane.
+  void DragCardViews(const std::vector<PlayCardView*>& cardViews);
 
   // What the board presenters call.
   void ShowDisableCardPick(bool show);

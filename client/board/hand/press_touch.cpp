@@ -10,7 +10,7 @@ void PressTouchTrigger::OnLongPress(engine::input::PointerEventData& e) {
 }
 
 void PressTouchTrigger::OnPointerUp(engine::input::PointerEventData& e) {
-  (void)e;
+  lastUpDragged_ = e.dragging;
   up_.Emit();
 }
 
@@ -33,13 +33,14 @@ std::vector<rx::Disposable> PressTouch::BtnObservable(engine::GameObject* elemen
     *isLongTouch = true;
     if (longAction) longAction();
   });
-  const auto upId = trigger->Up().Connect([owner, isLongTouch, shortAction, longHideAction] {
+  const auto upId = trigger->Up().Connect([owner, weak, isLongTouch, shortAction, longHideAction] {
     if (owner.Ended()) return;
     const bool wasLong = *isLongTouch;
     *isLongTouch = false;
+    const PressTouchTrigger* t = weak.Get();
     if (wasLong) {
       if (longHideAction) longHideAction();
-    } else if (shortAction) {
+    } else if (shortAction && !(t && t->LastUpDragged())) {
       shortAction();
     }
   });

@@ -26,9 +26,12 @@ class PressTouchTrigger : public engine::Component,
   void OnLongPress(engine::input::PointerEventData& e) override;
   void OnPointerUp(engine::input::PointerEventData& e) override;
   static PressTouchTrigger* On(engine::GameObject* object);
+  // Whether the latest release ended a drag (a drag is never a tap).
+  bool LastUpDragged() const { return lastUpDragged_; }
 
  private:
   engine::Signal<> longPress_, up_;
+  bool lastUpDragged_ = false;
 };
 
 class PressTouch {

@@ -1,5 +1,7 @@
 #include "client/board/presenter/board_components.h"
 
+#include "client/board/hand/hand_components.h"
+
 #include "client/board/lane/board_model_view.h"
 #include "client/board/lane/enterprise_field_dummy.h"
 #include "client/board/lane/field_event_line_view.h"
@@ -9,6 +11,7 @@
 #include "client/board/presenter/enterprise_field_presenter.h"
 #include "client/board/presenter/field_view.h"
 #include "client/board/presenter/runner_field_presenter.h"
+#include "client/board/slot/slot_components.h"
 #include "client/framework/UI/effect_components.h"
 #include "platform/engine/templates/component_registry.h"
 
@@ -78,6 +81,9 @@ void BindFieldView(B& b) {
 }  // namespace
 
 void RegisterBoardComponents() {
+  // The board templates also carry the hands', the strip's and the banner's components.
+  RegisterHandComponents();
+  RegisterSlotComponents();
   auto& r = engine::ComponentRegistry::Get();
   if (r.Find("FieldLineUIView")) return;
   r.Register<FieldLineUIView>("FieldLineUIView")

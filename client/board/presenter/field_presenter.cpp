@@ -1,9 +1,11 @@
 #include "client/board/presenter/field_presenter.h"
 
+#include "client/board/hand/card_drag.h"
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/presenter/board_glue.h"
 #include "client/board/presenter/field_view.h"
+#include "client/board/slot/field_effect_presenter.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/data/const.h"
 #include "client/rules/match_charts.h"
@@ -32,6 +34,10 @@ void FieldPresenter::Init(FieldView* view, MatchPresenterLink* manager, Skylatch
   fieldView_ = view;
   m_Manager = manager;
   m_MainGame = mainGame;
+  // Buff icons and effects on the board follow the model from the board's start.
+  auto* effects = Owner()->GetComponent<FieldEffectPresenter>();
+  if (!effects) effects = Owner()->AddComponent<FieldEffectPresenter>();
+  effects->Init(mainGame, view);
 }
 
 void FieldPresenter::InitHandPresenter(HandLink* hand) {
@@ -62,6 +68,7 @@ void FieldPresenter::ObservableSelectLine() {
   };
   for (int i = 0; i < Const::MAX_BATTLEFIELD_LINE; ++i) {
     if (FieldLineUIView* ui = fieldView_->UILine(i)) {
+      LaneDropTarget::Mark(ui->Owner(), i);  // hand cards dragged here play on this lane
       click(ui->TouchServer, [this, i] { OnClickServer(i); });
       click(ui->TouchFirewall, [this, i] { OnClickFirewall(i); });
       click(ui->LineArrow, [this, i] { ActionSelectLine(i); });

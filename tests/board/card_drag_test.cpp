@@ -1,0 +1,173 @@
+// A hand card dragged onto a lane of the real board through the engine's pointer events:
+// press, move past the drag threshold, release. Over a lane it plays through the rules model;
+// anywhere else it goes back to its place, and the release is never taken for a tap.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "client/board/hand/card_drag.h"
+#include "client/board/hand/runner_hand_presenter.h"
+#include "client/board/hand/runner_hand_view.h"
+#include "client/board/hand/hand_components.h"
+#include "client/board/hand/play_card_view.h"
+#include "client/board/lane/field_line_ui_view.h"
+#include "client/board/presenter/board_components.h"
+#include "client/board/presenter/board_glue.h"
+#include "client/board/presenter/runner_field_presenter.h"
+#include "client/board/presenter/field_view.h"
+#include "client/board/slot/slot_components.h"
+#include "client/framework/UI/framework_components.h"
+#include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/assets/object_pool.h"
+#include "client/rules/packets/relay_packets.h"
+#include "platform/assets/catalogue.h"
+#include "platform/engine/input/pointer_input.h"
+#include "platform/engine/templates/resources.h"
+#include "platform/engine/ui/canvas.h"
+#include "tests/board/board_doubles.h"
+#include "tests/board/board_fixture.h"
+
+namespace {
+
+using namespace harness_cards;
+using engine::input::PointerEvent;
+
+std::filesystem::path ContentDir() {
+  const char* c = std::getenv("SKYLATCH_CONTENT_DIR");
+  return c ? std::filesystem::path(c) : std::filesystem::path("content");
+}
+
+class CardDragTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Resources::SetContentRoot(ContentDir());
+    assets::Catalogue::Get().Clear();
+    RegisterFrameworkComponents();
+    RegisterBoardComponents();
+    RegisterHandComponents();
+    RegisterSlotComponents();
+    GResourceManager::ResetForTests();
+    GResourceManager::Instance().Init();
+    engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
+    auto& in = engine::input::PointerInput::Get();
+    in.Reset();
+    in.SetRaycaster(nullptr);  // the engine's own raycast over the canvases
+    h_.Env().localRaces = RacesType::Runner;
+    h_.script.battleThinkSeconds = 1e6;
+
+    auto* boardRoot = engine::GameObject::Create("BattleGround");
+    boardRoot->AddComponent<engine::ui::Canvas>();
+    engine::GameObject* viewObject = Load("InGame/RunnerTowerFieldView.prefab", boardRoot);
+    ASSERT_NE(viewObject, nullptr);
+    view_ = viewObject->GetComponent<TowerFieldView>();
+    ASSERT_NE(view_, nullptr);
+    auto* handRoot = engine::GameObject::Create("HandCanvas");
+    handRoot->AddComponent<engine::ui::Canvas>()->SetSortOrder(20);
+    engine::GameObject* handObject = Load("InGame/Hand/RunnerHandView.prefab", handRoot);
+    ASSERT_NE(handObject, nullptr);
+    hand_ = handObject->GetComponent<RunnerHandPresenter>();
+    ASSERT_NE(hand_, nullptr);
+    presenter_ = boardRoot->AddComponent<RunnerFieldPresenter>();
+    h_.onStarted = [this] {
+      presenter_->Init(view_, &manager_, &h_.Main());
+      hand_->Init(&h_.Main(), presenter_->SlotLinks(), &hud_);
+      presenter_->FieldPresenter::InitHandPresenter(static_cast<HandPresenter*>(hand_));
+      hand_->StartGame();
+    };
+    h_.Env().receivers.useCard = [this](const UseCardPacket& packet) { plays_.push_back(packet); };
+    h_.Start();
+    h_.Step(6);
+  }
+  void TearDown() override {
+    engine::input::PointerInput::Get().Reset();
+    GResourceManager::ResetForTests();
+    assets::Catalogue::Get().Clear();
+  }
+  engine::GameObject* Load(const std::string& key, engine::GameObject* parent) {
+    engine::GameObject* out = nullptr;
+    assets::Catalogue::Get().InstantiateAsync(key, parent, [&](engine::GameObject* o) { out = o; });
+    for (int i = 0; i < 10 && !out; ++i) h_.Step();
+    return out;
+  }
+  static engine::Vec2 Centre(const engine::GameObject* o) {
+    const engine::Vec3 p = o->GetTransform().WorldPosition();
+    return {p.x, p.y};
+  }
+  PlayCardView* Card(int64_t id) {
+    for (PlayCardView* v : hand_->RunnerHand->Cards())
+      if (v && v->CardId() == id) return v;
+    return nullptr;
+  }
+  PlayerData& Runner() { return h_.Main().GetPlayerData(RacesType::Runner); }
+  // Press on `from`, move 30 units up (past the 10-unit threshold), then to `to`, release there.
+  void Drag(engine::Vec2 from, engine::Vec2 to) {
+    auto& in = engine::input::PointerInput::Get();
+    in.Dispatch({PointerEvent::Down, 0, from, now_});
+    in.Dispatch({PointerEvent::Move, 0, {from.x, from.y + 30}, now_ + 0.05});
+    h_.Step();
+    midway_ = Card(dragged_) ? Centre(Card(dragged_)->Owner()) : engine::Vec2{};
+    in.Dispatch({PointerEvent::Move, 0, to, now_ + 0.1});
+    in.Dispatch({PointerEvent::Up, 0, to, now_ + 0.15});
+    now_ += 1;
+  }
+
+  MatchHarness h_;
+  FakeManager manager_{h_};
+  board_test::HudDouble hud_;
+  TowerFieldView* view_ = nullptr;
+  RunnerHandPresenter* hand_ = nullptr;
+  RunnerFieldPresenter* presenter_ = nullptr;
+  std::vector<UseCardPacket> plays_;
+  int64_t dragged_ = -1;
+  engine::Vec2 midway_;
+  double now_ = 100;
+};
+
+TEST_F(CardDragTest, DropOnALanePlaysTheCardThroughTheRules) {
+  PlayCardView* card = Card(kFire);
+  ASSERT_NE(card, nullptr) << "the fire element is in the hand";
+  dragged_ = kFire;
+  const engine::Vec2 home = Centre(card->Owner());
+  ASSERT_EQ(engine::input::PointerInput::Get().Raycast(home), card->TouchObject()) << "the card takes the press";
+  FieldLineUIView* lane = view_->UILine(1);
+  ASSERT_NE(lane, nullptr);
+  const engine::Vec2 drop = Centre(lane->TouchFirewall->Owner());
+  Drag(home, drop);
+  EXPECT_NEAR(midway_.y, home.y + 30, 1.f) << "the card follows the pointer";
+  h_.Step(4);
+  ASSERT_EQ(plays_.size(), 1u) << "the rules model sent one play, after its own checks";
+  EXPECT_EQ(plays_[0].cardId, kFire);
+  EXPECT_EQ(plays_[0].lineIndex, 1);
+}
+
+TEST_F(CardDragTest, DropOutsideAnyLaneReturnsTheCardAndIsNoTap) {
+  PlayCardView* card = Card(kFire);
+  ASSERT_NE(card, nullptr);
+  dragged_ = kFire;
+  const engine::Vec2 home = Centre(card->Owner());
+  const engine::Vec2 anchored = card->GetTransform().AnchoredPosition();
+  const int sp = Runner().actionPoint;
+  Drag(home, {540, 1900});  // above the lanes, over nothing
+  h_.Step(4);
+  EXPECT_EQ(card->GetTransform().AnchoredPosition(), anchored) << "back in its place";
+  EXPECT_EQ(hand_->SelectCardId.Value(), -1) << "a drag's release picks nothing";
+  EXPECT_TRUE(plays_.empty());
+  EXPECT_EQ(Runner().actionPoint, sp);
+  // The card still takes presses afterwards: its raycasts came back with it.
+  EXPECT_EQ(engine::input::PointerInput::Get().Raycast(home), card->TouchObject());
+}
+
+TEST_F(CardDragTest, RefusedPlayReturnsTheCard) {
+  PlayCardView* card = Card(kFire);
+  ASSERT_NE(card, nullptr);
+  dragged_ = kFire;
+  Runner().actionPoint = 0;  // cannot be paid
+  const engine::Vec2 anchored = card->GetTransform().AnchoredPosition();
+  Drag(Centre(card->Owner()), Centre(view_->UILine(3)->TouchFirewall->Owner()));
+  h_.Step(4);
+  EXPECT_TRUE(plays_.empty());
+  EXPECT_EQ(card->GetTransform().AnchoredPosition(), anchored);
+}
+
+}  // namespace
