@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/deep_ui_tree.h"
+#include "bench/ratio_reporter.h"
 #include "platform/engine/caching.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
@@ -100,30 +101,15 @@ void BM_DeepTreeUncached(benchmark::State& state) { DeepTreeFrames(state, false)
 BENCHMARK(BM_DeepTreeUncached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeepTreeCached)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the output goes to notes
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   slog::SetLevel(slog::Level::Warn);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const std::string& a, const std::string& b) {
-    auto x = reporter.times.find(a), y = reporter.times.find(b);
-    if (x == reporter.times.end() || y == reporter.times.end() || y->second <= 0) return;
-    std::printf("ratio %s/%s = %.2f\n", a.c_str(), b.c_str(), x->second / y->second);
-  };
+  auto ratio = [&](const std::string& a, const std::string& b) { reporter.PrintRatio(a, b, "%.2f"); };
   for (const char* n : {"100", "1000", "10000"})
     ratio(std::string("BM_FrameLoop/") + n, std::string("BM_VirtualLoop/") + n);
   ratio("BM_SubjectDispatch", "BM_DirectFunction");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scheduler.h"
 #include "platform/log/log.h"
@@ -66,29 +67,15 @@ void BM_LinearCancelBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_LinearCancelBaseline)->Arg(100)->Arg(1000)->Arg(10000);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   slog::SetLevel(slog::Level::Warn);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const std::string& a, const std::string& b) {
-    auto x = reporter.times.find(a), y = reporter.times.find(b);
-    if (x == reporter.times.end() || y == reporter.times.end() || y->second <= 0) return;
-    std::printf("ratio %s/%s = %.3f\n", a.c_str(), b.c_str(), x->second / y->second);
-  };
+  auto ratio = [&](const std::string& a, const std::string& b) { reporter.PrintRatio(a, b); };
   for (const char* n : {"100", "1000", "10000"})
     ratio(std::string("BM_SchedulerCancel/") + n, std::string("BM_LinearCancelBaseline/") + n);
   benchmark::Shutdown();

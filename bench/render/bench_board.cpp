@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/presenter/board_components.h"
@@ -144,7 +145,6 @@ BoardBench& TheBench() {
   return *bench;
 }
 
-std::map<std::string, double> figures;
 
 void BM_BoardFrameEngine(benchmark::State& state) {
   BoardBench& b = TheBench();
@@ -174,13 +174,6 @@ void BM_BoardFrameRawSdl(benchmark::State& state) {
   state.counters["blits"] = static_cast<double>(b.blits.size());
 }
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) figures[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
@@ -189,12 +182,9 @@ BENCHMARK(BM_BoardFrameEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Recorder recorder;
-  benchmark::RunSpecifiedBenchmarks(&recorder);
-  auto raw = figures.find("BM_BoardFrameRawSdl/min_time:2.000/real_time");
-  auto eng = figures.find("BM_BoardFrameEngine/min_time:2.000/real_time");
-  if (raw != figures.end() && eng != figures.end() && raw->second > 0)
-    std::printf("ratio board engine/raw frame time = %.3f (%.3f ms / %.3f ms, %d images)\n", eng->second / raw->second,
-                eng->second, raw->second, TheBench().images);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (reporter.PrintRatio("BM_BoardFrameEngine/min_time:2.000/real_time", "BM_BoardFrameRawSdl/min_time:2.000/real_time"))
+    std::printf("(%d images in the raw loop)\n", TheBench().images);
   return 0;
 }

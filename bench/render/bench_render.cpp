@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/deep_ui_tree.h"
+#include "bench/ratio_reporter.h"
 #include "platform/engine/caching.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -135,7 +136,6 @@ Scene& TheScene() {
   return *scene;
 }
 
-std::map<std::string, double> figures;
 
 void BM_EngineUiFrame(benchmark::State& state) {
   Scene& scene = TheScene();
@@ -191,13 +191,6 @@ void DeepTreeFrames(benchmark::State& state, bool caches) {
 void BM_DeepTreeUncached(benchmark::State& state) { DeepTreeFrames(state, false); }
 void BM_DeepTreeCached(benchmark::State& state) { DeepTreeFrames(state, true); }
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) figures[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
@@ -208,18 +201,10 @@ BENCHMARK(BM_DeepTreeCached)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Recorder reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto raw = figures.find("BM_RawSdlFrame/min_time:2.000/real_time");
-  auto eng = figures.find("BM_EngineUiFrame/min_time:2.000/real_time");
-  if (raw != figures.end() && eng != figures.end() && raw->second > 0)
-    std::printf("ratio engine/raw frame time = %.3f (%.3f ms / %.3f ms)\n", eng->second / raw->second, eng->second,
-                raw->second);
-  auto uncached = figures.find("BM_DeepTreeUncached/min_time:2.000/real_time");
-  auto cached = figures.find("BM_DeepTreeCached/min_time:2.000/real_time");
-  if (uncached != figures.end() && cached != figures.end() && cached->second > 0)
-    std::printf("ratio deep tree uncached/cached frame time = %.3f (%.3f ms / %.3f ms)\n",
-                uncached->second / cached->second, uncached->second, cached->second);
+  reporter.PrintRatio("BM_EngineUiFrame/min_time:2.000/real_time", "BM_RawSdlFrame/min_time:2.000/real_time");
+  reporter.PrintRatio("BM_DeepTreeUncached/min_time:2.000/real_time", "BM_DeepTreeCached/min_time:2.000/real_time");
   benchmark::Shutdown();
   return 0;
 }
