@@ -1,5 +1,4 @@
 // Chart listing, the comparison with the local patch list, downloads and loading.
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "client/data/csv_serializer.h"
@@ -8,6 +7,7 @@
 #include "client/data/str_meta.h"
 #include "client/net/backend/chart_names.h"
 #include "client/net/backend/network_be_manager.h"
+#include "client/net/backend/row_cells.h"
 #include "platform/backend/client.h"
 #include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
@@ -15,6 +15,8 @@
 #include "platform/task/waits.h"
 
 using backend::Json;
+using backend_detail::CellInt;
+using backend_detail::CellText;
 
 namespace {
 
@@ -24,22 +26,6 @@ CsvSerializer<PatchData> PatchCsv() {
   csv.UseLineNumbers = false;
   csv.UseTextQualifier = false;
   return csv;
-}
-
-std::string Text(const Json& row, const char* key) {
-  if (!row.contains(key)) return {};
-  const Json& v = row[key];
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
-  return {};
-}
-
-// A cell of the server's patch chart as a number: empty reads 0, anything unreadable too.
-int32_t Number(const Json& row, const char* key) {
-  const std::string t = Text(row, key);
-  int32_t value = 0;
-  std::from_chars(t.data(), t.data() + t.size(), value);
-  return value;
 }
 
 PatchData* Find(std::vector<PatchData>& list, const std::string& chartName) {
@@ -87,8 +73,8 @@ void NetworkBEManager::InitChartList() {
   client_->GetChartList([this](const backend::Result& r) {
     if (!r.IsSuccess()) return RaiseError("InitChartList", r);
     for (const Json& row : r.FlatRows()) {
-      const std::string name = Text(row, "chartName");
-      const std::string fileId = Text(row, "selectedChartFileId");
+      const std::string name = CellText(row, "chartName");
+      const std::string fileId = CellText(row, "selectedChartFileId");
       const auto known = KnownChartName(name);
       if (!known || fileId.empty() || dictChart_.count(std::string(*known))) {
         slog::Warn("[net] chart list entry skipped: '" + name + "'");
@@ -127,9 +113,9 @@ void NetworkBEManager::CheckPatch(bool force) {
     std::vector<PatchData> server;
     for (const Json& row : r.FlatRows()) {
       PatchData p;
-      p.chartName = Text(row, "chartName");
-      p.versionCode = Number(row, "versionCode");
-      p.size = Number(row, "size");
+      p.chartName = CellText(row, "chartName");
+      p.versionCode = CellInt(row, "versionCode");
+      p.size = CellInt(row, "size");
       server.push_back(std::move(p));
     }
     int32_t total = 0;

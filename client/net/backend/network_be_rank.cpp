@@ -1,42 +1,29 @@
 // The three rank tables: their cache, rankings read on demand, and the post-match score update.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "client/data/enum_names.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/net/backend/bound.h"
+#include "client/net/backend/row_cells.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/backend/client.h"
 #include "platform/log/log.h"
 
 using backend::Json;
 using backend_detail::Bind;
+using backend_detail::CellInt;
+using backend_detail::CellText;
 
 namespace {
 
-std::string Text(const Json& row, const char* key) {
-  if (!row.contains(key)) return {};
-  const Json& v = row[key];
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
-  return {};
-}
-
-int32_t Int(const Json& row, const char* key) {
-  const std::string t = Text(row, key);
-  int32_t value = 0;
-  std::from_chars(t.data(), t.data() + t.size(), value);
-  return value;
-}
-
 RankElement ElementOf(const Json& row) {
   RankElement e;
-  e.nickname = Text(row, "nickname");
-  e.ClassType = Text(row, "ClassType");
-  e.score = Int(row, "score");
-  e.rank = Int(row, "rank");
+  e.nickname = CellText(row, "nickname");
+  e.ClassType = CellText(row, "ClassType");
+  e.score = CellInt(row, "score");
+  e.rank = CellInt(row, "rank");
   return e;
 }
 
@@ -74,9 +61,9 @@ void NetworkBEManager::InitRank(engine::Lifetime owner, BoolDone done) {
     rankDB_.clear();
     for (const Json& row : r.FlatRows()) {
       RankDB t;
-      t.title = Text(row, "title");
-      t.uuid = Text(row, "uuid");
-      t.table = Text(row, "table");
+      t.title = CellText(row, "title");
+      t.uuid = CellText(row, "uuid");
+      t.table = CellText(row, "table");
       rankDB_.push_back(std::move(t));
     }
     bound(true);
@@ -182,10 +169,10 @@ std::optional<UserRankDB> NetworkBEManager::UpdateUserRankDB(const std::string& 
     if (r.HasRows()) {
       const Json& row = r.FlatRows()[0];
       UserRankDB own;
-      own.ClassType = Text(row, ColumnClassType);
-      own.RankType = Text(row, ColumnRankType);
-      own.Score = Int(row, ColumnScore);
-      own.inDate = Text(row, "inDate");
+      own.ClassType = CellText(row, ColumnClassType);
+      own.RankType = CellText(row, ColumnRankType);
+      own.Score = CellInt(row, ColumnScore);
+      own.inDate = CellText(row, "inDate");
       return own;
     }
     if (attempt == 1) break;
