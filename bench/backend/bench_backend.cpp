@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -185,14 +186,18 @@ Figures HttpWrites(int clients) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   slog::SetLevel(slog::Level::Warn);
+  // Client counts may be named on the command line (profiling one run); all four by default.
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
+  if (counts.empty()) counts = {1, 8, 32, 128};
   const Figures bare = BareUpserts();
   std::printf("%-28s %12s %10s %10s %9s\n", "run", "writes/s", "p50 us", "p99 us", "failures");
   std::printf("%-28s %12.0f %10.1f %10.1f %9d\n", "bare SQLite upsert (baseline)",
               bare.writes_per_s, bare.p50_us, bare.p99_us, 0);
   double eight = 0;
-  for (int clients : {1, 8, 32, 128}) {
+  for (int clients : counts) {
     const Figures f = HttpWrites(clients);
     if (clients == 8) eight = f.writes_per_s;
     std::printf("%-28s %12.0f %10.1f %10.1f %9d\n",
