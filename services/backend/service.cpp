@@ -71,6 +71,10 @@ Service::Service(Store& store, Settings settings)
       replay_(settings_.request_clock_skew_seconds, settings_.replay_cache_entries),
       sign_ins_(settings_) {
   backend::EnsureSodium();
+  // The nonces accepted before a restart, so their requests stay refused.
+  const int64_t now = NowMs() / 1000;
+  for (const auto& [second, key] : store_.NoncesSince(now - replay_.WindowSeconds()))
+    replay_.Check(second, key, now);
 }
 
 Reply Service::Error(int status, const std::string& code, const std::string& message) {
@@ -159,8 +163,10 @@ std::optional<Reply> Service::CheckApplication(const Request& request) {
   if (ts < now - settings_.request_clock_skew_seconds ||
       ts > now + settings_.request_clock_skew_seconds)
     return refuse("time");
-  switch (replay_.Check(ts, request.nonce, now)) {
+  const uint64_t key = ReplayGuard::KeyOf(request.nonce);
+  switch (replay_.Check(ts, key, now)) {
     case ReplayGuard::Verdict::Fresh:
+      store_.RememberNonce(ts, key, now - settings_.request_clock_skew_seconds);
       return std::nullopt;
     case ReplayGuard::Verdict::Replayed:
       return refuse("replayed");

@@ -1,5 +1,6 @@
 #pragma once
-// Store on one SQLite database in WAL mode. Writes go through one connection behind a mutex;
+// Store on one SQLite database in WAL mode. Writes go through one connection behind a mutex,
+// the frequent ones (rows, nonces) in transactions shared by concurrent requests;
 // the hot reads (sessions, accounts, rows, charts) use a pool of reader connections, so one
 // account's large reads never hold up another's requests. WAL checkpoints run on a thread of
 // their own, off the request path. The database files are private to the user (0600): they hold
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/backend/group_commit.h"
 #include "services/backend/sqlite_db.h"
 #include "services/backend/store.h"
 
@@ -81,6 +83,9 @@ class SqliteStore : public Store {
   std::vector<RankEntry> Ranking(const std::string& uuid, int limit, int offset) override;
   std::optional<RankEntry> RankOf(const std::string& uuid, int64_t owner) override;
 
+  void RememberNonce(int64_t unix_time, uint64_t key, int64_t forget_before) override;
+  std::vector<std::pair<int64_t, uint64_t>> NoncesSince(int64_t unix_time) override;
+
   void AddEvent(std::optional<int64_t> account, const std::string& name, const Json& params,
                 int64_t now_ms) override;
   int64_t EventCount(const std::string& name) override;
@@ -107,6 +112,9 @@ class SqliteStore : public Store {
   const bool in_memory_;
   std::mutex mutex_;  // the writer connection
   SqliteDb db_;
+  // The hot writes (rows, nonces) share transactions.
+  GroupCommit commits_{db_, mutex_};
+  int64_t nonces_forgotten_before_ = 0;  // written only inside commits_
   std::mutex readers_mutex_;
   std::vector<std::unique_ptr<SqliteDb>> readers_;
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/json.h"
@@ -179,6 +180,13 @@ class Store {
                         const std::string& class_type, int64_t score, int64_t now_ms) = 0;
   virtual std::vector<RankEntry> Ranking(const std::string& uuid, int limit, int offset) = 0;
   virtual std::optional<RankEntry> RankOf(const std::string& uuid, int64_t owner) = 0;
+
+  // Nonces of accepted requests, so that a request captured before a restart is still refused
+  // after it. Remember returns once the nonce is stored durably; nonces whose time stamp is
+  // before `forget_before` (unix seconds) are dropped on the way.
+  virtual void RememberNonce(int64_t unix_time, uint64_t key, int64_t forget_before) = 0;
+  // Every nonce kept with a time stamp at or after `unix_time`.
+  virtual std::vector<std::pair<int64_t, uint64_t>> NoncesSince(int64_t unix_time) = 0;
 
   virtual void AddEvent(std::optional<int64_t> account, const std::string& name,
                         const Json& params, int64_t now_ms) = 0;
