@@ -66,19 +66,52 @@ bool IsColumnName(const std::string& name) {
   return !name.empty() && name.size() <= 64 && ValidUtf8NoControl(name);
 }
 
-Json CheckedRow(const Json& row, std::string* text) {
+namespace {
+
+bool ServiceOwned(const std::string& column) {
+  return column == "inDate" || column == "owner_inDate" || column == "updatedAt";
+}
+
+void CheckRowShape(const Json& row) {
   if (!row.is_object()) throw BadRequest("row must be an object");
   if (row.size() > 100) throw BadRequest("row has too many columns");
   if (backend::JsonDepth(row, 17) > 17) throw BadRequest("row is nested too deeply");
-  Json out = Json::object();
   for (const auto& [k, v] : row.items()) {
     if (!IsColumnName(k)) throw BadRequest("bad column name");
-    if (k == "inDate" || k == "owner_inDate" || k == "updatedAt") continue;
-    out[k] = v;
   }
-  std::string dumped = out.dump();
-  if (dumped.size() > kMaxRowBytes) throw BadRequest("row too large");
-  if (text) *text = std::move(dumped);
+}
+
+}  // namespace
+
+Json CheckedRow(const Json& row) {
+  CheckRowShape(row);
+  Json out = Json::object();
+  for (const auto& [k, v] : row.items()) {
+    if (!ServiceOwned(k)) out[k] = v;
+  }
+  if (out.dump().size() > kMaxRowBytes) throw BadRequest("row too large");
+  return out;
+}
+
+std::string CheckedRowText(const Json& row) {
+  CheckRowShape(row);
+  bool owned = false;
+  for (const auto& [k, v] : row.items()) owned = owned || ServiceOwned(k);
+  std::string text = owned ? CheckedRow(row).dump() : row.dump();
+  if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
+  return text;
+}
+
+std::vector<std::pair<std::string, std::string>> CheckedChanges(const Json& row) {
+  CheckRowShape(row);
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t bytes = 2;
+  for (const auto& [k, v] : row.items()) {
+    if (ServiceOwned(k)) continue;
+    out.emplace_back(k, v.dump());
+    bytes += k.size() + out.back().second.size() + 4;
+    if (bytes > kMaxRowBytes) throw BadRequest("row too large");
+  }
   return out;
 }
 
