@@ -2,30 +2,45 @@
 
 namespace backend_server {
 
-bool GroupCommit::Run(Work work) {
-  Unit unit;
-  unit.work = std::move(work);
+GroupCommit::~GroupCommit() { Flush(); }
+
+GroupCommit::Ticket GroupCommit::Queue(Work work) {
+  auto unit = std::make_shared<Unit>(std::move(work));
+  std::lock_guard lock(mutex_);
+  pending_.push_back(unit);
+  return unit;
+}
+
+bool GroupCommit::Wait(const Ticket& unit) {
   std::unique_lock lock(mutex_);
-  pending_.push_back(&unit);
-  while (!unit.done) {
-    if (leading_) {
-      done_cv_.wait(lock);
-      continue;
-    }
-    leading_ = true;
-    std::vector<Unit*> batch;
-    batch.swap(pending_);
-    lock.unlock();
-    CommitBatch(batch);
-    lock.lock();
-    leading_ = false;
-    ++commits_;
-    for (Unit* u : batch) u->done = true;
-    // The writes that gathered meanwhile: one of them leads the next batch.
-    done_cv_.notify_all();
+  while (!unit->done) {
+    if (leading_) done_cv_.wait(lock);
+    else Lead(lock);
   }
-  if (unit.error) std::rethrow_exception(unit.error);
-  return unit.kept;
+  if (unit->error) std::rethrow_exception(unit->error);
+  return unit->kept;
+}
+
+void GroupCommit::Flush() {
+  std::unique_lock lock(mutex_);
+  while (leading_ || !pending_.empty()) {
+    if (leading_) done_cv_.wait(lock);
+    else Lead(lock);
+  }
+}
+
+void GroupCommit::Lead(std::unique_lock<std::mutex>& lock) {
+  leading_ = true;
+  std::vector<Ticket> batch;
+  batch.swap(pending_);
+  lock.unlock();
+  CommitBatch(batch);
+  lock.lock();
+  leading_ = false;
+  ++commits_;
+  for (const Ticket& u : batch) u->done = true;
+  // The writes that gathered meanwhile: one of their callers leads the next batch.
+  done_cv_.notify_all();
 }
 
 uint64_t GroupCommit::Commits() const {
@@ -38,7 +53,7 @@ size_t GroupCommit::Waiting() const {
   return pending_.size();
 }
 
-void GroupCommit::CommitBatch(const std::vector<Unit*>& batch) {
+void GroupCommit::CommitBatch(const std::vector<Ticket>& batch) {
   std::lock_guard db_lock(db_mutex_);
   auto exec = [this](const char* sql) {
     // A refused COMMIT (a deferred constraint) comes back as a code, not an exception.
@@ -47,7 +62,7 @@ void GroupCommit::CommitBatch(const std::vector<Unit*>& batch) {
   };
   try {
     exec("BEGIN IMMEDIATE");
-    for (Unit* u : batch) {
+    for (const Ticket& u : batch) {
       exec("SAVEPOINT one_write");
       try {
         u->kept = u->work(db_);
@@ -68,7 +83,7 @@ void GroupCommit::CommitBatch(const std::vector<Unit*>& batch) {
       } catch (...) {
       }
     }
-    for (Unit* u : batch) {
+    for (const Ticket& u : batch) {
       u->kept = false;
       if (!u->error) u->error = failed;
     }

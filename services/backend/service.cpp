@@ -126,7 +126,8 @@ Reply Service::Dispatch(const Request& request) {
     }
   }
   if (!route) return Error(404, "NotFoundException", "no such operation");
-  if (auto refused = CheckApplication(request)) return *refused;
+  Store::DurableWait nonce_stored;
+  if (auto refused = CheckApplication(request, &nonce_stored)) return *refused;
   Call call;
   call.address = request.remote_address;
   call.body = Json::parse(request.body, nullptr, false);
@@ -137,10 +138,15 @@ Reply Service::Dispatch(const Request& request) {
   } else if (route->access == Access::OptionalSession && !request.authorization.empty()) {
     if (Authenticate(request.authorization, call)) call.account.reset();
   }
-  return (this->*route->handler)(call);
+  Reply reply = (this->*route->handler)(call);
+  // Answered only once its nonce is stored, so the request stays refused after a restart; a
+  // write of the request has already taken the nonce with it.
+  nonce_stored();
+  return reply;
 }
 
-std::optional<Reply> Service::CheckApplication(const Request& request) {
+std::optional<Reply> Service::CheckApplication(const Request& request,
+                                               Store::DurableWait* durable) {
   // Not 401: a guest device deletes its identity on 401, and a misconfigured client must not.
   auto refuse = [](const char* why) {
     return Error(403, "ForbiddenApplication", std::string("bad application id or request ") + why);
@@ -166,7 +172,7 @@ std::optional<Reply> Service::CheckApplication(const Request& request) {
   const uint64_t key = ReplayGuard::KeyOf(request.nonce);
   switch (replay_.Check(ts, key, now)) {
     case ReplayGuard::Verdict::Fresh:
-      store_.RememberNonce(ts, key, now - settings_.request_clock_skew_seconds);
+      *durable = store_.RememberNonce(ts, key, now - settings_.request_clock_skew_seconds);
       return std::nullopt;
     case ReplayGuard::Verdict::Replayed:
       return refuse("replayed");

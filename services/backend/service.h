@@ -63,7 +63,9 @@ class Service {
   static const Route kRoutes[];
 
   Reply Dispatch(const Request& request);
-  std::optional<Reply> CheckApplication(const Request& request);
+  // Refuses a request that is not the application's, or a replay. An accepted request's
+  // nonce is stored; *durable returns once it is.
+  std::optional<Reply> CheckApplication(const Request& request, Store::DurableWait* durable);
   // 429 while the id or the address is over its sign-in limit; otherwise counts the attempt.
   std::optional<Reply> LimitSignIn(const std::string& id, const Call& c);
   // 401 when the token is unknown or expired, 403 when the account is blocked.

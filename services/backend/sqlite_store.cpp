@@ -87,6 +87,10 @@ SqliteStore::SqliteStore(const std::string& path)
 }
 
 SqliteStore::~SqliteStore() {
+  try {
+    commits_.Flush();  // nonces queued without a write yet
+  } catch (...) {
+  }
   {
     std::lock_guard lock(checkpoint_mutex_);
     stopping_ = true;
@@ -416,8 +420,9 @@ RowWrite SqliteStore::UpdateRow(const std::string& in_date, int64_t owner, const
   return result;
 }
 
-void SqliteStore::RememberNonce(int64_t unix_time, uint64_t key, int64_t forget_before) {
-  commits_.Run([&](SqliteDb& db) {
+Store::DurableWait SqliteStore::RememberNonce(int64_t unix_time, uint64_t key,
+                                              int64_t forget_before) {
+  auto ticket = commits_.Queue([this, unix_time, key, forget_before](SqliteDb& db) {
     // Expired nonces go at most once a second, in whichever batch comes first.
     if (forget_before > nonces_forgotten_before_) {
       auto purge = db.Prepare("DELETE FROM nonces WHERE second < ?");
@@ -428,6 +433,7 @@ void SqliteStore::RememberNonce(int64_t unix_time, uint64_t key, int64_t forget_
     st.Bind(1, unix_time).Bind(2, static_cast<int64_t>(key)).Run();
     return true;
   });
+  return [this, ticket = std::move(ticket)] { commits_.Wait(ticket); };
 }
 
 std::vector<std::pair<int64_t, uint64_t>> SqliteStore::NoncesSince(int64_t unix_time) {

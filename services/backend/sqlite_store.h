@@ -83,7 +83,7 @@ class SqliteStore : public Store {
   std::vector<RankEntry> Ranking(const std::string& uuid, int limit, int offset) override;
   std::optional<RankEntry> RankOf(const std::string& uuid, int64_t owner) override;
 
-  void RememberNonce(int64_t unix_time, uint64_t key, int64_t forget_before) override;
+  DurableWait RememberNonce(int64_t unix_time, uint64_t key, int64_t forget_before) override;
   std::vector<std::pair<int64_t, uint64_t>> NoncesSince(int64_t unix_time) override;
 
   void AddEvent(std::optional<int64_t> account, const std::string& name, const Json& params,
@@ -112,9 +112,9 @@ class SqliteStore : public Store {
   const bool in_memory_;
   std::mutex mutex_;  // the writer connection
   SqliteDb db_;
+  int64_t nonces_forgotten_before_ = 0;  // written only inside commits_
   // The hot writes (rows, nonces) share transactions.
   GroupCommit commits_{db_, mutex_};
-  int64_t nonces_forgotten_before_ = 0;  // written only inside commits_
   std::mutex readers_mutex_;
   std::vector<std::unique_ptr<SqliteDb>> readers_;
 

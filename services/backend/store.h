@@ -4,6 +4,7 @@
 // ownership is a parameter of every row operation; the service passes the authenticated account.
 #include <cstdint>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -182,9 +183,11 @@ class Store {
   virtual std::optional<RankEntry> RankOf(const std::string& uuid, int64_t owner) = 0;
 
   // Nonces of accepted requests, so that a request captured before a restart is still refused
-  // after it. Remember returns once the nonce is stored durably; nonces whose time stamp is
-  // before `forget_before` (unix seconds) are dropped on the way.
-  virtual void RememberNonce(int64_t unix_time, uint64_t key, int64_t forget_before) = 0;
+  // after it. Nonces whose time stamp is before `forget_before` (unix seconds) are dropped on
+  // the way. Remember returns at once, the nonce going with the next write; the nonce is stored
+  // durably once the returned wait has returned (it throws when it could not be stored).
+  using DurableWait = std::function<void()>;
+  virtual DurableWait RememberNonce(int64_t unix_time, uint64_t key, int64_t forget_before) = 0;
   // Every nonce kept with a time stamp at or after `unix_time`.
   virtual std::vector<std::pair<int64_t, uint64_t>> NoncesSince(int64_t unix_time) = 0;
 

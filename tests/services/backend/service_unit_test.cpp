@@ -206,10 +206,10 @@ TEST(ServiceNonces, ANonceIsKeptUntilItsSecondLeavesTheWindow) {
     std::sort(keys.begin(), keys.end());
     return keys;
   };
-  store.RememberNonce(1000, 7, 0);
-  store.RememberNonce(1001, 8, 1000);  // the window starts at 1000: still in it
+  store.RememberNonce(1000, 7, 0)();
+  store.RememberNonce(1001, 8, 1000)();  // the window starts at 1000: still in it
   EXPECT_EQ(kept(), (std::vector<uint64_t>{7, 8}));
-  store.RememberNonce(1002, 9, 1001);  // one second past
+  store.RememberNonce(1002, 9, 1001)();  // one second past
   EXPECT_EQ(kept(), (std::vector<uint64_t>{8, 9}));
   EXPECT_EQ(store.NoncesSince(1002).size(), 1u);
 }
