@@ -72,6 +72,11 @@ void HttpGate::Stop() {
   epoll_ = wake_ = -1;
 }
 
+size_t HttpGate::QueuedRequests() const {
+  std::lock_guard lock(ready_mutex_);
+  return ready_.size();
+}
+
 void HttpGate::Wake() {
   const uint64_t one = 1;
   if (wake_ >= 0) (void)!write(wake_, &one, sizeof one);

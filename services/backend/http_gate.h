@@ -47,6 +47,7 @@ class HttpGate {
   void Admit(int fd);
 
   size_t OpenConnections() const { return open_.load(); }
+  size_t QueuedRequests() const;
 
  private:
   struct Waiting {
@@ -79,7 +80,7 @@ class HttpGate {
   std::mutex incoming_mutex_;
   std::vector<std::unique_ptr<Connection>> incoming_;
 
-  std::mutex ready_mutex_;
+  mutable std::mutex ready_mutex_;
   std::condition_variable ready_cv_;
   std::deque<std::pair<std::unique_ptr<Connection>, size_t>> ready_;
 

@@ -108,6 +108,7 @@ HttpServer::HttpServer(Service& service, const Settings& settings)
     r.nonce = req.get_header_value(backend::kHeaderNonce);
     r.signature = req.get_header_value(backend::kHeaderSignature);
     r.authorization = req.get_header_value(backend::kHeaderAuthorization);
+    if (hook_) hook_(r);
     Reply reply = service_.Handle(r);
     res.status = reply.status;
     res.set_header(backend::kHeaderServerTime, std::to_string(UnixNow()));
@@ -197,5 +198,7 @@ void HttpServer::Stop() {
 }
 
 bool HttpServer::IsRunning() const { return parser_->is_running(); }
+
+size_t HttpServer::QueuedRequests() const { return gate_->QueuedRequests(); }
 
 }  // namespace backend_server

@@ -326,7 +326,10 @@ std::vector<StoredRow> SqliteStore::RowsOf(const std::string& table, int64_t own
       "ORDER BY seq");
   st.Bind(1, table).Bind(2, owner);
   std::vector<StoredRow> out;
-  while (st.Step()) out.push_back(StoredRow{st.Text(0), table, owner, st.Text(1), st.Int(2)});
+  while (st.Step()) {
+    out.push_back(StoredRow{st.Text(0), table, owner, st.Text(1), st.Int(2)});
+    if (out.size() == 1 && row_read_hook_) row_read_hook_(owner);
+  }
   return out;
 }
 

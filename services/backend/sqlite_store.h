@@ -6,6 +6,7 @@
 // their own, off the request path. The database files are private to the user (0600): they hold
 // password and token hashes and e-mail addresses.
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +27,10 @@ class SqliteStore : public Store {
 
   // A full-database consistency check (PRAGMA quick_check); false when damaged.
   bool QuickCheck();
+
+  // Tests: runs inside every read of an account's rows, after its first row, while the read
+  // holds its connection and snapshot. Set before the store is shared between threads.
+  void SetRowReadHook(std::function<void(int64_t owner)> hook) { row_read_hook_ = std::move(hook); }
 
   WriteStatus CreateAccount(const NewAccount& a, Account* out) override;
   std::optional<Account> AccountById(int64_t id) override;
@@ -110,6 +115,7 @@ class SqliteStore : public Store {
 
   const std::string path_;
   const bool in_memory_;
+  std::function<void(int64_t)> row_read_hook_;
   std::mutex mutex_;  // the writer connection
   SqliteDb db_;
   int64_t nonces_forgotten_before_ = 0;  // written only inside commits_
