@@ -1,6 +1,6 @@
 // User-record writes over HTTP against the baseline of a bare SQLite upsert of the same bytes
 // (prepared statement, same journal and sync settings, the record's text made beforehand),
-// measured in one run. Then a scaling run: 1, 8, 32 and 128 clients, each waiting for its
+// measured in one run (the best of three). Then a scaling run: 1, 8, 32 and 128 clients, each waiting for its
 // answer through Poll as the game's frame loop does (asleep until a completion is ready).
 // Loopback only, a fixed number of writes.
 #include <sqlite3.h>
@@ -192,9 +192,15 @@ int main(int argc, char** argv) {
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
   if (counts.empty()) counts = {1, 8, 32, 128};
-  const Figures bare = BareUpserts();
+  // The baseline's checkpoints wait for the disk, which other work on the machine shares: the
+  // best of three runs is kept, so a slow disk never flatters the ratio.
+  Figures bare = BareUpserts();
+  for (int i = 0; i < 2; ++i) {
+    const Figures again = BareUpserts();
+    if (again.writes_per_s > bare.writes_per_s) bare = again;
+  }
   std::printf("%-28s %12s %10s %10s %9s\n", "run", "writes/s", "p50 us", "p99 us", "failures");
-  std::printf("%-28s %12.0f %10.1f %10.1f %9d\n", "bare SQLite upsert (baseline)",
+  std::printf("%-28s %12.0f %10.1f %10.1f %9d\n", "bare SQLite upsert (best of 3)",
               bare.writes_per_s, bare.p50_us, bare.p99_us, 0);
   double eight = 0;
   for (int clients : counts) {

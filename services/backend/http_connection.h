@@ -78,6 +78,8 @@ class ConnectionStream : public httplib::Stream {
 
   // True when a read was refused because the request went past its byte limit.
   bool OverLimit() const { return over_limit_; }
+  // Writes what the parser wrote so far; false when the connection failed or timed out.
+  bool Flush();
 
  private:
   bool Wait(short events, Clock::time_point until) const;
@@ -85,8 +87,10 @@ class ConnectionStream : public httplib::Stream {
   Connection& c_;
   Clock::time_point read_deadline_;
   std::chrono::milliseconds write_timeout_;
+  static constexpr size_t kWriteBatch = 64 * 1024;
   size_t allowed_;  // bytes the parser may still read
   bool over_limit_ = false;
+  std::string out_;  // written by the parser, not yet sent
 };
 
 }  // namespace backend_server

@@ -163,7 +163,8 @@ bool HttpServer::ServeOne(Connection& c, size_t head_bytes) {
   bool closed = false;
   t_close_after = false;
   const bool ok = parser_->ProcessRequest(stream, last, closed);
-  return ok && !last && !closed && !t_close_after && !stream.OverLimit();
+  const bool sent = stream.Flush();
+  return ok && sent && !last && !closed && !t_close_after && !stream.OverLimit();
 }
 
 int HttpServer::Bind() {

@@ -1,6 +1,7 @@
 #include "services/backend/request_fields.h"
 
 #include "platform/backend/typed_value.h"
+#include "services/backend/row_text.h"
 
 namespace backend_server {
 
@@ -102,9 +103,42 @@ std::string CheckedRowText(const Json& row) {
   return text;
 }
 
-std::vector<std::pair<std::string, std::string>> CheckedChanges(const Json& row) {
+namespace {
+
+// The columns of the body's "row" member as they were sent. False when that text cannot stand
+// for the parsed row: a member given twice (the parser kept only the last).
+bool SentChanges(const Json& row, std::string_view body_text,
+                 std::vector<std::pair<std::string, std::string>>* out) {
+  std::vector<RowMember> members;
+  if (!SplitRow(body_text, &members)) return false;
+  const RowMember* sent = nullptr;
+  for (const auto& m : members) {
+    if (m.name != "row") continue;
+    if (sent) return false;
+    sent = &m;
+  }
+  if (!sent) return false;
+  std::string_view row_text = sent->value;
+  if (!SplitRow(row_text, &members) || members.size() != row.size()) return false;
+  size_t bytes = 2;
+  out->clear();
+  for (const auto& m : members) {
+    if (ServiceOwned(m.name)) continue;
+    out->emplace_back(m.name, std::string(m.value));
+    bytes += m.key.size() + m.value.size() + 2;
+    if (bytes > kMaxRowBytes) throw BadRequest("row too large");
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> CheckedChanges(const Json& row,
+                                                                std::string_view body_text) {
   CheckRowShape(row);
   std::vector<std::pair<std::string, std::string>> out;
+  if (!body_text.empty() && SentChanges(row, body_text, &out)) return out;
+  out.clear();
   size_t bytes = 2;
   for (const auto& [k, v] : row.items()) {
     if (ServiceOwned(k)) continue;

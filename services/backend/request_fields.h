@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,10 @@ std::string CheckedRowText(const backend::Json& row);
 inline constexpr size_t kMaxRowBytes = 256 * 1024;
 // The same checks for the columns an update writes: each column's name with its value's JSON
 // text, dumped once.
-std::vector<std::pair<std::string, std::string>> CheckedChanges(const backend::Json& row);
+// `body_text` is the request body `row` was parsed from: the values' text is taken from there
+// when it can be told apart, instead of being dumped again.
+std::vector<std::pair<std::string, std::string>> CheckedChanges(const backend::Json& row,
+                                                                std::string_view body_text = {});
 // {column: value} conditions, at most 10.
 const backend::Json& CheckedWhere(const backend::Json& body);
 bool ValidUtf8NoControl(const std::string& text);

@@ -131,6 +131,7 @@ Reply Service::Dispatch(const Request& request) {
   Call call;
   call.address = request.remote_address;
   call.body = Json::parse(request.body, nullptr, false);
+  call.body_text = request.body;
   if (!call.body.is_object()) throw BadRequest("body must be a JSON object");
   if (backend::JsonDepth(call.body, 32) > 32) throw BadRequest("body nested too deeply");
   if (route->access == Access::Session) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "services/backend/replay_guard.h"
 #include "services/backend/settings.h"
@@ -49,6 +50,7 @@ class Service {
  private:
   struct Call {
     Json body;
+    std::string_view body_text;  // the request's body as it came, parsed into `body`
     std::optional<Account> account;  // the authenticated account, when the route has one
     std::string token_hash;
     std::string address;

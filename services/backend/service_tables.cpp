@@ -133,7 +133,7 @@ Reply Service::TableUpdate(Call& c) {
   TableName(c.body, settings_, table);
   const Json& where = CheckedWhere(c.body);
   if (where.empty()) throw BadRequest("update needs a condition");
-  const auto changes = CheckedChanges(ObjectField(c.body, "row", true));
+  const auto changes = CheckedChanges(ObjectField(c.body, "row", true), c.body_text);
   const Account& me = *c.account;
   std::vector<RowMember> members;
   for (auto& row : store_.RowsOf(table, me.id)) {

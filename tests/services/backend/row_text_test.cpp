@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/json.h"
+#include "services/backend/request_fields.h"
 
 namespace {
 
@@ -48,6 +49,36 @@ TEST(RowText, TextThatIsNoObjectIsRefused) {
                           R"({a:1})"}) {
     std::vector<RowMember> members;
     EXPECT_FALSE(SplitRow(bad, &members)) << bad;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An update's columns taken from the body as sent stand for the parsed row: the same names once
+// each, the same values, without the columns the service owns.
+TEST(RowText, ChangesTakenFromTheSentBodyMatchTheParsedRow) {
+  const char* bodies[] = {
+      R"({"table":"UserInfo","where":{"a":1},"row":{"Gold":5,"Cards":[{"Id":1}],"inDate":"x"}})",
+      " {\"row\" : { \"Name\" : \"a \\\"b\\\"\" , \"n\" : 1.5e2 } , \"table\":\"T\"}",
+      R"({"row":{"Gold":1,"Gold":2}})",            // a column twice: the parser kept the last
+      R"({"row":{"Gold":1},"row":{"Silver":2}})",  // the row twice
+      R"({"row":{"updatedAt":"t","owner_inDate":"o"}})",
+  };
+  for (const char* text : bodies) {
+    const Json body = Json::parse(text);
+    const Json& row = body["row"];
+    const auto changes = backend_server::CheckedChanges(row, text);
+    Json expected = Json::object();
+    for (const auto& [k, v] : row.items())
+      if (k != "inDate" && k != "owner_inDate" && k != "updatedAt") expected[k] = v;
+    Json got = Json::object();
+    for (const auto& [name, value] : changes) {
+      EXPECT_FALSE(got.contains(name)) << name << " twice in " << text;
+      got[name] = Json::parse(value);
+    }
+    EXPECT_EQ(got, expected) << text;
   }
 }
 
