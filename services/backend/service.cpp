@@ -208,10 +208,9 @@ std::optional<Reply> Service::Authenticate(const std::string& authorization, Cal
       authorization.size() > prefix + 256)
     return Error(401, "BadUnauthorizedException", "sign-in required");
   call.token_hash = backend::HashSecret(authorization.substr(prefix));
-  auto id = store_.SessionAccount(call.token_hash, NowMs());
-  if (!id) return Error(401, "BadUnauthorizedException", "session unknown or expired");
-  auto account = store_.AccountById(*id);
-  if (!account) return Error(401, "BadUnauthorizedException", "account does not exist");
+  auto account = store_.SessionOwner(call.token_hash, NowMs());
+  if (!account) return Error(401, "BadUnauthorizedException", "session unknown or expired");
+  if (account->id == 0) return Error(401, "BadUnauthorizedException", "account does not exist");
   if (auto refused = AccountRefusal(*account)) return refused;
   call.account = std::move(account);
   return std::nullopt;

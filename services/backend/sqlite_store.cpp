@@ -54,6 +54,10 @@ CREATE TABLE IF NOT EXISTS analytics_events(id INTEGER PRIMARY KEY, account_id I
 constexpr const char* kAccountColumns =
     "id, in_date, COALESCE(custom_id, ''), nickname, login_type, COALESCE(federation_kind, ''), "
     "COALESCE(federation_subject, ''), email, blocked, deleted";
+constexpr const char* kJoinedAccountColumns =
+    "a.id, a.in_date, COALESCE(a.custom_id, ''), a.nickname, a.login_type, "
+    "COALESCE(a.federation_kind, ''), COALESCE(a.federation_subject, ''), COALESCE(a.email, ''), "
+    "COALESCE(a.blocked, 0), COALESCE(a.deleted, 0)";
 
 // Checkpoint once the log holds this many pages (SQLite's own default threshold).
 constexpr int kCheckpointPages = 1000;
@@ -305,6 +309,17 @@ std::optional<int64_t> SqliteStore::SessionAccount(const std::string& token_hash
   st.Bind(1, token_hash).Bind(2, now_ms);
   if (!st.Step()) return std::nullopt;
   return st.Int(0);
+}
+
+std::optional<Account> SqliteStore::SessionOwner(const std::string& token_hash, int64_t now_ms) {
+  Read read(*this);
+  // A session without its account reads NULL columns: an id of 0.
+  static const std::string sql = std::string("SELECT ") + kJoinedAccountColumns +
+                                 " FROM sessions s LEFT JOIN accounts a ON a.id = s.account_id "
+                                 "WHERE s.token_hash = ? AND s.expires_ms > ?";
+  auto st = read.db().Prepare(sql.c_str());
+  st.Bind(1, token_hash).Bind(2, now_ms);
+  return OneAccount(st);
 }
 
 void SqliteStore::RemoveSession(const std::string& token_hash) {

@@ -49,6 +49,7 @@ class SqliteStore : public Store {
 
   void AddSession(const std::string& token_hash, int64_t account, int64_t expires_ms) override;
   std::optional<int64_t> SessionAccount(const std::string& token_hash, int64_t now_ms) override;
+  std::optional<Account> SessionOwner(const std::string& token_hash, int64_t now_ms) override;
   void RemoveSession(const std::string& token_hash) override;
   void RemoveSessionsOf(int64_t account) override;
 

@@ -133,6 +133,9 @@ class Store {
   // Sessions, by token hash.
   virtual void AddSession(const std::string& token_hash, int64_t account, int64_t expires_ms) = 0;
   virtual std::optional<int64_t> SessionAccount(const std::string& token_hash, int64_t now_ms) = 0;
+  // The session's account in one read: nullopt when the session is unknown or expired; an
+  // Account with id 0 when the session outlived its account.
+  virtual std::optional<Account> SessionOwner(const std::string& token_hash, int64_t now_ms) = 0;
   virtual void RemoveSession(const std::string& token_hash) = 0;
   virtual void RemoveSessionsOf(int64_t account) = 0;
 
