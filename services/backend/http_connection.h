@@ -50,6 +50,8 @@ class Connection {
   bool reading_head = false;  // false: idle between requests
   bool handshaken = false;
   int requests_served = 0;
+  // Already in the gate's epoll set: put there by the thread that served its last request.
+  bool watched = false;
 
  private:
   int fd_;

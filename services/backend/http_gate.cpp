@@ -117,8 +117,9 @@ void HttpGate::Release(std::unique_ptr<Connection> c) {
 void HttpGate::Take(std::unique_ptr<Connection> c) {
   const int fd = c->Fd();
   Waiting& w = waiting_[fd];
+  w.events = c->watched ? static_cast<uint32_t>(EPOLLIN) : 0u;
+  c->watched = false;
   w.c = std::move(c);
-  w.events = 0;
   Watch(fd, EPOLLIN);
   Progress(fd);
 }
@@ -231,11 +232,13 @@ HttpGate::Ready HttpGate::Gather() {
   auto last_sweep = Clock::now();
   while (!stopping_) {
     const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 100);
+    // Connections back from a worker first: their events may be among these.
     std::vector<std::unique_ptr<Connection>> taken;
     {
       std::lock_guard lock(incoming_mutex_);
       taken.swap(incoming_);
     }
+    for (auto& c : taken) Take(std::move(c));
     for (int i = 0; i < n; ++i) {
       const int fd = events[static_cast<size_t>(i)].data.fd;
       if (fd == wake_) {
@@ -245,7 +248,6 @@ HttpGate::Ready HttpGate::Gather() {
       }
       Progress(fd);
     }
-    for (auto& c : taken) Take(std::move(c));
     const auto now = Clock::now();
     if (now - last_sweep >= std::chrono::milliseconds(100)) {
       last_sweep = now;
@@ -312,11 +314,23 @@ void HttpGate::ServeHere(std::unique_ptr<Connection> c, size_t head) {
   c->scan_from = 0;
   c->reading_head = c->Pending() > 0;  // a pipelined request is already arriving
   c->deadline = Clock::now() + (c->reading_head ? limits_.head_timeout : limits_.keep_alive);
+  // An idle connection goes straight into the epoll set, so whoever is waiting there needs no
+  // wake-up: its next request wakes it. One whose next request is read already must be looked
+  // at now. (Put into the set before it is handed back, so the waiting thread never takes it
+  // before it is there; an event that comes first is seen again, the set being level-triggered.)
+  const bool pipelined = c->reading_head;
+  if (!pipelined) {
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = c->Fd();
+    c->watched = epoll_ctl(epoll_, EPOLL_CTL_ADD, c->Fd(), &ev) == 0;
+  }
+  const bool wake = pipelined || !c->watched;
   {
     std::lock_guard lock(incoming_mutex_);
     incoming_.push_back(std::move(c));
   }
-  Wake();
+  if (wake) Wake();
 }
 
 }  // namespace backend_server
