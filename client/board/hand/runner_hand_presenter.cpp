@@ -20,6 +20,7 @@ void RunnerHandPresenter::Init(SkylatchMain* mainGame, HandBoardLink* board, Han
   if (!RunnerHand) RunnerHand = dynamic_cast<RunnerHandView*>(Hand.Get());
   if (!Hand) Hand = RunnerHand.Get();
   HandPresenter::Init(mainGame, board, hud);
+  BindAssetBar(RacesType::Runner);
   if (RunnerHand) RunnerHand->Init(&mainGame->Runner(), &mainGame->Audio());
 }
 
