@@ -194,7 +194,8 @@ def art(rows):
 
 # ---- templates -------------------------------------------------------------------------
 def button(pressed="#b8c4dcff", disabled="#6b7088ff"):
-    return {"type": "Button", "properties": {"pressedColor": pressed, "disabledColor": disabled}}
+    # The tint must be switched on, or the pressed and disabled colours never show.
+    return {"type": "Button", "properties": {"transition": "ColorTint", "pressedColor": pressed, "disabledColor": disabled}}
 
 
 def card_face(name="PlayCard", x=0, y=0, active=True, pad=0):

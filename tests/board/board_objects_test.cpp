@@ -7,6 +7,7 @@
 #include "client/board/lane/field_line_object_view.h"
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/lane/runner_field_dummy.h"
+#include "client/board/slot/slot_tooltip_view.h"
 #include "client/rules/board/slot_data.h"
 #include "tests/board/board_scene.h"
 
@@ -92,6 +93,20 @@ TEST(LaneView, PlacementGuidesMarkOnlyTheNextFreeStage) {
   s.view->SelectGuide(FieldType::Trap);
   EXPECT_TRUE(Shown(one->ServerGuide));
   EXPECT_FALSE(Shown(one->FirewallGuide[1]));
+}
+
+TEST(DemonBoard, SlotTooltipAsksTheMatchWhetherItIsSolo) {
+  BoardScene s(RacesType::Demon);
+  ASSERT_NE(s.view, nullptr);
+  s.Start();
+  auto* tip = dynamic_cast<RunnerSlotToolTipView*>(s.view->SlotToolTipView);
+  ASSERT_NE(tip, nullptr);
+  ASSERT_TRUE(tip->isSoloMatch) << "the board presenter links it";
+  // Asked at each refresh, so a flag the match sets later still counts.
+  for (bool solo : {false, true, false}) {
+    s.h.Env().solo = solo;
+    EXPECT_EQ(tip->isSoloMatch(), solo);
+  }
 }
 
 TEST(DemonObject, ButtonsFollowTheObjectsState) {

@@ -27,6 +27,7 @@
 #include "client/framework/assets/object_pool.h"
 #include "client/rules/board/slot_data.h"
 #include "platform/assets/catalogue.h"
+#include "platform/engine/input/pointer_input.h"
 #include "platform/engine/templates/resources.h"
 #include "platform/engine/ui/canvas.h"
 #include "tests/board/board_fixture.h"
@@ -157,6 +158,59 @@ TEST_P(HandScreenTest, RunnerHand) {
   EXPECT_GT(rim.r, 180);
   EXPECT_GT(rim.g, 160);
   EXPECT_LT(rim.b, 140);
+}
+
+// A card held down shows its pressed colour; during a run every card shows its disabled face,
+// and with no SP the exchange button is disabled and the run button waits.
+TEST_P(HandScreenTest, RunnerHandPressedAndDisabled) {
+  Start(RacesType::Runner);
+  engine::GameObject* o = Load("InGame/Hand/RunnerHandView.prefab", root_);
+  ASSERT_NE(o, nullptr);
+  auto* view = o->GetComponent<RunnerHandView>();
+  auto* hand = o->GetComponent<RunnerHandPresenter>();
+  ASSERT_TRUE(view && hand);
+  h_.Main().GetPlayerData(RacesType::Runner).actionPoint = 0;
+  hand->Init(&h_.Main(), &board_, &hud_);
+  hand->StartGame();
+  h_.Step(6);
+  // The art's brightness beside its pictogram, per card (centres 120, 330, 540, 750).
+  auto art = [&](float centreX) {
+    int sum = 0;
+    for (float y = 240; y < 300; y += 4)
+      for (float x = centreX - 84; x < centreX - 56; x += 4) {
+        const Rgba p = screen_.At(x, y);
+        sum += p.r + p.g + p.b;
+      }
+    return sum;
+  };
+  screen_.Render();
+  const int plain1 = art(330), plain2 = art(540);
+
+  PlayCardView* held = view->CardViews[1].Get();
+  ASSERT_TRUE(held && held->Selected);
+  auto& in = engine::input::PointerInput::Get();
+  in.Reset();
+  in.SetRaycaster(nullptr);
+  const engine::Vec3 at = held->GetTransform().WorldPosition();
+  in.Dispatch({engine::input::PointerEvent::Down, 0, {at.x, at.y}, 100});
+  h_.Step(2);
+  screen_.Render();
+  screen_.Save("hand_runner_pressed_" + Lang());
+  EXPECT_LT(art(330), plain1 * 9 / 10) << "the held card's art is drawn pressed";
+  EXPECT_EQ(art(540), plain2) << "its neighbour is not";
+  in.Dispatch({engine::input::PointerEvent::Up, 0, {at.x, at.y}, 100.2});
+  in.Reset();
+
+  ASSERT_TRUE(h_.Main().SetStateRun(StateRun::SelectLine));
+  h_.Step(3);
+  screen_.Render();
+  screen_.Save("hand_runner_disabled_" + Lang());
+  EXPECT_FALSE(view->Btn_Mana->IsInteractable()) << "no SP to exchange";
+  EXPECT_TRUE(view->WaitRun->Owner()->ActiveInHierarchy());
+  for (float x : {120.f, 330.f, 540.f, 750.f}) {
+    EXPECT_GT(LightPixels(x - 90, 90, x + 90, 160), 20) << "a disabled card keeps its name readable at " << x;
+  }
+  EXPECT_LT(art(540), plain2 * 7 / 10) << "the art is dimmed";
 }
 
 TEST_P(HandScreenTest, DemonHand) {

@@ -1,9 +1,11 @@
 #include "client/board/hand/hand_components.h"
 
 #include "client/board/hand/enterprise_hand_presenter.h"
+#include "client/board/hand/ease_hand_component.h"
 #include "client/board/hand/enterprise_sub_hand_view.h"
 #include "client/board/hand/hand_presenter.h"
 #include "client/board/hand/hand_view.h"
+#include "client/board/hand/object_camera_view.h"
 #include "client/board/hand/play_card_view.h"
 #include "client/board/hand/runner_hand_presenter.h"
 #include "client/board/hand/runner_hand_view.h"
@@ -114,4 +116,13 @@ void RegisterHandComponents() {
     BindInfoView<HandCardInfoView>(b);
   }
   r.Register<CardInfoView>("CardInfoView").Bind("Desc", &CardInfoView::Desc);
+  r.Register<EaseHandComponent>("EaseHandComponent",
+                                [](EaseHandComponent& c, const engine::PropertyReader& p) {
+                                  p.Read("toPosition", c.toPosition);
+                                })
+      .Bind("BoxObject", &EaseHandComponent::BoxObject, std::string("."));
+  r.Register<ObjectCameraView>("ObjectCameraView")
+      .Bind("ObjectCamera", &ObjectCameraView::ObjectCamera)
+      .Bind("Background", &ObjectCameraView::Background)
+      .Bind("Canvas", &ObjectCameraView::Canvas, std::string("."));
 }
