@@ -2,6 +2,7 @@
 // removals with repositioning, the Demon's buttons, the Runner's faces, the shared badges.
 #include <gtest/gtest.h>
 
+#include "client/board/hand/object_camera_view.h"
 #include "client/board/lane/board_model_view.h"
 #include "client/board/lane/enterprise_field_dummy.h"
 #include "client/board/lane/field_line_object_view.h"
@@ -93,6 +94,18 @@ TEST(LaneView, PlacementGuidesMarkOnlyTheNextFreeStage) {
   s.view->SelectGuide(FieldType::Trap);
   EXPECT_TRUE(Shown(one->ServerGuide));
   EXPECT_FALSE(Shown(one->FirewallGuide[1]));
+}
+
+TEST(BattleGround, CarriesTheCloseUpCameraReadyForItsTarget) {
+  BoardScene s(RacesType::Runner);
+  engine::GameObject* ground = s.Load("InGame/BattleGround.prefab", nullptr);
+  ASSERT_NE(ground, nullptr);
+  auto* view = ground->GetComponentInChildren<ObjectCameraView>(true);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->ObjectCamera) << "the view gives itself a camera";
+  EXPECT_EQ(view->ObjectCamera->GetClearFlags(), engine::render::Camera::ClearFlags::Nothing)
+      << "it paints nothing on screen before the match gives it a target";
+  EXPECT_TRUE(view->Background && view->Canvas);
 }
 
 TEST(DemonBoard, SlotTooltipAsksTheMatchWhetherItIsSolo) {
