@@ -291,7 +291,7 @@ def info_popup():
             node("TitleText", 150, 300, 560, 70, [text("", 44, "#ffffff", "MiddleLeft")]),
             node("SkillText", 150, 120, 560, 220, [{"type": "Text", "properties": {
                 "text": "", "fontSize": 34, "color": "#cfe6ff", "alignment": "UpperLeft", "wrap": True}}]),
-            node("DescText", 0, -110, 840, 200, [{"type": "Text", "properties": {
+            node("DescText", 0, -140, 840, 190, [{"type": "Text", "properties": {
                 "text": "", "fontSize": 32, "color": "#ffffff", "alignment": "UpperLeft", "wrap": True}}]),
             node("CloseButton", 420, 340, 80, 80, [image(HAND + "close_button.png", True), button()]),
             node("AcceptButton", 0, -290, 300, 110, [image(HAND + "accept_button.png", True), button()], [
