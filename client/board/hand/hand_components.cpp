@@ -10,6 +10,7 @@
 #include "client/board/hand/runner_hand_presenter.h"
 #include "client/board/hand/runner_hand_view.h"
 #include "client/board/hand/select_card_info_view.h"
+#include "client/board/slot/ease_slot_card_component.h"
 #include "client/framework/UI/ease_components.h"
 #include "client/framework/UI/effect_components.h"
 #include "client/framework/UI/reuse_component.h"
@@ -101,7 +102,8 @@ void RegisterHandComponents() {
   r.Register<RunnerHandPresenter>("RunnerHandPresenter")
       .BindExplicit("Hand", &RunnerHandPresenter::Hand)
       .BindExplicit("CardInfoView", &RunnerHandPresenter::CardInfoView)
-      .BindExplicit("RunnerHand", &RunnerHandPresenter::RunnerHand);
+      .BindExplicit("RunnerHand", &RunnerHandPresenter::RunnerHand)
+      .BindExplicit("EaseSlotCard", &RunnerHandPresenter::EaseSlotCard);
   r.Register<EnterpriseHandPresenter>("EnterpriseHandPresenter")
       .BindExplicit("Hand", &EnterpriseHandPresenter::Hand)
       .BindExplicit("CardInfoView", &EnterpriseHandPresenter::CardInfoView)
