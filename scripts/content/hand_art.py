@@ -270,7 +270,7 @@ def demon_hand():
         node("Viewport", 0, 0, 900, 300, [{"type": "Mask"}, image(HAND + "disable_cover.png", False, "#ffffff01")], [
             {"name": "Content", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1],
                                          "anchoredPosition": [0, -10], "sizeDelta": [0, 0]}, "children": items}])])
-    return stretch("DemonHandView", [
+    return stretch("EnterpriseHandView", [
         {"type": "EnterpriseHandView", "properties": {"SubHandView": "SubHandView", "EventButton": "EventButton"}},
         {"type": "EnterpriseHandPresenter", "properties": {"Hand": ".", "enterpriseHand": ".", "HelperView": "HelperView"}}],
         hand_common([
@@ -409,8 +409,9 @@ def templates():
     def dump(rel, n):
         write(rel, json.dumps(n, indent=1, ensure_ascii=False) + "\n")
     dump("InGame/Hand/PlayCard.prefab.json", card_face())
-    dump("InGame/Hand/RunnerHandView.prefab.json", runner_hand())
-    dump("InGame/Hand/DemonHandView.prefab.json", demon_hand())
+    # The HUD loads each side's hand by these keys.
+    dump("InGame/RunnerHandView.prefab.json", runner_hand())
+    dump("InGame/EnterpriseHandView.prefab.json", demon_hand())
     dump("InGame/Hand/SelectCardInfoView.prefab.json", info_popup())
     dump("InGame/FieldObject/RunnerSlotDummy.prefab.json", slot_dummy("RunnerSlotDummy"))
     dump("InGame/FieldObject/EnterpriseSlotDummy.prefab.json", slot_dummy("EnterpriseSlotDummy"))

@@ -67,7 +67,7 @@ class CardDragTest : public ::testing::Test {
     ASSERT_NE(view_, nullptr);
     auto* handRoot = engine::GameObject::Create("HandCanvas");
     handRoot->AddComponent<engine::ui::Canvas>()->SetSortOrder(20);
-    engine::GameObject* handObject = Load("InGame/Hand/RunnerHandView.prefab", handRoot);
+    engine::GameObject* handObject = Load("InGame/RunnerHandView.prefab", handRoot);
     ASSERT_NE(handObject, nullptr);
     hand_ = handObject->GetComponent<RunnerHandPresenter>();
     ASSERT_NE(hand_, nullptr);
@@ -194,7 +194,7 @@ TEST(DemonBarDrag, SidewaysDragScrollsTheBarAndPlaysNothing) {
   auto* canvas = engine::GameObject::Create("HandCanvas");
   canvas->AddComponent<engine::ui::Canvas>();
   engine::GameObject* o = nullptr;
-  assets::Catalogue::Get().InstantiateAsync("InGame/Hand/DemonHandView.prefab", canvas,
+  assets::Catalogue::Get().InstantiateAsync("InGame/EnterpriseHandView.prefab", canvas,
                                             [&](engine::GameObject* g) { o = g; });
   for (int i = 0; i < 10 && !o; ++i) h.Step();
   ASSERT_NE(o, nullptr);

@@ -122,7 +122,7 @@ class HandScreenTest : public ::testing::TestWithParam<int> {
 
 TEST_P(HandScreenTest, RunnerHand) {
   Start(RacesType::Runner);
-  engine::GameObject* o = Load("InGame/Hand/RunnerHandView.prefab", root_);
+  engine::GameObject* o = Load("InGame/RunnerHandView.prefab", root_);
   ASSERT_NE(o, nullptr);
   auto* view = o->GetComponent<RunnerHandView>();
   auto* hand = o->GetComponent<RunnerHandPresenter>();
@@ -164,7 +164,7 @@ TEST_P(HandScreenTest, RunnerHand) {
 // and with no SP the exchange button is disabled and the run button waits.
 TEST_P(HandScreenTest, RunnerHandPressedAndDisabled) {
   Start(RacesType::Runner);
-  engine::GameObject* o = Load("InGame/Hand/RunnerHandView.prefab", root_);
+  engine::GameObject* o = Load("InGame/RunnerHandView.prefab", root_);
   ASSERT_NE(o, nullptr);
   auto* view = o->GetComponent<RunnerHandView>();
   auto* hand = o->GetComponent<RunnerHandPresenter>();
@@ -215,7 +215,7 @@ TEST_P(HandScreenTest, RunnerHandPressedAndDisabled) {
 
 TEST_P(HandScreenTest, DemonHand) {
   Start(RacesType::Demon);
-  engine::GameObject* o = Load("InGame/Hand/DemonHandView.prefab", root_);
+  engine::GameObject* o = Load("InGame/EnterpriseHandView.prefab", root_);
   ASSERT_NE(o, nullptr);
   auto* hand = o->GetComponent<EnterpriseHandPresenter>();
   ASSERT_NE(hand, nullptr);
