@@ -245,7 +245,8 @@ def runner_hand():
     places = [node(f"HandCardPlace{i}", x, HAND_Y, 200, 280) for i, x in enumerate(xs)]
     view = {"type": "RunnerHandView", "properties": {
         "CardViews": [f"PlayHand/Card{i}" for i in range(4)], "HandCardPlace": [f"Places/HandCardPlace{i}" for i in range(4)],
-        "cardNextView": "NextCardPlace/NextCard", "PlayHand": "PlayHand", "NextCardPlace": "NextCardPlace"}}
+        "cardNextView": "NextCardPlace/NextCard", "PlayHand": "PlayHand", "NextCardPlace": "NextCardPlace",
+        "go_GuideArrow": "GuideArrow"}}
     return stretch("RunnerHandView", [view, {"type": "RunnerHandPresenter", "properties": {
         "Hand": ".", "RunnerHand": "."}}], hand_common([
             stretch("Places", [], places),
@@ -256,6 +257,10 @@ def runner_hand():
             node("StopRun", 420, -640, 170, 170, [image(HAND + "run_stop.png", True), button()], active=False),
             node("DisableRun", 420, -640, 170, 170, [image(HAND + "run_wait.png", True, "#ffffff90")], active=False),
             node("LockCards", -105, HAND_Y, 840, 300, [image(HAND + "lock_cover.png", True)], active=False),
+            # The guide's pointer over the hand, bobbing down towards the cards while shown.
+            node("GuideArrow", -105, HAND_Y + 210, 80, 90, [{"type": "EaseHandComponent", "properties": {
+                "BoxObject": "GuideArrow/Pointer", "toPosition": [0, -36, 0]}}], [
+                node("Pointer", 0, 0, 80, 90, [image(HAND + "guide_arrow.png")])], active=False),
         ]))
 
 

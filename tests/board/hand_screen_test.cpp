@@ -136,7 +136,13 @@ TEST_P(HandScreenTest, RunnerHand) {
   hand->StartGame();
   h_.Step(6);
   hand->SelectedCard(view->Cards(), view->CardViews[1]->CardId());
-  h_.Step(3);
+  // The guide's pointer over the hand springs down to its far point in a second.
+  ASSERT_NE(view->go_GuideArrow.Get(), nullptr);
+  view->SetGuide(true);
+  h_.StepSeconds(1);
+  engine::GameObject* pointer = view->go_GuideArrow->Find("Pointer");
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_FLOAT_EQ(pointer->GetTransform().LocalPosition().y, -36);
   screen_.Render();
   screen_.Save("hand_runner_" + Lang());
 
