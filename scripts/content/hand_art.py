@@ -248,7 +248,7 @@ def runner_hand():
         "cardNextView": "NextCardPlace/NextCard", "PlayHand": "PlayHand", "NextCardPlace": "NextCardPlace",
         "go_GuideArrow": "GuideArrow"}}
     return stretch("RunnerHandView", [view, {"type": "RunnerHandPresenter", "properties": {
-        "Hand": ".", "RunnerHand": "."}}], hand_common([
+        "Hand": ".", "RunnerHand": ".", "EaseSlotCard": "EaseSlotCard"}}], hand_common([
             stretch("Places", [], places),
             stretch("PlayHand", [], cards),
             node("NextCardPlace", 420, -860, 200, 280, [], [card_face("NextCard", 0, 0)]),
@@ -257,6 +257,10 @@ def runner_hand():
             node("StopRun", 420, -640, 170, 170, [image(HAND + "run_stop.png", True), button()], active=False),
             node("DisableRun", 420, -640, 170, 170, [image(HAND + "run_wait.png", True, "#ffffff90")], active=False),
             node("LockCards", -105, HAND_Y, 840, 300, [image(HAND + "lock_cover.png", True)], active=False),
+            # A slot card's flight from the hand to the strip, for whoever plays it.
+            node("EaseSlotCard", 0, 0, 10, 10, [{"type": "EaseSlotCardComponent", "properties": {
+                "SlotCard": "EaseSlotCard/SlotCard"}}], [
+                node("SlotCard", 0, 0, 130, 130, [{"type": "RawImage", "properties": {"raycastTarget": False}}])]),
             # The guide's pointer over the hand, bobbing down towards the cards while shown.
             node("GuideArrow", -105, HAND_Y + 210, 80, 90, [{"type": "EaseHandComponent", "properties": {
                 "BoxObject": "GuideArrow/Pointer", "toPosition": [0, -36, 0]}}], [

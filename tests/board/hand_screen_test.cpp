@@ -15,6 +15,7 @@
 #include "client/board/hand/runner_hand_presenter.h"
 #include "client/board/hand/runner_hand_view.h"
 #include "client/board/hand/select_card_info_view.h"
+#include "client/board/slot/ease_slot_card_component.h"
 #include "client/board/slot/element_view.h"
 #include "client/board/slot/slot_components.h"
 #include "client/board/slot/slot_tooltip_view.h"
@@ -128,6 +129,9 @@ TEST_P(HandScreenTest, RunnerHand) {
   auto* hand = o->GetComponent<RunnerHandPresenter>();
   ASSERT_NE(view, nullptr);
   ASSERT_NE(hand, nullptr);
+  ASSERT_NE(hand->EaseSlotCard.Get(), nullptr);
+  ASSERT_NE(hand->EaseSlotCard->SlotCard.Get(), nullptr);
+  EXPECT_FALSE(hand->EaseSlotCard->SlotCard->Owner()->ActiveSelf()) << "the flight's card hides until it plays";
   ASSERT_EQ(view->CardViews.size(), 4u);
   for (auto& c : view->CardViews) ASSERT_TRUE(c && c->Cost && c->TestDesc && c->Image) << "every card binds its own parts";
   EXPECT_NE(view->CardViews[0]->Cost.Get(), view->CardViews[1]->Cost.Get());
