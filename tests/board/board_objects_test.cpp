@@ -96,16 +96,20 @@ TEST(LaneView, PlacementGuidesMarkOnlyTheNextFreeStage) {
   EXPECT_FALSE(Shown(one->FirewallGuide[1]));
 }
 
-TEST(BattleGround, CarriesTheCloseUpCameraReadyForItsTarget) {
+TEST(BattleGround, CarriesTheCloseUpCameraThatTheBoardAims) {
   BoardScene s(RacesType::Runner);
-  engine::GameObject* ground = s.Load("InGame/BattleGround.prefab", nullptr);
+  ASSERT_NE(s.view, nullptr);
+  engine::GameObject* ground = s.Load("InGame/BattleGround.prefab", s.root);
   ASSERT_NE(ground, nullptr);
-  auto* view = ground->GetComponentInChildren<ObjectCameraView>(true);
-  ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(view->ObjectCamera) << "the view gives itself a camera";
-  EXPECT_EQ(view->ObjectCamera->GetClearFlags(), engine::render::Camera::ClearFlags::Nothing)
+  auto* camera = ground->GetComponentInChildren<ObjectCameraView>(true);
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(camera->ObjectCamera) << "the view gives itself a camera";
+  EXPECT_EQ(camera->ObjectCamera->GetClearFlags(), engine::render::Camera::ClearFlags::Nothing)
       << "it paints nothing on screen before the match gives it a target";
-  EXPECT_TRUE(view->Background && view->Canvas);
+  EXPECT_TRUE(camera->Background && camera->Canvas);
+  s.Start();
+  EXPECT_EQ(s.presenter->ObjectCamera, camera) << "the board presenter finds it on its battle ground";
+  EXPECT_EQ(s.view->ObjectCameraView, camera) << "and hands it to the field view, which aims it";
 }
 
 TEST(DemonBoard, SlotTooltipAsksTheMatchWhetherItIsSolo) {
