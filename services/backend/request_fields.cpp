@@ -1,5 +1,7 @@
 #include "services/backend/request_fields.h"
 
+#include <algorithm>
+
 #include "platform/backend/typed_value.h"
 #include "services/backend/row_text.h"
 
@@ -105,48 +107,47 @@ std::string CheckedRowText(const Json& row) {
 
 namespace {
 
-// The columns of the body's "row" member as they were sent. False when that text cannot stand
-// for the parsed row: a member given twice (the parser kept only the last).
-bool SentChanges(const Json& row, std::string_view body_text,
-                 std::vector<std::pair<std::string, std::string>>* out) {
+// The body's last "row" member's columns as sent, each name once.
+std::vector<std::pair<std::string, std::string>> SentColumns(const SkippedRow& row,
+                                                             std::string_view body_text) {
+  if (!row.present) throw BadRequest("row missing");
+  if (!row.error.empty()) throw BadRequest(row.error);
   std::vector<RowMember> members;
-  if (!SplitRow(body_text, &members)) return false;
-  const RowMember* sent = nullptr;
-  for (const auto& m : members) {
-    if (m.name != "row") continue;
-    if (sent) return false;
-    sent = &m;
-  }
-  if (!sent) return false;
-  std::string_view row_text = sent->value;
-  if (!SplitRow(row_text, &members) || members.size() != row.size()) return false;
+  if (!SplitRow(body_text, &members)) throw BadRequest("body must be a JSON object");
+  auto last = std::find_if(members.rbegin(), members.rend(),
+                           [](const RowMember& m) { return m.name == "row"; });
+  if (last == members.rend()) throw BadRequest("row missing");
+  const std::string_view row_text = last->value;
+  if (!SplitRow(row_text, &members)) throw BadRequest("row must be an object");
+  std::vector<std::pair<std::string, std::string>> out;
   size_t bytes = 2;
-  out->clear();
   for (const auto& m : members) {
     if (ServiceOwned(m.name)) continue;
-    out->emplace_back(m.name, std::string(m.value));
-    bytes += m.key.size() + m.value.size() + 2;
+    auto same = std::find_if(out.begin(), out.end(), [&](const auto& c) { return c.first == m.name; });
+    if (same != out.end()) {
+      bytes -= same->second.size();
+      same->second.assign(m.value);
+    } else {
+      out.emplace_back(m.name, std::string(m.value));
+      bytes += m.key.size() + 2;
+    }
+    bytes += m.value.size();
     if (bytes > kMaxRowBytes) throw BadRequest("row too large");
   }
-  return true;
+  return out;
 }
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> CheckedChanges(const Json& row,
+std::vector<std::pair<std::string, std::string>> SentRowChanges(const SkippedRow& row,
                                                                 std::string_view body_text) {
-  CheckRowShape(row);
-  std::vector<std::pair<std::string, std::string>> out;
-  if (!body_text.empty() && SentChanges(row, body_text, &out)) return out;
-  out.clear();
-  size_t bytes = 2;
-  for (const auto& [k, v] : row.items()) {
-    if (ServiceOwned(k)) continue;
-    out.emplace_back(k, v.dump());
-    bytes += k.size() + out.back().second.size() + 4;
-    if (bytes > kMaxRowBytes) throw BadRequest("row too large");
-  }
-  return out;
+  return SentColumns(row, body_text);
+}
+
+std::string SentRowText(const SkippedRow& row, std::string_view body_text) {
+  std::string text = MergeRow({}, SentColumns(row, body_text));
+  if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
+  return text;
 }
 
 const Json& CheckedWhere(const Json& body) {

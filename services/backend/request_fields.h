@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend/json.h"
+#include "services/backend/row_skipping_parse.h"
 
 namespace backend_server {
 
@@ -38,12 +39,13 @@ backend::Json CheckedRow(const backend::Json& row);
 // The same row as JSON text (the one dump, which also checks the size), without a copy of it.
 std::string CheckedRowText(const backend::Json& row);
 inline constexpr size_t kMaxRowBytes = 256 * 1024;
-// The same checks for the columns an update writes: each column's name with its value's JSON
-// text, dumped once.
-// `body_text` is the request body `row` was parsed from: the values' text is taken from there
-// when it can be told apart, instead of being dumped again.
-std::vector<std::pair<std::string, std::string>> CheckedChanges(const backend::Json& row,
-                                                                std::string_view body_text = {});
+// The row of a body parsed by ParseSkippingRow, its shape checked there: the columns an update
+// writes as they were sent, each name once (a name given twice keeps its first place and its
+// last value, as the parser does), without the columns the service owns.
+std::vector<std::pair<std::string, std::string>> SentRowChanges(const SkippedRow& row,
+                                                                std::string_view body_text);
+// The same row as the text an insert stores.
+std::string SentRowText(const SkippedRow& row, std::string_view body_text);
 // {column: value} conditions, at most 10.
 const backend::Json& CheckedWhere(const backend::Json& body);
 bool ValidUtf8NoControl(const std::string& text);

@@ -38,8 +38,8 @@ const Service::Route Service::kRoutes[] = {
     {path::kUserInfo, &Service::UserInfo, Access::Session},
     {path::kNickname, &Service::Nickname, Access::Session},
     {path::kTableSelect, &Service::TableSelect, Access::Session},
-    {path::kTableInsert, &Service::TableInsert, Access::Session},
-    {path::kTableUpdate, &Service::TableUpdate, Access::Session},
+    {path::kTableInsert, &Service::TableInsert, Access::Session, true},
+    {path::kTableUpdate, &Service::TableUpdate, Access::Session, true},
     {path::kTableTransaction, &Service::TableTransaction, Access::Session},
     {path::kChartList, &Service::ChartList, Access::Session},
     {path::kChartFile, &Service::ChartFile, Access::Session},
@@ -130,7 +130,8 @@ Reply Service::Dispatch(const Request& request) {
   if (auto refused = CheckApplication(request, &nonce_stored)) return *refused;
   Call call;
   call.address = request.remote_address;
-  call.body = Json::parse(request.body, nullptr, false);
+  call.body = route->row_as_sent ? ParseSkippingRow(request.body, &call.row)
+                                 : Json::parse(request.body, nullptr, false);
   call.body_text = request.body;
   if (!call.body.is_object()) throw BadRequest("body must be a JSON object");
   if (backend::JsonDepth(call.body, 32) > 32) throw BadRequest("body nested too deeply");

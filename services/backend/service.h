@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "services/backend/replay_guard.h"
+#include "services/backend/row_skipping_parse.h"
 #include "services/backend/settings.h"
 #include "services/backend/sign_in_limiter.h"
 #include "services/backend/store.h"
@@ -51,6 +52,7 @@ class Service {
   struct Call {
     Json body;
     std::string_view body_text;  // the request's body as it came, parsed into `body`
+    SkippedRow row;              // routes that write "row" as sent: it is checked, not parsed
     std::optional<Account> account;  // the authenticated account, when the route has one
     std::string token_hash;
     std::string address;
@@ -61,6 +63,7 @@ class Service {
     const char* path;
     Handler handler;
     Access access;
+    bool row_as_sent = false;  // the body's "row" is stored as its text (ParseSkippingRow)
   };
   static const Route kRoutes[];
 

@@ -114,7 +114,7 @@ Reply Service::TableSelect(Call& c) {
 Reply Service::TableInsert(Call& c) {
   std::string table;
   TableName(c.body, settings_, table);
-  std::string text = CheckedRowText(ObjectField(c.body, "row", true));
+  std::string text = SentRowText(c.row, c.body_text);
   const int64_t now = NowMs();
   StoredRow row{NewInDate(now), table, c.account->id, std::move(text), now};
   switch (store_.InsertRows({row}, QuotaOf(settings_))) {
@@ -133,7 +133,7 @@ Reply Service::TableUpdate(Call& c) {
   TableName(c.body, settings_, table);
   const Json& where = CheckedWhere(c.body);
   if (where.empty()) throw BadRequest("update needs a condition");
-  const auto changes = CheckedChanges(ObjectField(c.body, "row", true), c.body_text);
+  const auto changes = SentRowChanges(c.row, c.body_text);
   const Account& me = *c.account;
   std::vector<RowMember> members;
   for (auto& row : store_.RowsOf(table, me.id)) {
