@@ -110,8 +110,9 @@ void HttpGate::Admit(int fd) {
 }
 
 void HttpGate::Release(std::unique_ptr<Connection> c) {
-  c.reset();
+  // Uncounted before it closes: a client that saw the close may connect again at once.
   --open_;
+  c.reset();
 }
 
 void HttpGate::Take(std::unique_ptr<Connection> c) {
