@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/backend/request_signature.h"
 #include "platform/log/log.h"
@@ -187,13 +188,26 @@ int HttpServer::Bind() {
 
 bool HttpServer::Run() {
   if (!usable_) return false;
+  run_started_ = true;
+  if (stop_requested_) {  // stopped before it began
+    run_done_ = true;
+    return true;
+  }
   gate_->Start();
   const bool served = parser_->listen_after_bind();
+  run_done_ = true;
   gate_->Stop();
   return served;
 }
 
 void HttpServer::Stop() {
+  // cpp-httplib's stop() does nothing until its loop runs: a stop that comes just before the
+  // loop starts waits for it, or the loop would serve on.
+  stop_requested_ = true;
+  if (run_started_) {
+    while (!parser_->is_running() && !run_done_)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   if (parser_) parser_->stop();
   if (gate_) gate_->Stop();
 }

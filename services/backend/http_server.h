@@ -2,6 +2,7 @@
 // HTTP front of the service: cpp-httplib parses each request, our gate (http_gate.h) owns the
 // connections and their limits, and every POST goes to Service::Handle. Serves TLS when the
 // settings name a certificate and key.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,9 @@ class HttpServer {
   TlsContext tls_;
   int port_;
   bool usable_ = true;
+  std::atomic<bool> stop_requested_{false};
+  std::atomic<bool> run_started_{false};
+  std::atomic<bool> run_done_{false};
 };
 
 }  // namespace backend_server

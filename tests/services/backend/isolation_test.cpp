@@ -196,3 +196,33 @@ TEST(Isolation, AFullRequestQueueAnswers503WithRetryAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stop that comes before the serving loop runs (a signal right after start) still ends it.
+TEST(HttpServerStop, AStopBeforeOrAsTheLoopStartsEndsIt) {
+  backend_test::TempDir dir;
+  backend_server::Settings s;
+  s.port = 0;
+  s.database = (dir.Path() / "backend.db").string();
+  s.app_id = backend::GenerateApplicationKey();
+  s.signature_key = backend::GenerateApplicationKey();
+  backend_server::SqliteStore store(s.database);
+  backend_server::Service service(store, s);
+  {
+    backend_server::HttpServer server(service, s);
+    ASSERT_GT(server.Bind(), 0);
+    server.Stop();
+    EXPECT_TRUE(server.Run()) << "stopped before it began";
+  }
+  for (int i = 0; i < 20; ++i) {
+    backend_server::HttpServer server(service, s);
+    ASSERT_GT(server.Bind(), 0);
+    std::thread serving([&] { server.Run(); });
+    server.Stop();  // as the loop starts, or just before
+    serving.join();
+    EXPECT_FALSE(server.IsRunning()) << i;
+  }
+}
+
+}  // namespace
