@@ -58,9 +58,13 @@ void PopupSubLobbyAnotherThemaCard::Show(const PopupData& data) {
   AccountData& account = DataFacade::Account();
   for (size_t i = tiles_.size(); i < cards_.size(); ++i) {
     const float x = (static_cast<float>(i % Columns) - 1.5f) * CellW;
-    const float y = -CellH * (static_cast<float>(i / Columns) + 0.5f);
+    const float y = -CellH * (static_cast<float>(i / Columns) + 0.5f) - 10.f;
     CardTile* tile = CardTile::Create(Content.Get(), {x, y}, 0.9f);
     if (!tile) break;
+    // Rows hang from the top of the list, which grows downwards.
+    engine::Transform& t = tile->Owner()->GetTransform();
+    t.SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    t.SetAnchoredPosition({x, y});
     tile->onClick = [this, i](int64_t) { Pick(i); };
     tiles_.emplace_back(tile);
   }

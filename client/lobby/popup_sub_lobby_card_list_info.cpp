@@ -13,6 +13,8 @@
 #include "client/data/records.h"
 #include "platform/engine/templates/resources.h"
 
+#include <algorithm>
+
 void PopupSubLobbyCardListInfo::Initialize() {
   PopupSub::Initialize();
   if (built_) return;
@@ -23,11 +25,8 @@ void PopupSubLobbyCardListInfo::Initialize() {
 PopupSubLobbyCardListInfo::Row& PopupSubLobbyCardListInfo::RowAt(size_t i) {
   while (rows_.size() <= i) {
     Row row;
-    const size_t index = rows_.size();
     auto* root = engine::Resources::Instantiate("UI/Lobby/CardListRow", Content.Get());
     if (root) {
-      engine::Transform& t = root->GetTransform();
-      t.SetAnchoredPosition({0.f, -RowHeight * (static_cast<float>(index) + 0.5f)});
       row.root = engine::Weak<engine::GameObject>(root);
       if (CardTile* tile = CardTile::Create(root->Find("TileHolder"), {0.f, 0.f}, 0.85f)) row.tile = engine::Weak<CardTile>(tile);
       auto text = [root](const char* name) {
@@ -88,9 +87,37 @@ void PopupSubLobbyCardListInfo::Show(const PopupData& data) {
                                            : "");
   for (size_t i = 0; i < ids.size(); ++i) Fill(RowAt(i), ids[i]);
   for (size_t i = ids.size(); i < rows_.size(); ++i) Fill(rows_[i], 0);
+  // Each row as tall as its texts: the title, the summary below it and the skills below that.
+  float top = 0.f;
+  for (size_t i = 0; i < ids.size() && i < rows_.size(); ++i) {
+    Row& row = rows_[i];
+    engine::GameObject* root = row.root.Get();
+    if (!root) continue;
+    auto height = [](const engine::Weak<engine::ui::Text>& t) { return t.Get() && !t->GetText().empty() ? t->PreferredHeight() : 0.f; };
+    const float summary = height(row.summary), skills = height(row.skills);
+    const float h = std::max(RowHeight, 30.f + 50.f + 10.f + summary + 16.f + skills + 30.f);
+    auto place = [h](const engine::Weak<engine::ui::Text>& t, float fromTop, float textHeight) {
+      if (engine::ui::Text* text = t.Get()) {
+        engine::Transform& tt = text->Owner()->GetTransform();
+        tt.SetSizeDelta({tt.SizeDelta().x, textHeight});
+        tt.SetAnchoredPosition({tt.AnchoredPosition().x, h / 2.f - fromTop - textHeight / 2.f});
+      }
+    };
+    place(row.title, 30.f, 50.f);
+    place(row.summary, 90.f, summary);
+    place(row.skills, 90.f + summary + 16.f, skills);
+    if (engine::GameObject* holder = root->Find("TileHolder")) {
+      engine::Transform& ht = holder->GetTransform();
+      ht.SetAnchoredPosition({ht.AnchoredPosition().x, h / 2.f - 30.f - 119.f});
+    }
+    engine::Transform& t = root->GetTransform();
+    t.SetSizeDelta({t.SizeDelta().x, h});
+    t.SetAnchoredPosition({0.f, -top - h / 2.f});
+    top += h + 14.f;
+  }
   if (engine::GameObject* content = Content.Get()) {
     engine::Transform& t = content->GetTransform();
-    t.SetSizeDelta({t.SizeDelta().x, RowHeight * static_cast<float>(ids.size())});
+    t.SetSizeDelta({t.SizeDelta().x, top});
     t.SetAnchoredPosition({t.AnchoredPosition().x, 0.f});  // back to the top
   }
 }

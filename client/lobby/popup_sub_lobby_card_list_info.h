@@ -14,7 +14,7 @@ class CharacterData;
 class PopupSubLobbyCardListInfo : public PopupSub {
  public:
   const char* TypeName() const override { return "PopupSubLobbyCardListInfo"; }
-  static constexpr float RowHeight = 300.f;
+  static constexpr float RowHeight = 300.f;  // at least; taller for long texts
   engine::Weak<engine::GameObject> Content, btn_Close;
   engine::Weak<engine::ui::Text> txt_Title, txt_Close;
 
