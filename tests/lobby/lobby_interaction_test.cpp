@@ -13,11 +13,13 @@
 #include "client/lobby/lobby_menu_presenter.h"
 #include "client/lobby/lobby_mini_loading.h"
 #include "client/lobby/lobby_page_presenter.h"
+#include "client/lobby/lobby_top_presenter.h"
 #include "client/lobby/lobby_widget_wheel_view.h"
 #include "client/lobby/popup_sub_lobby_another_thema_card.h"
 #include "client/lobby/popup_sub_lobby_card_list_info.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "platform/engine/input/pointer_input.h"
+#include "platform/engine/ui/rich_text.h"
 #include "tests/lobby/lobby_screen_fixture.h"
 
 namespace lobby_test {
@@ -317,6 +319,21 @@ TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
     EXPECT_EQ(shown[i], 0) << "row " << i << " keeps nothing of the first character";
     EXPECT_EQ(list->RowTexts(i)[0], "");
   }
+}
+
+TEST_P(LobbyInteractionTest, NicknameMarkupShowsAsTyped) {
+  LoginPacket login = DataFacade::Account().loginData();
+  login.NickName = "<color=red>Zed</color><sprite=3>";
+  DataFacade::Account().Set(&login);
+  Lobby()->Top->Refresh();
+  const auto items = engine::ui::ParseRichText(Lobby()->Top->txt_Nick->GetText(), true, false);
+  std::string shown;
+  for (const auto& item : items) {
+    EXPECT_EQ(item.kind, engine::ui::RichItem::Glyph);
+    EXPECT_FALSE(item.color.has_value());
+    shown += static_cast<char>(item.codepoint);
+  }
+  EXPECT_EQ(shown, login.NickName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LobbyInteractionTest, ::testing::Values(23, 10), LanguageName);
