@@ -30,6 +30,7 @@
 #include "client/framework/sound_manager.h"
 #include "platform/engine/app/app.h"
 #include "platform/log/log.h"
+#include "platform/rx/timers.h"
 #include "platform/task/waits.h"
 
 PopupLobby::PopupLobby() = default;
@@ -156,6 +157,7 @@ void PopupLobby::Show(const PopupData& data) {
 
 void PopupLobby::SetState(LobbyMenuState state) {
   state_.SetValue(state);
+  CheckTutorial();
   if (auto* p = Pager.Get()) p->Show(state);
   if (auto* m = Menu.Get()) m->Refresh(state);
   if (state == LobbyMenuState::Home)
@@ -173,6 +175,7 @@ void PopupLobby::ChangeState(LobbyMenuState state) {
     return;
   }
   state_.SetValue(state);
+  CheckTutorial();
   pager->ChangePage(state);
   if (auto* m = Menu.Get()) m->Refresh(state, true);
   if (auto* w = Wheel.Get()) w->Show(false, false);
@@ -180,6 +183,21 @@ void PopupLobby::ChangeState(LobbyMenuState state) {
     if (auto* h = Home.Get()) h->Refresh();
   if (state == LobbyMenuState::Deck)
     if (auto* d = DeckPage.Get()) d->Refresh();
+}
+
+void PopupLobby::CheckTutorial() {
+  engine::Weak<PopupLobby> self(this);
+  rx::Timer(0.5, this).Subscribe([self](const int64_t&) {
+    if (!self.Alive() || self->State() != LobbyMenuState::Home) return;
+    AccountData& account = DataFacade::Account();
+    if (account.user().CheckFlag.HomeTuto) return;
+    // Set before the write; a refused write takes it back so the tutorial is offered again.
+    account.ApplyUserChange([](UserDB& u) { u.CheckFlag.HomeTuto = true; }, [](UserDB& u) { u.CheckFlag.HomeTuto = false; },
+                            [self](bool ok) {
+                              if (ok && self.Alive() && FacadeManager::Flow)
+                                FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyTutorial, {std::any{self->State()}});
+                            });
+  });
 }
 
 void PopupLobby::RefreshPages() {

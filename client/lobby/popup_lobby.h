@@ -79,6 +79,8 @@ class PopupLobby : public PopupBase {
  private:
   void Relabel();
   void LoadSounds();
+  // Half a second after a page change: the first stay on the home page opens its tutorial.
+  void CheckTutorial();
   std::unique_ptr<LobbyDeckModel> deck_;
   std::unique_ptr<LobbyPurchases> purchases_;
   rx::ReactiveProperty<LobbyMenuState> state_{LobbyMenuState::None};

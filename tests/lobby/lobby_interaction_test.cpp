@@ -20,6 +20,7 @@
 #include "client/framework/UI/pointer_trigger.h"
 #include "platform/engine/input/pointer_input.h"
 #include "platform/engine/ui/rich_text.h"
+#include "tests/lobby/lobby_fixture.h"
 #include "tests/lobby/lobby_screen_fixture.h"
 
 namespace lobby_test {
@@ -291,9 +292,19 @@ TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
     return meta.Card->GetMyThemaCardIDs(a->thema).size() > meta.Card->GetMyThemaCardIDs(b->thema).size();
   });
   const CharacterData* big = rows.front();
-  const CharacterData* small = nullptr;
-  for (const CharacterData* r : rows)
-    if (meta.Card->GetMyThemaCardIDs(r->thema).size() < meta.Card->GetMyThemaCardIDs(big->thema).size()) small = r;
+  // A second character whose theme has fewer cards: the theme with the fewest that has any,
+  // or none at all.
+  CharacterData fewerRow = *big;
+  fewerRow.thema = ThemaType::None;
+  size_t least = meta.Card->GetMyThemaCardIDs(big->thema).size();
+  for (int t = 1; t <= 16; ++t) {
+    const size_t n = meta.Card->GetMyThemaCardIDs(static_cast<ThemaType>(t)).size();
+    if (n > 0 && n < least) {
+      least = n;
+      fewerRow.thema = static_cast<ThemaType>(t);
+    }
+  }
+  const CharacterData* small = &fewerRow;
   FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardListInfo, {std::any{static_cast<PopupBase*>(Lobby())}, std::any{big}});
   Step(20);
   auto* list = Sub<PopupSubLobbyCardListInfo>(PopupStyle::SubLobbyCardListInfo);
@@ -308,7 +319,6 @@ TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
   EXPECT_NE(texts[0].find(first->name), std::string::npos);
   EXPECT_EQ(texts[0].rfind("Lv ", 0), 0u);
   EXPECT_EQ(texts[1], first->desc);
-  if (!small) GTEST_SKIP() << "every theme has as many cards";
   FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardListInfo, {std::any{static_cast<PopupBase*>(Lobby())}, std::any{small}});
   Step(5);
   const std::vector<int64_t> fewer = meta.Card->GetMyThemaCardIDs(small->thema);
@@ -319,6 +329,39 @@ TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
     EXPECT_EQ(shown[i], 0) << "row " << i << " keeps nothing of the first character";
     EXPECT_EQ(list->RowTexts(i)[0], "");
   }
+}
+
+TEST_P(LobbyInteractionTest, FirstStayOnTheHomePageMarksItsTutorialOnce) {
+  PopupLobby* lobby = Lobby();
+  AccountData& account = DataFacade::Account();
+  UserDB user = account.user();
+  user.CheckFlag.HomeTuto = false;
+  std::vector<NetworkBE::CharacterDB> characters = account.Characters();
+  account.Set(&user, &characters);
+  RefusingBackend backend;
+  account.SetWriter(&backend);
+  // Passing through the home page for less than half a second does not count.
+  lobby->SetState(LobbyMenuState::Home);
+  Step(10);
+  lobby->SetState(LobbyMenuState::Deck);
+  Step(40);
+  EXPECT_FALSE(account.user().CheckFlag.HomeTuto);
+  EXPECT_EQ(backend.userWrites, 0);
+  // A refused write takes the flag back, so the next stay offers the tutorial again.
+  backend.refuseUser = true;
+  lobby->SetState(LobbyMenuState::Home);
+  Step(40);
+  EXPECT_FALSE(account.user().CheckFlag.HomeTuto);
+  EXPECT_EQ(backend.userWrites, 1);
+  backend.refuseUser = false;
+  lobby->SetState(LobbyMenuState::Home);
+  Step(40);
+  EXPECT_TRUE(account.user().CheckFlag.HomeTuto);
+  EXPECT_EQ(backend.userWrites, 2);
+  lobby->SetState(LobbyMenuState::Home);
+  Step(40);
+  EXPECT_EQ(backend.userWrites, 2) << "once set, never written again";
+  account.SetWriter(nullptr);
 }
 
 TEST_P(LobbyInteractionTest, NicknameMarkupShowsAsTyped) {

@@ -43,6 +43,7 @@ class LobbyScreenTest : public fw_test::FrameworkTest, public ::testing::WithPar
     user.Level.Level = 7;
     user.Inventory.Gold = 12500;
     user.Inventory.FreeDiamond = 320;
+    user.CheckFlag.HomeTuto = true;  // the home page's first-visit tutorial is not what these show
     std::vector<NetworkBE::CharacterDB> characters;
     for (const CharacterData* row : meta.Character->GetAllCharacters(true)) {
       NetworkBE::CharacterDB c;
