@@ -136,6 +136,7 @@ void LobbyWidgetWheelView::OnPointerUp(engine::input::PointerEventData&) {
   const int view = pressedView_;
   pressedView_ = -1;
   if (!tap || view < 0 || bound_[static_cast<size_t>(view)] < 0) return;
+  if (FacadeManager::Sound) FacadeManager::Sound->PlaySFX(std::string("ui_touch"));
   GoToWidget(widgets_[static_cast<size_t>(bound_[static_cast<size_t>(view)])].Id);
 }
 

@@ -21,7 +21,7 @@ class LobbyWidgetWheelView : public engine::Component,
   const char* TypeName() const override { return "LobbyWidgetWheelView"; }
   static constexpr int ShowWidget = 5;
   // The centre of the turning, in canvas units from the screen's lower left corner.
-  static constexpr float CenterX = 540.f, CenterY = 230.f, Radius = 410.f;
+  static constexpr float CenterX = 540.f, CenterY = 300.f, Radius = 380.f;
   // The turning part (scaled when the wheel opens) and the area outside that closes it.
   engine::Weak<engine::GameObject> WidgetObject, CloseBG;
   // The widget views, each with children "Back/Icon" and "txt".

@@ -132,17 +132,17 @@ TEST_P(LobbyInteractionTest, WheelTurnsWithTheFingerSpinsOnAndTapsAWidget) {
   screen_.Render();
   screen_.Save("lobby_wheel_" + Lang());
   // Slowly along the arc from the top to the right: the wheel turns back, stopping at 0.
-  Drag({540, 300}, Path(540, 900, 30), 300);
+  Drag({540, 700}, Path(540, 900, 30), 700);
   EXPECT_EQ(wheel->Model().Rotation(), 0.f);
   // A quick sweep from the right towards the top turns it on and it keeps spinning after release.
   auto& in = engine::input::PointerInput::Get();
-  in.Dispatch({PointerEvent::Down, 0, {680, 560}, t_});
+  in.Dispatch({PointerEvent::Down, 0, {900, 700}, t_});
   Step(1);
-  for (float x : {640.f, 580.f, 520.f, 460.f, 400.f, 340.f}) {
-    in.Dispatch({PointerEvent::Move, 0, {x, 560}, t_ += 0.016});
+  for (float x : {810.f, 720.f, 630.f, 540.f, 450.f, 360.f, 270.f, 180.f}) {
+    in.Dispatch({PointerEvent::Move, 0, {x, 700}, t_ += 0.016});
     Step(1);
   }
-  in.Dispatch({PointerEvent::Up, 0, {340, 560}, t_});
+  in.Dispatch({PointerEvent::Up, 0, {180, 700}, t_});
   const float released = wheel->Model().Rotation();
   EXPECT_GT(released, 0.f);
   Step(1);
@@ -155,8 +155,15 @@ TEST_P(LobbyInteractionTest, WheelTurnsWithTheFingerSpinsOnAndTapsAWidget) {
     const int w = wheel->Model().WidgetOfView(static_cast<int>(v));
     EXPECT_EQ(wheel->views[v]->ActiveSelf(), w >= 0) << v;
   }
-  // The event widget answers "not yet" and closes the wheel.
-  wheel->GoToWidget(90000009);
+  // A tap on a widget not built yet (event, mail, opening) answers "not yet" and closes the wheel.
+  engine::GameObject* later = nullptr;
+  for (size_t v = 0; v < wheel->views.size(); ++v) {
+    const int w = wheel->Model().WidgetOfView(static_cast<int>(v));
+    if (w >= 8 && wheel->views[v]->GetTransform().LocalScale().x > 0.9f) later = wheel->views[v].Get();
+  }
+  ASSERT_NE(later, nullptr) << "the spin brought the last widgets into view";
+  const engine::Vec3 at = later->GetTransform().WorldPosition();
+  Tap({at.x, at.y});
   Step(20);
   EXPECT_FALSE(wheel->IsShown());
   EXPECT_TRUE(MessageShown());
