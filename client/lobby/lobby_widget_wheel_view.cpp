@@ -38,21 +38,24 @@ void LobbyWidgetWheelView::Init(PopupLobby& lobby) {
 bool LobbyWidgetWheelView::IsShown() const { return Owner()->ActiveSelf(); }
 
 void LobbyWidgetWheelView::Show(bool show, bool animate) {
-  if (anim_) return;
   engine::GameObject* wheel = WidgetObject.Get();
   if (!animate || !wheel) {
+    // At once, whatever runs: a widget chosen while the wheel still opens closes it.
+    ++animSerial_;
+    anim_ = false;
     SetScale(wheel, show ? 1.f : 0.f);
     Owner()->SetActive(show);
     return;
   }
-  if (show == IsShown()) return;
+  if (anim_ || show == IsShown()) return;
   anim_ = true;
+  const uint64_t serial = ++animSerial_;
   if (FacadeManager::Sound) FacadeManager::Sound->PlaySFX(std::string(show ? "lobby_menu_on" : "lobby_menu_off"));
   Owner()->SetActive(true);
   engine::Weak<LobbyWidgetWheelView> self(this);
   const float seconds = show ? kShowSeconds : kHideSeconds;
-  tween::Stream(seconds, this).Subscribe([self, show, wheel = engine::Weak<engine::GameObject>(wheel)](const float& p) {
-    if (!self.Alive()) return;
+  tween::Stream(seconds, this).Subscribe([self, show, serial, wheel = engine::Weak<engine::GameObject>(wheel)](const float& p) {
+    if (!self.Alive() || self->animSerial_ != serial) return;
     const float s = show ? tween::Evaluate(tween::Curve::OutCubic, p) : 1.f - p;
     SetScale(wheel.Get(), s);
     if (p < 1.f) return;

@@ -3,6 +3,7 @@
 // (clamped to the widgets there are, five in view), spinning on after a quick release and
 // slowing down; a short touch on a widget is a tap. It opens from the menu's widget button
 // and closes on a touch outside it.
+#include <cstdint>
 #include <vector>
 
 #include "client/lobby/lobby_wheel_model.h"
@@ -59,4 +60,5 @@ class LobbyWidgetWheelView : public engine::Component,
   int pressedView_ = -1;
   bool pressedOutside_ = false;
   bool anim_ = false;
+  uint64_t animSerial_ = 0;
 };

@@ -167,6 +167,13 @@ TEST_P(LobbyInteractionTest, WheelTurnsWithTheFingerSpinsOnAndTapsAWidget) {
   Step(20);
   EXPECT_FALSE(wheel->IsShown());
   EXPECT_TRUE(MessageShown());
+  // A widget chosen while the wheel is still opening closes it all the same.
+  FacadeManager::Flow->CloseSubPopup(PopupStyle::SubLobbyMessage);
+  wheel->Show(true, true);
+  Step(2);
+  wheel->GoToWidget(90000010);
+  Step(30);
+  EXPECT_FALSE(wheel->IsShown());
 }
 
 TEST_P(LobbyInteractionTest, MiniLoadingTextFollowsTheFrameModThree) {
