@@ -85,4 +85,17 @@ void LobbyMenuPresenter::Refresh(LobbyMenuState state, bool animate) {
     ++i;
   }
   if (auto* t = txt_Widget.Get()) t->SetColor(on);
+  // The icon of the page in view grows; the others go back to their size.
+  for (const auto& [button, s] : {std::pair{btn_Shop.Get(), LobbyMenuState::Shop}, std::pair{btn_Deck.Get(), LobbyMenuState::Deck}}) {
+    engine::GameObject* icon = button ? button->Find("Icon") : nullptr;
+    if (!icon) continue;
+    const float to = s == state ? EnlargeRatio : 1.f;
+    if (!animate) {
+      SetScale(icon, to);
+      continue;
+    }
+    const float from = icon->GetTransform().LocalScale().x;
+    engine::Weak<engine::GameObject> iconW(icon);
+    tween::Stream(SwapSeconds, this).Subscribe([iconW, from, to](const float& p) { SetScale(iconW.Get(), tween::Lerp(from, to, p)); });
+  }
 }

@@ -14,6 +14,7 @@ class LobbyMenuPresenter : public engine::Component {
  public:
   const char* TypeName() const override { return "LobbyMenuPresenter"; }
   static constexpr float SwapSeconds = 0.2f;
+  static constexpr float EnlargeRatio = 1.25f;
   engine::Weak<engine::GameObject> btn_Shop, btn_Home, btn_Deck, btn_Widget;
   engine::Weak<engine::ui::Text> txt_Shop, txt_Home, txt_Deck, txt_Widget;
   engine::Weak<engine::GameObject> img_Active;

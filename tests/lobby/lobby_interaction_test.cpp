@@ -117,8 +117,11 @@ TEST_P(LobbyInteractionTest, MenuChangeSlidesAndIgnoresTapsUntilDone) {
   EXPECT_EQ(lobby->State(), LobbyMenuState::Deck);
   EXPECT_EQ(lobby->DeckPage->Owner()->GetTransform().AnchoredPosition().x, 0.f);
   EXPECT_FALSE(lobby->Home->Owner()->ActiveSelf());
-  // Off the home page the middle place holds the Home tab again.
+  // Off the home page the middle place holds the Home tab again, and the deck's icon is the
+  // large one.
   EXPECT_TRUE(lobby->Menu->IsHomeButtonShown());
+  EXPECT_FLOAT_EQ(lobby->Menu->btn_Deck->Find("Icon")->GetTransform().LocalScale().x, LobbyMenuPresenter::EnlargeRatio);
+  EXPECT_FLOAT_EQ(lobby->Menu->btn_Shop->Find("Icon")->GetTransform().LocalScale().x, 1.f);
 }
 
 TEST_P(LobbyInteractionTest, WheelTurnsWithTheFingerSpinsOnAndTapsAWidget) {
