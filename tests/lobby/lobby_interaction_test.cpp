@@ -17,6 +17,8 @@
 #include "client/lobby/lobby_widget_wheel_view.h"
 #include "client/lobby/popup_sub_lobby_another_thema_card.h"
 #include "client/lobby/popup_sub_lobby_card_list_info.h"
+#include "client/lobby/popup_sub_lobby_character_info.h"
+#include "client/lobby/lobby_view_util.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "platform/engine/input/pointer_input.h"
 #include "platform/engine/ui/rich_text.h"
@@ -346,6 +348,20 @@ TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
     EXPECT_EQ(shown[i], 0) << "row " << i << " keeps nothing of the first character";
     EXPECT_EQ(list->RowTexts(i)[0], "");
   }
+}
+
+TEST_P(LobbyInteractionTest, CharacterInfoOpensItsCardList) {
+  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCharacterInfo, {std::any{Eleos}});
+  Step(20);
+  auto* info = Sub<PopupSubLobbyCharacterInfo>(PopupStyle::SubLobbyCharacterInfo);
+  ASSERT_NE(info, nullptr);
+  PointerTrigger::On(info->btn_Cards.Get())->Click().Emit();
+  Step(20);
+  auto* list = Sub<PopupSubLobbyCardListInfo>(PopupStyle::SubLobbyCardListInfo);
+  ASSERT_NE(list, nullptr);
+  const CharacterData* eleos = FacadeManager::Meta->Character->GetCharacter(Eleos);
+  EXPECT_EQ(list->RowCards(), FacadeManager::Meta->Card->GetMyThemaCardIDs(eleos->thema));
+  EXPECT_EQ(list->txt_Title->GetText(), lobby_view::FormatArgs(StrMeta::Get("CARD_LIST_TITLE"), {Kor() ? "엘레오스" : "Eleos"}));
 }
 
 TEST_P(LobbyInteractionTest, FirstStayOnTheHomePageMarksItsTutorialOnce) {
