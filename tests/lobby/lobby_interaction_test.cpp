@@ -350,6 +350,19 @@ TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
   }
 }
 
+TEST_P(LobbyInteractionTest, StandbyStripScrollsSidewaysWithoutTurningThePage) {
+  PopupLobby* lobby = Lobby();
+  lobby->SetState(LobbyMenuState::Deck);
+  Step(2);
+  engine::GameObject* content = lobby->DeckPage->Standby->Find("Content");
+  ASSERT_NE(content, nullptr);
+  const float before = content->GetTransform().AnchoredPosition().x;
+  const engine::Vec3 strip = lobby->DeckPage->Standby->GetTransform().WorldPosition();
+  Drag({strip.x + 300, strip.y}, Path(strip.x + 300, strip.x - 200, 20), strip.y);
+  EXPECT_EQ(lobby->State(), LobbyMenuState::Deck);
+  EXPECT_LT(content->GetTransform().AnchoredPosition().x, before - 100.f);
+}
+
 TEST_P(LobbyInteractionTest, CharacterInfoOpensItsCardList) {
   FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCharacterInfo, {std::any{Eleos}});
   Step(20);
