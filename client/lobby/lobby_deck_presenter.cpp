@@ -168,6 +168,10 @@ void LobbyDeckPresenter::EnterReplaceMode() {
   if (engine::GameObject* banner = Banner.Get()) {
     banner->SetActive(true);
     banner->SetAsLastSibling();
+    if (!waiting_.Get())
+      if (CardTile* tile = CardTile::Create(banner->Find("WaitingHolder"), {0.f, 0.f}, 0.4f)) waiting_ = engine::Weak<CardTile>(tile);
+    MetaDataManager* meta = FacadeManager::Meta;
+    if (CardTile* tile = waiting_.Get(); tile && meta) tile->Set(meta->Card->Get(tipCard_), *meta, DataFacade::Account());
   }
 }
 

@@ -55,6 +55,7 @@ class LobbyDeckPresenter : public engine::Component {
   PopupLobby* lobby_ = nullptr;
   std::vector<engine::Weak<engine::GameObject>> chips_;
   std::vector<engine::Weak<CardTile>> slots_, standby_;
+  engine::Weak<CardTile> waiting_;  // the banner's picture of the card waiting to go in
   // What each standby tile shows: its list and position in it.
   std::vector<std::pair<int, int>> standbyFrom_;
   // The card of the tooltip (or waiting in replace mode), where it came from and its position.

@@ -234,6 +234,9 @@ TEST_P(LobbyInteractionTest, TooltipUsesRemovesAndReplacesInAFullDeck) {
   screen_.Save("lobby_deck_tooltip_" + Lang());
   page.TipAction();
   ASSERT_TRUE(page.IsReplaceMode());
+  Step(2);
+  screen_.Render();
+  screen_.Save("lobby_deck_replace_" + Lang());
   const int64_t replaced = equip[3];
   page.TouchSlot(3);
   EXPECT_FALSE(page.IsReplaceMode());
