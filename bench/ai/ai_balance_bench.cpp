@@ -4,7 +4,7 @@
 // the match-clock seconds simulated per wall second against the scripted harness match
 // (no presenters, no AI) measured in the same run.
 //
-//   bench_ai_balance [--matches N] [--seed S]
+//   bench_ai_balance [--matches N] [--seed S] [--from I] [--verbose] [--debug]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -53,12 +53,14 @@ int main(int argc, char** argv) {
   int matches = 1000;
   uint32_t seed = 1;
   bool verbose = false;
+  int from = 0;  // the first match's number (its pairing, side and seed)
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--verbose") verbose = true;
     if (a == "--debug") slog::SetLevel(slog::Level::Debug);
     if (i + 1 >= argc) break;
     if (a == "--matches") matches = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--from") from = std::max(0, std::atoi(argv[++i]));
     else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
   }
 
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
   std::map<std::pair<int64_t, int64_t>, Tally> perPairing;
   std::vector<double> lengths;
   double aiMatch = 0, aiWall = 0;
-  for (int i = 0; i < matches; ++i) {
+  for (int i = from; i < from + matches; ++i) {
     AIMatchSetup setup;
     const auto& p = pairings[static_cast<size_t>(i) % pairings.size()];
     setup.runnerCharacter = p.first;
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
                   Name(charts, p.first).c_str(), Name(charts, p.second).c_str(),
                   r.winner == RacesType::Runner ? "Runner" : r.winner == RacesType::Demon ? "Demon" : "none",
                   r.runnerPoints, r.demonPoints, r.seconds, r.runs, r.battlesRun, r.battlesGivenUp);
+    if (!r.ended) std::printf("  unfinished: %s\n", r.unfinished.c_str());
   }
 
   std::printf("\n%d AI-against-AI matches (seed %u)\n", all.played, seed);

@@ -209,6 +209,21 @@ AIMatchResult PlayAIMatch(const ContentCharts& charts, const AIMatchSetup& setup
   for (Side* s : {&runner, &demon})
     if (s->ai) s->ai->Dispose();
   out.ended = h.Main().IsGameOver();
+  if (!out.ended) {
+    auto& m = h.Main();
+    std::string lanes;
+    for (auto& line : m.BattleField().BattleFieldLines)
+      lanes += " [" + (line.Treasure ? line.Treasure->Card.name + " " + std::to_string(line.Treasure->RaiseAmount) + "/" +
+                                           std::to_string(line.Treasure->RaiseAmountMax)
+                                     : std::string("-")) +
+               " +" + std::to_string(line.Creatures.size()) + "]";
+    out.unfinished = "run state " + std::to_string(static_cast<int>(m.GetStateRun())) + (m.isPause ? " paused" : "") +
+                     ", avatar " + std::to_string(static_cast<int>(m.BattleField().avatar.state())) + ", Runner SP " +
+                     std::to_string(m.Runner().Data().actionPoint) + " MP " + std::to_string(m.Runner().Data().credit) +
+                     " hand " + std::to_string(m.Runner().GetHandDeckCards().size()) + ", Demon SP " +
+                     std::to_string(m.Demon().Data().actionPoint) + " MP " + std::to_string(m.Demon().Data().credit) +
+                     ", lanes" + lanes;
+  }
   out.winner = h.Main().WinnerType();
   out.seconds = h.MatchSeconds();
   out.runnerPoints = h.Main().Runner().Data().winPoint;

@@ -4,6 +4,7 @@
 // its player's actions), the real skill registry, the battle dialog double, and on each side
 // either the training AI or a seeded random player, both acting through the presenters.
 #include <cstdint>
+#include <string>
 
 #include "client/data/enums.h"
 #include "tests/support/content_charts.h"
@@ -24,7 +25,8 @@ struct AIMatchResult {
   double seconds = 0;
   int runnerPoints = 0, demonPoints = 0;
   int battlesRun = 0, battlesGivenUp = 0;
-  int runs = 0;  // runs that reached the lane
+  int runs = 0;  // runs started on a lane
+  std::string unfinished;  // what the match looked like when it did not end
 };
 
 AIMatchResult PlayAIMatch(const ContentCharts& charts, const AIMatchSetup& setup);
