@@ -5,6 +5,7 @@
 // (no presenters, no AI) measured in the same run.
 //
 //   bench_ai_balance [--matches N] [--seed S] [--from I] [--verbose] [--debug]
+//                    [--runner ai|random] [--demon ai|random]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -53,13 +54,16 @@ int main(int argc, char** argv) {
   int matches = 1000;
   uint32_t seed = 1;
   bool verbose = false;
-  int from = 0;  // the first match's number (its pairing, side and seed)
+  int from = 0;
+  AIMatchSetup::Player runnerPlayer = AIMatchSetup::Player::AI, demonPlayer = AIMatchSetup::Player::AI;  // the first match's number (its pairing, side and seed)
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--verbose") verbose = true;
     if (a == "--debug") slog::SetLevel(slog::Level::Debug);
     if (i + 1 >= argc) break;
     if (a == "--matches") matches = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--runner") runnerPlayer = std::string(argv[++i]) == "random" ? AIMatchSetup::Player::Random : AIMatchSetup::Player::AI;
+    else if (a == "--demon") demonPlayer = std::string(argv[++i]) == "random" ? AIMatchSetup::Player::Random : AIMatchSetup::Player::AI;
     else if (a == "--from") from = std::max(0, std::atoi(argv[++i]));
     else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
   }
@@ -99,6 +103,8 @@ int main(int argc, char** argv) {
     setup.demonCharacter = p.second;
     setup.local = (i / static_cast<int>(pairings.size())) % 2 == 0 ? RacesType::Runner : RacesType::Demon;
     setup.seed = seed + static_cast<uint32_t>(i);
+    setup.runner = runnerPlayer;
+    setup.demon = demonPlayer;
     const auto t0 = Clock::now();
     const AIMatchResult r = PlayAIMatch(charts, setup);
     aiWall += std::chrono::duration<double>(Clock::now() - t0).count();

@@ -1,5 +1,6 @@
 #include "tests/support/ai_match.h"
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -138,9 +139,11 @@ AIMatchResult PlayAIMatch(const ContentCharts& charts, const AIMatchSetup& setup
   h.Env().training = true;  // one client speaks for both sides
   h.runnerCharacterId = setup.runnerCharacter;
   h.demonCharacterId = setup.demonCharacter;
+  // The Runner's deck shuffled by the match's seed (the model's own shuffle is not seeded),
+  // so a match replays from its seed.
   h.runnerDeckIds = charts.StarterDeck(setup.runnerCharacter);
+  std::shuffle(h.runnerDeckIds.begin(), h.runnerDeckIds.end(), std::mt19937(setup.seed));
   h.demonDeckIds = charts.StarterDeck(setup.demonCharacter);
-  h.shuffleRunnerDeck = true;
   h.script.battleThinkSeconds = 1e9;  // the battle dialog belongs to the Runner's player
   h.externalBoard = true;
 
@@ -231,6 +234,6 @@ AIMatchResult PlayAIMatch(const ContentCharts& charts, const AIMatchSetup& setup
   out.battlesRun = dialog.runs;
   out.battlesGivenUp = dialog.giveUps;
   for (const PlayRunPacket& p : h.Env().runPackets)
-    if (p.stateRun == StateRun::SelectLine) ++out.runs;
+    if (p.stateRun == StateRun::SelectLine || p.stateRun == StateRun::EventSelectLine) ++out.runs;
   return out;
 }

@@ -56,7 +56,7 @@ void MatchHarness::Start() {
     return cards;
   };
   main_->LoadPlayer(deck(demonDeckIds, harness_cards::DemonDeck), deck(runnerDeckIds, harness_cards::RunnerDeck),
-                    runnerCharacterId, demonCharacterId, avatar, !shuffleRunnerDeck);
+                    runnerCharacterId, demonCharacterId, avatar, true);
   main_->ActionCard().onAdd = [this](const ActionUseCardData&) {
     if (!playingAction_) PlayNextAction();
   };
