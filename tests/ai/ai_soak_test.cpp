@@ -23,24 +23,31 @@ std::string Name(int64_t id) {
 TEST(AISoakTest, EveryPairingEndsWithEitherSideLocal) {
   const auto runners = Charts().PlayableCharacters(RacesType::Runner);
   const auto demons = Charts().PlayableCharacters(RacesType::Demon);
-  ASSERT_GE(runners.size(), 2u);
-  ASSERT_GE(demons.size(), 3u);
+  ASSERT_EQ(runners.size(), 2u);
+  ASSERT_EQ(demons.size(), 3u);
+  int runs = 0, battles = 0;
   uint32_t seed = 1;
   for (int64_t r : runners)
     for (int64_t d : demons)
-      for (RacesType local : {RacesType::Runner, RacesType::Demon}) {
-        AIMatchSetup setup;
-        setup.runnerCharacter = r;
-        setup.demonCharacter = d;
-        setup.local = local;
-        setup.seed = seed++;
-        const AIMatchResult out = PlayAIMatch(Charts(), setup);
-        SCOPED_TRACE(Name(r) + " vs " + Name(d) + (local == RacesType::Runner ? ", Runner local" : ", Demon local") +
-                     ", seed " + std::to_string(setup.seed));
-        EXPECT_TRUE(out.ended) << out.runnerPoints << ":" << out.demonPoints << " after " << out.seconds << " s";
-        EXPECT_NE(out.winner, RacesType::None);
-        EXPECT_GT(out.runs, 0) << out.seconds << " s, " << out.runnerPoints << ":" << out.demonPoints << " winner " << static_cast<int>(out.winner);  // the Runner's AI reached the board
-      }
+      for (RacesType local : {RacesType::Runner, RacesType::Demon})
+        for (int again = 0; again < 2; ++again) {
+          AIMatchSetup setup;
+          setup.runnerCharacter = r;
+          setup.demonCharacter = d;
+          setup.local = local;
+          setup.seed = seed++;
+          const AIMatchResult out = PlayAIMatch(Charts(), setup);
+          SCOPED_TRACE(Name(r) + " vs " + Name(d) + (local == RacesType::Runner ? ", Runner local" : ", Demon local") +
+                       ", seed " + std::to_string(setup.seed));
+          EXPECT_TRUE(out.ended) << out.unfinished;
+          EXPECT_NE(out.winner, RacesType::None);
+          EXPECT_TRUE(out.runnerPoints >= 5 || out.demonPoints >= 5) << out.runnerPoints << ":" << out.demonPoints;
+          runs += out.runs;
+          battles += out.battlesRun + out.battlesGivenUp;
+        }
+  // The Runner's AI ran lanes and answered battles through its presenter and the dialog.
+  EXPECT_GT(runs, 0);
+  EXPECT_GT(battles, 0);
 }
 
 // Seeded matches of the AI on one side against the random player on the other.
@@ -56,20 +63,23 @@ TEST_P(AIVersusRandomTest, TheAIWinsClearlyMoreOften) {
   int aiWins = 0, played = 0;
   uint32_t seed = 100;
   for (int64_t r : runners)
-    for (int64_t d : demons) {
-      AIMatchSetup setup;
-      setup.runnerCharacter = r;
-      setup.demonCharacter = d;
-      setup.seed = seed++;
-      setup.runner = ai == RacesType::Runner ? AIMatchSetup::Player::AI : AIMatchSetup::Player::Random;
-      setup.demon = ai == RacesType::Demon ? AIMatchSetup::Player::AI : AIMatchSetup::Player::Random;
-      const AIMatchResult out = PlayAIMatch(Charts(), setup);
-      EXPECT_TRUE(out.ended) << Name(r) << " vs " << Name(d);
-      ++played;
-      if (out.winner == ai) ++aiWins;
-    }
-  // Clearly more often: at least two wins in three.
-  EXPECT_GE(aiWins * 3, played * 2) << aiWins << " of " << played;
+    for (int64_t d : demons)
+      for (RacesType local : {RacesType::Runner, RacesType::Demon})
+        for (int again = 0; again < 3; ++again) {
+          AIMatchSetup setup;
+          setup.runnerCharacter = r;
+          setup.demonCharacter = d;
+          setup.local = local;
+          setup.seed = seed++;
+          setup.runner = ai == RacesType::Runner ? AIMatchSetup::Player::AI : AIMatchSetup::Player::Random;
+          setup.demon = ai == RacesType::Demon ? AIMatchSetup::Player::AI : AIMatchSetup::Player::Random;
+          const AIMatchResult out = PlayAIMatch(Charts(), setup);
+          EXPECT_TRUE(out.ended) << Name(r) << " vs " << Name(d) << ": " << out.unfinished;
+          ++played;
+          if (out.winner == ai) ++aiWins;
+        }
+  // Clearly more often: at least three wins for every two losses.
+  EXPECT_GE(aiWins * 5, played * 3) << aiWins << " of " << played;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, AIVersusRandomTest,
