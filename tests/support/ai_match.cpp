@@ -158,11 +158,16 @@ AIMatchResult PlayAIMatch(const ContentCharts& charts, const AIMatchSetup& setup
   BattleDialogDouble dialog(h.Main());
 
   Side runner, demon;
+  // The local board follows the model once its hand is there, as on a client; the other
+  // side's board, drawn nowhere, only takes its player's actions.
   h.onStarted = [&] {
-    runnerBoard->Init(nullptr, setup.local == RacesType::Runner ? &localManager : &silentManager, &h.Main());
-    runnerBoard->InitHandPresenter(static_cast<HandLink*>(&runnerHand));
-    demonBoard->Init(nullptr, setup.local == RacesType::Demon ? &localManager : &silentManager, &h.Main());
-    demonBoard->InitHandPresenter(static_cast<HandLink*>(&demonHand));
+    const bool runnerLocal = setup.local == RacesType::Runner;
+    runnerBoard->Init(nullptr, runnerLocal ? &localManager : &silentManager, &h.Main());
+    demonBoard->Init(nullptr, runnerLocal ? &silentManager : &localManager, &h.Main());
+    if (runnerLocal)
+      runnerBoard->InitHandPresenter(static_cast<HandLink*>(&runnerHand));
+    else
+      demonBoard->InitHandPresenter(static_cast<HandLink*>(&demonHand));
   };
   h.board.stateRun = [local](StateRun s) { local->SetStateRun(s); };
   h.board.openServer = [local](int64_t id) { local->OpenServer(id); };
