@@ -1,6 +1,7 @@
 #include "client/match/hud/match_view_components.h"
 
 #include "client/board/presenter/board_components.h"
+#include "client/data/string_meta_component.h"
 #include "client/match/battle/access_cam_view.h"
 #include "client/match/battle/avatar_view_model.h"
 #include "client/match/battle/character_in_game_view.h"
@@ -29,6 +30,11 @@ void BindCharacterView(B& b) {
 void RegisterMatchViewComponents() {
   RegisterBoardComponents();
   auto& r = engine::ComponentRegistry::Get();
+  // The widgets' labels follow the language; the title scenes register the same reader.
+  if (!r.Find("StringMetaComponent"))
+    r.Register<StringMetaComponent>("StringMetaComponent", [](StringMetaComponent& c, const engine::PropertyReader& p) {
+      p.Read("Id", c.Id);
+    });
   if (r.Find("CreatureBattleView")) return;
 
   // Bars and flights.
