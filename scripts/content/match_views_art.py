@@ -91,12 +91,9 @@ def art():
     write(ART + "msg_box_critical.svg", panel(900, 200, "#6e2030", "#3d1019", "#ffd2d8", 34))
     # Three screens wide, so the sweep from one side to the other always covers the lane.
     write(ART + "banner_wave.svg", svg(3240, 150,
-          '<defs><linearGradient id="b" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#ffffff" stop-opacity="0"/>'
-          '<stop offset="0.2" stop-color="#ffffff"/><stop offset="0.8" stop-color="#ffffff"/>'
-          '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></linearGradient></defs>'
-          + '<path d="M0 22 ' + " ".join(f"Q{x+135} 2 {x+270} 22 T{x+540} 22" for x in range(0, 3240, 540))
+          '<path d="M0 22 ' + " ".join(f"Q{x+135} 2 {x+270} 22 T{x+540} 22" for x in range(0, 3240, 540))
           + ' L3240 128 ' + " ".join(f"Q{x-135} 148 {x-270} 128 T{x-540} 128" for x in range(3240, 0, -540))
-          + ' Z" fill="url(#b)"/><rect x="0" y="62" width="3240" height="26" fill="#ffffff" fill-opacity="0.25"/>'))
+          + ' Z" fill="#ffffff"/><rect x="0" y="64" width="3240" height="22" fill="#000000" fill-opacity="0.12"/>'))
     write(ART + "floating.svg", pill(600, 90, "#0b1226", GOLD, 0.92))
     write(ART + "dialogue_back.svg", svg(360, 360, grad("p", HOME, "#16306a") +
           f'<circle cx="180" cy="180" r="172" fill="url(#p)" stroke="#ffffff" stroke-width="4"/>'
