@@ -6,6 +6,7 @@
 #include "client/match/battle/avatar_view_model.h"
 #include "client/match/battle/character_in_game_view.h"
 #include "client/match/battle/character_view.h"
+#include "client/match/battle/cover_2d_view.h"
 #include "client/match/battle/creature_battle_view.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/skills/skill_styles.h"
@@ -397,6 +398,65 @@ TEST_F(BattleDialogTest, HiddenAIAnswer) {
   ai.SetAllCheck(true);
   ai.OnResult(true);
   EXPECT_EQ(results, (std::vector<bool>{true}));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- covers ----
+
+class CoverTest : public BattleViewsTest {};
+
+TEST_F(CoverTest, FirewallCoverFloatsTurnsAndGlows) {
+  engine::GameObject* o = Child("Cover", canvas);
+  o->SetActive(false);  // placed hidden: waits for Show
+  auto* cover = o->AddComponent<Cover2DFirewallView>();
+  cover->CoverObject = Child("Body", o);
+  cover->Circle1 = Child("Circle1", o)->AddComponent<engine::ui::Image>();
+  cover->Circle2 = Child("Circle2", o)->AddComponent<engine::ui::Image>();
+  cover->MovingY = 20;
+  h.Step();
+  cover->Show(true);
+  auto y = [&] { return cover->CoverObject->GetTransform().LocalPosition().y; };
+  h.StepSeconds(1.0);
+  EXPECT_NEAR(y(), 20, 0.5) << "up for 1 s";
+  EXPECT_FLOAT_EQ(cover->Circle2->GetColor().a, 0) << "the second ring is dark for the first 1.7 s";
+  h.StepSeconds(1.0);
+  EXPECT_NEAR(y(), 0, 0.5) << "down for 1 s";
+  h.StepSeconds(1.4);
+  EXPECT_GT(cover->Circle2->GetColor().a, 0.6f);
+  h.StepSeconds(0.6);  // 4 s
+  EXPECT_NEAR(cover->Circle1->Owner()->GetTransform().LocalEuler().z, 144, 1.5);
+  EXPECT_NEAR(cover->Circle2->Owner()->GetTransform().LocalEuler().z, -144, 1.5);
+  EXPECT_LT(cover->Circle2->GetColor().a, 0.7f) << "falling again";
+  cover->Show(false);
+  const float at = y();
+  h.StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(y(), at) << "hiding stops the running eases at once";
+  EXPECT_FALSE(cover->loop);
+}
+
+TEST_F(CoverTest, ServerEyeBlinksBetweenThreeAndSevenSeconds) {
+  engine::GameObject* o = Child("Server", canvas);
+  o->SetActive(false);
+  auto* cover = o->AddComponent<Cover2DServerView>();
+  cover->Eye = Child("Eye", o);
+  std::vector<std::pair<int, int>> rolls;
+  int n = 0;
+  cover->roll = [&](int lo, int hi) {
+    rolls.push_back({lo, hi});
+    return ++n % 2 ? hi : 0;  // the longest open wait, then a single blink
+  };
+  h.Step();
+  cover->Show(true);
+  h.StepSeconds(6.95);
+  EXPECT_TRUE(cover->Eye->ActiveSelf()) << "open for 3 + 3.999 s";
+  h.StepSeconds(0.1);
+  EXPECT_FALSE(cover->Eye->ActiveSelf());
+  ASSERT_GE(rolls.size(), 2u);
+  EXPECT_EQ(rolls[0], std::make_pair(1, 3999));
+  EXPECT_EQ(rolls[1], std::make_pair(0, 99));
 }
 
 }  // namespace

@@ -186,3 +186,60 @@ TEST(FloatingNotice, KeptOnScreen) {
 }
 
 }  // namespace
+
+#include "client/match/message/emoticon_hand_view.h"
+
+namespace {
+
+class EmoticonTest : public match_test::MatchViewsTest {
+ protected:
+  void SetUp() override {
+    MatchViewsTest::SetUp();
+    engine::GameObject* o = Child("Emoticons", canvas);
+    for (int i = 0; i < 4; ++i) {
+      engine::GameObject* b = Child("Emoticon" + std::to_string(i), o);
+      b->GetTransform().SetSizeDelta({100, 100});
+      Child("Face", b)->AddComponent<engine::ui::Image>();
+      buttons.push_back(b->AddComponent<engine::widgets::Button>());
+    }
+    engine::GameObject* balloon = Child("Balloon", o);
+    // Components are made before their fields are set in a template; here the fields come first.
+    view = o->AddComponent<EmoticonHandView>();
+    view->Emoticons = buttons;
+    view->EmoticonBalloon = balloon->AddComponent<engine::ui::Image>();
+    view->EmojiIcon = Child("EmojiIcon", o);
+    view->FaceICon = Child("FaceICon", o);
+    view->img_FaceIcon = view->FaceICon->AddComponent<engine::ui::Image>();
+    view->Init("nosuchsprite", RacesType::Runner, [this](const EmoticonPacket& p) {
+      sent.push_back(p);
+      view->NetShowEmoticon().Forget();  // the sender's own receiver runs inside the send
+    }).Forget();
+    h.StepSeconds(0.2);
+  }
+  std::vector<engine::widgets::Button*> buttons;
+  EmoticonHandView* view = nullptr;
+  std::vector<EmoticonPacket> sent;
+};
+
+TEST_F(EmoticonTest, ChoosingSendsOnceAndMissingFramesRetryAtFrameRate) {
+  view->OnClickEmoticonOpen();
+  view->OnClickEmoticonOpen();  // during the 0.2 s opening: ignored
+  h.StepSeconds(0.25);
+  ASSERT_TRUE(view->isSlideOnState);
+  view->OnClickEmoticon(1);
+  h.StepSeconds(0.15);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].emoticonPath.value_or(""), "nosuchsprite_joy_1");
+  EXPECT_EQ(sent[0].choiceIndex, 1);
+  EXPECT_EQ(sent[0].racesType, RacesType::Runner);
+  const int before = view->FrameRequests();
+  view->OnClickEmoticonOpen();  // blocked while the own emoticon shows
+  h.StepSeconds(3.0);
+  EXPECT_FALSE(view->isShowEmoticon);
+  EXPECT_FALSE(view->isSlideOnState);
+  // With no frame to show the loop asks again only once per frame time, never every frame.
+  EXPECT_LE(view->FrameRequests() - before, static_cast<int>(3.0 / EmoticonHandView::kFrameSeconds) + 2);
+  EXPECT_GE(view->FrameRequests() - before, 10);
+}
+
+}  // namespace
