@@ -460,3 +460,22 @@ TEST_F(CoverTest, ServerEyeBlinksBetweenThreeAndSevenSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleDialogTest, CloseCallbackThatClosesAgainRunsOnce) {
+  auto d = MakeDialog(canvas, 2);
+  d.view->Init(&h.Main());
+  int closes = 0;
+  d.view->Show(true, nullptr, nullptr, nullptr, StateRun::BattleFirewall, RacesType::Runner, Creature(7, {1, 2}),
+               Device(3, {990001, 990002}), nullptr, [&] {
+                 ++closes;
+                 d.view->Close();
+               });
+  d.view->Close();
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(d.view->isSetting);
+  EXPECT_FALSE(d.view->Owner()->ActiveSelf());
+}
+
+}  // namespace
