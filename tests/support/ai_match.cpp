@@ -15,7 +15,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/rx/timers.h"
 #include "tests/board/board_doubles.h"
-#include "tests/support/battle_dialog_double.h"
+#include "tests/support/battle_hud_double.h"
 #include "tests/support/match_harness.h"
 
 namespace {
@@ -53,7 +53,7 @@ class LocalManager : public FakeManager {
 // Random legal-looking actions on the AI's own tick, through the same presenter actions.
 class RandomPlayer {
  public:
-  RandomPlayer(SkylatchMain& main, AIPlayerActions& actions, BattleDialogDouble* dialog, RacesType side, uint32_t seed)
+  RandomPlayer(SkylatchMain& main, AIPlayerActions& actions, AIBattleDialog* dialog, RacesType side, uint32_t seed)
       : main_(main), actions_(actions), dialog_(dialog), side_(side), rng_(seed) {}
 
   void Start() { timers_.Interval(TrainingAI::kInterval, [this] { Tick(); }); }
@@ -116,7 +116,7 @@ class RandomPlayer {
 
   SkylatchMain& main_;
   AIPlayerActions& actions_;
-  BattleDialogDouble* dialog_;
+  AIBattleDialog* dialog_;
   RacesType side_;
   std::mt19937 rng_;
   ModelTimers timers_;
@@ -155,7 +155,7 @@ AIMatchResult PlayAIMatch(const ContentCharts& charts, const AIMatchSetup& setup
   auto* runnerBoard = runnerObject->AddComponent<RunnerFieldPresenter>();
   auto* demonBoard = demonObject->AddComponent<EnterpriseFieldPresenter>();
   FieldPresenter* local = setup.local == RacesType::Runner ? static_cast<FieldPresenter*>(runnerBoard) : demonBoard;
-  BattleDialogDouble dialog(h.Main());
+  BattleHudDouble battle(h.Main());
 
   Side runner, demon;
   // The local board follows the model once its hand is there, as on a client; the other
@@ -180,7 +180,7 @@ AIMatchResult PlayAIMatch(const ContentCharts& charts, const AIMatchSetup& setup
     side.actions = std::make_unique<PresenterAIActions>(board, race == RacesType::Runner ? &runnerHand : nullptr);
     PlayerModel& model = race == RacesType::Runner ? static_cast<PlayerModel&>(h.Main().Runner())
                                                    : static_cast<PlayerModel&>(h.Main().Demon());
-    BattleDialogDouble* d = race == RacesType::Runner ? &dialog : nullptr;
+    AIBattleDialog* d = race == RacesType::Runner ? &battle.Dialog() : nullptr;
     if (player == AIMatchSetup::Player::AI) {
       side.ai = std::make_unique<TrainingAI>();
       TrainingAI::Bindings b;
@@ -210,8 +210,8 @@ AIMatchResult PlayAIMatch(const ContentCharts& charts, const AIMatchSetup& setup
     const StateRun now = h.Main().GetStateRun();
     if (now == seen) continue;
     // The HUD opens the battle dialog when the battle begins and closes it when the run moves on.
-    if (now == StateRun::BattleFirewall) dialog.Prepare();
-    if (seen == StateRun::BattleFirewall) dialog.Close();
+    if (now == StateRun::BattleFirewall) battle.OnBattleStart();
+    if (seen == StateRun::BattleFirewall) battle.OnBattleEnd();
     seen = now;
   }
   for (Side* s : {&runner, &demon})
@@ -236,8 +236,8 @@ AIMatchResult PlayAIMatch(const ContentCharts& charts, const AIMatchSetup& setup
   out.seconds = h.MatchSeconds();
   out.runnerPoints = h.Main().Runner().Data().winPoint;
   out.demonPoints = h.Main().Demon().Data().winPoint;
-  out.battlesRun = dialog.runs;
-  out.battlesGivenUp = dialog.giveUps;
+  out.battlesRun = battle.runs;
+  out.battlesGivenUp = battle.giveUps;
   for (const PlayRunPacket& p : h.Env().runPackets)
     if (p.stateRun == StateRun::SelectLine || p.stateRun == StateRun::EventSelectLine) ++out.runs;
   return out;
