@@ -5,7 +5,7 @@
 // (no presenters, no AI) measured in the same run.
 //
 //   bench_ai_balance [--matches N] [--seed S] [--from I] [--verbose] [--debug]
-//                    [--runner ai|random] [--demon ai|random]
+//                    [--runner ai|random] [--demon ai|random] [--fps F]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   uint32_t seed = 1;
   bool verbose = false;
   int from = 0;
+  // Frames per match second, of the AI matches and of the baseline. 30 by default: the
+  // balance table at 60 agrees with it within its noise, at half the frames.
+  int fps = 30;
   AIMatchSetup::Player runnerPlayer = AIMatchSetup::Player::AI, demonPlayer = AIMatchSetup::Player::AI;  // the first match's number (its pairing, side and seed)
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -64,15 +67,16 @@ int main(int argc, char** argv) {
     if (a == "--matches") matches = std::max(1, std::atoi(argv[++i]));
     else if (a == "--runner") runnerPlayer = std::string(argv[++i]) == "random" ? AIMatchSetup::Player::Random : AIMatchSetup::Player::AI;
     else if (a == "--demon") demonPlayer = std::string(argv[++i]) == "random" ? AIMatchSetup::Player::Random : AIMatchSetup::Player::AI;
+    else if (a == "--fps") fps = std::max(1, std::atoi(argv[++i]));
     else if (a == "--from") from = std::max(0, std::atoi(argv[++i]));
     else if (a == "--seed") seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
   }
 
-  // Baseline: the scripted harness match, with neither presenters nor AI.
+  // Baseline: the scripted harness match, with neither presenters nor AI, at the same step.
   double baseMatch = 0, baseWall = 0;
-  for (int i = 0; i < 20; ++i) {
+  while (baseWall < 1.0) {  // long enough for the clock's resolution and a busy machine
     const auto t0 = Clock::now();
-    MatchHarness h;
+    MatchHarness h(1.0 / fps);
     if (!PlayScriptedMatch(h)) {
       std::fprintf(stderr, "the scripted match did not reach game over\n");
       return 1;
@@ -103,6 +107,7 @@ int main(int argc, char** argv) {
     setup.demonCharacter = p.second;
     setup.local = (i / static_cast<int>(pairings.size())) % 2 == 0 ? RacesType::Runner : RacesType::Demon;
     setup.seed = seed + static_cast<uint32_t>(i);
+    setup.frameSeconds = 1.0 / fps;
     setup.runner = runnerPlayer;
     setup.demon = demonPlayer;
     const auto t0 = Clock::now();
@@ -120,7 +125,7 @@ int main(int argc, char** argv) {
     if (!r.ended) std::printf("  unfinished: %s\n", r.unfinished.c_str());
   }
 
-  std::printf("\n%d AI-against-AI matches (seed %u)\n", all.played, seed);
+  std::printf("\n%d AI-against-AI matches (seed %u, %d frames per match second)\n", all.played, seed, fps);
   std::printf("  Runner wins %5.1f %%   Demon wins %5.1f %%   unfinished %d\n", all.Pct(all.runner),
               all.Pct(all.demon), all.unfinished);
   std::printf("  match length (match minutes): median %.2f, quartiles %.2f - %.2f, min %.2f, max %.2f\n",
