@@ -71,6 +71,7 @@ TEST_P(AIVersusRandomTest, TheAIWinsClearlyMoreOften) {
           setup.demonCharacter = d;
           setup.local = local;
           setup.seed = seed++;
+          setup.frameSeconds = 1.0 / 30;  // a strength comparison: the coarser step plays the same
           setup.runner = ai == RacesType::Runner ? AIMatchSetup::Player::AI : AIMatchSetup::Player::Random;
           setup.demon = ai == RacesType::Demon ? AIMatchSetup::Player::AI : AIMatchSetup::Player::Random;
           const AIMatchResult out = PlayAIMatch(Charts(), setup);
