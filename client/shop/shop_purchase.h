@@ -4,7 +4,9 @@
 // rewards) and its bookkeeping (the day's bought list, a removed package, a spent count) are
 // applied together and all taken back when the write fails. Nothing is charged for what cannot
 // be given: a box is rolled before anything is paid, a card pack needs the card's record, and
-// item types the shop does not sell are refused.
+// item types the shop does not sell are refused. A purchase that costs something waits for the
+// answers to the user writes before it (Busy): currency credited by a write still unanswered is
+// not spent, so a refused credit can never leave a balance below zero.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +21,7 @@ class MetaDataManager;
 
 class ShopPurchase {
  public:
-  enum class Result { Done, NotEnoughGold, NotEnoughDia, AlreadyBought, NotForSale, NoCard, NoBox, WriteFailed };
+  enum class Result { Done, NotEnoughGold, NotEnoughDia, AlreadyBought, NotForSale, NoCard, NoBox, WriteFailed, Busy };
   // The result and, for a box, what it gave (the reveal shows it once the write succeeded).
   using Done = std::function<void(Result, const std::vector<RewardElementDB>&)>;
   // Joins an operation's own bookkeeping to the same change.

@@ -167,3 +167,19 @@ TEST_F(ShopPurchaseTest, VictoryBoxLeavesTheInventoryInTheWriteThatGivesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopPurchaseTest, GoldStillAwaitingItsWriteIsNotSpent) {
+  be.autoAnswer = false;
+  ASSERT_EQ(Buy(Offer(ItemCategory::Daily, ItemType::Coin, 0, PriceType::Coin, 500, 3, 3)), R::Done);
+  const ShopData dia = Offer(ItemCategory::Dia, ItemType::Dia, 1400, PriceType::Coin, 10);
+  EXPECT_EQ(Buy(dia), R::Busy) << "the 500 gold may yet be refused";
+  EXPECT_EQ(Buy(Offer(ItemCategory::Daily, ItemType::Coin, 0, PriceType::Coin, 5, 4, 4)), R::Done) << "free: no risk";
+  be.AnswerNext(false);
+  be.AnswerNext(true);
+  EXPECT_EQ(account->user().Inventory.Gold, 1005);
+  EXPECT_EQ(Buy(dia), R::NotEnoughGold);
+}
+
+}  // namespace
