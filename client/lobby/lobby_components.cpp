@@ -9,9 +9,11 @@
 #include "client/lobby/popup_lobby.h"
 #include "client/lobby/popup_sub_lobby_card_info.h"
 #include "client/lobby/popup_sub_lobby_character_info.h"
+#include "client/shop/shop_components.h"
 #include "platform/engine/templates/component_registry.h"
 
 void RegisterLobbyComponents() {
+  RegisterShopComponents();
   auto& r = engine::ComponentRegistry::Get();
   r.Register<PopupLobby>("PopupLobby")
       .BindExplicit("Canvas", &PopupLobby::Canvas)
@@ -20,9 +22,7 @@ void RegisterLobbyComponents() {
       .Bind("Menu", &PopupLobby::Menu, "MenuBar")
       .Bind("Pager", &PopupLobby::Pager, "Pages")
       .Bind("Home", &PopupLobby::Home, "Page_Home")
-      .Bind("DeckPage", &PopupLobby::DeckPage, "Page_Deck")
-      .Bind("txt_ShopTitle", &PopupLobby::txt_ShopTitle)
-      .Bind("txt_ShopSoon", &PopupLobby::txt_ShopSoon);
+      .Bind("DeckPage", &PopupLobby::DeckPage, "Page_Deck");
   r.Register<LobbyTopPresenter>("LobbyTopPresenter")
       .Bind("txt_Nick", &LobbyTopPresenter::txt_Nick)
       .Bind("txt_Level", &LobbyTopPresenter::txt_Level)
