@@ -9,6 +9,13 @@
 #include "client/shop/lobby_shop_presenter.h"
 #include "client/shop/popup_sub_daily_check.h"
 #include "client/shop/popup_sub_lobby_reward.h"
+#include "client/shop/popup_sub_notice.h"
+#include "client/shop/popup_sub_option.h"
+#include "client/shop/popup_sub_ranking.h"
+#include "client/data/card_meta_data.h"
+#include "client/data/pref.h"
+#include "client/net/backend/network_be_manager.h"
+#include "platform/engine/ui/rich_text.h"
 #include "tests/lobby/lobby_screen_fixture.h"
 
 namespace lobby_test {
@@ -127,6 +134,116 @@ TEST_P(ShopScreenTest, AttendanceSheetHighlightsTheDueDay) {
   // Day 5's red box, beside day 4's navy one.
   const Rgba day5 = screen_.At(540 - 348 - 95, 960 - 40 + 480 - 250 + 40);
   EXPECT_GT(day5.r, day5.b) << day5.r << "," << day5.g << "," << day5.b;
+}
+
+TEST_P(ShopScreenTest, NoticesListShowsOperatorsTextLiterally) {
+  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyNotice, {});
+  Step(20);
+  auto* notices = Sub<PopupSubNotice>(PopupStyle::SubLobbyNotice);
+  ASSERT_NE(notices, nullptr);
+  std::vector<NoticeDBData> list(3);
+  list[0].title = Kor() ? "<color=red>점검</color> 안내" : "<color=red>Maintenance</color> notice";
+  list[0].postingDate = "2024-07-05T03:00:00Z";
+  list[0].content = Kor() ? "7월 5일 오전 4시부터 두 시간 동안 서버를 점검합니다." : "The servers are down for two hours from 4 am on 5 July.";
+  list[0].author = "Skylatch";
+  list[1].title = Kor() ? "새 캐릭터 카라 등장" : "Kara joins the city";
+  list[1].postingDate = "2024-06-28T09:30:00Z";
+  list[2].title = Kor() ? "출석 시즌 1 시작" : "Check-in season 1 begins";
+  list[2].postingDate = "2024-06-01T00:00:00Z";
+  notices->source = [&list](engine::Lifetime, std::function<void(const std::vector<NoticeDBData>*)> done) { done(&list); };
+  notices->Show({});
+  // The first showing asked the test's empty backend: its message goes first.
+  FacadeManager::Flow->CloseSubPopup(PopupStyle::SubLobbyMessage);
+  Step(20);
+  EXPECT_EQ(notices->ShownRows(), 3) << "three notices, the other rows hidden";
+  auto* title = notices->Row(0)->FindDeep("txt_Title")->GetComponent<engine::ui::Text>();
+  EXPECT_EQ(title->GetText(), engine::ui::EscapeRichText(list[0].title)) << "markup from the service is shown as it is";
+  EXPECT_EQ(notices->Row(0)->FindDeep("txt_Date")->GetComponent<engine::ui::Text>()->GetText(), "07 월 05 일");
+  screen_.Render();
+  screen_.Save("shop_notices_" + Lang());
+  PointerTrigger::On(notices->Row(0))->Click().Emit();
+  Step(2);
+  ASSERT_TRUE(notices->go_DetailWindow->ActiveSelf());
+  EXPECT_EQ(notices->txt_content->GetText(), list[0].content);
+  screen_.Render();
+  screen_.Save("shop_notice_detail_" + Lang());
+  PointerTrigger::On(notices->btn_DetailClose.Get())->Click().Emit();
+  EXPECT_FALSE(notices->go_DetailWindow->ActiveSelf());
+  // No notice published: the load-failed message, whose button closes the popup.
+  notices->source = [](engine::Lifetime, std::function<void(const std::vector<NoticeDBData>*)> done) { done(nullptr); };
+  notices->Show({});
+  Step(12);
+  EXPECT_EQ(notices->ShownRows(), 0);
+  EXPECT_NE(Sub<PopupBase>(PopupStyle::SubLobbyMessage), nullptr);
+}
+
+TEST_P(ShopScreenTest, RankingShowsMedalsAndThePlayersOwnEntry) {
+  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyRanking, {});
+  Step(20);
+  auto* ranking = Sub<PopupSubRanking>(PopupStyle::SubLobbyRanking);
+  ASSERT_NE(ranking, nullptr);
+  std::vector<std::string> asked;
+  ranking->source = [&asked](const std::string& title) -> std::pair<std::vector<RankElement>, RankElement> {
+    asked.push_back(title);
+    if (title != "Total_All") return {{}, {}};
+    std::vector<RankElement> list = {{"NightOwl", "Gold", 12345, 1}, {"<b>Neo</b>", "Silver", 9800, 2},
+                                     {"달빛러너", "Bronze", 7600, 3}, {"Vex", "Bronze", 5100, 4}};
+    return {list, list[2]};
+  };
+  ranking->OnClickTab(2);
+  ranking->Show({});
+  Step(20);
+  EXPECT_EQ(ranking->Tab(), 0) << "every opening starts on the all-sides table";
+  EXPECT_EQ(asked.back(), "Total_All");
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(ranking->Row(i)->FindDeep("img_Medal")->ActiveSelf(), i < 3) << "ranks 1 to 3 have medals, rank " << i + 1;
+  EXPECT_EQ(ranking->Row(1)->FindDeep("txt_Nickname")->GetComponent<engine::ui::Text>()->GetText(), "&lt;b&gt;Neo&lt;/b&gt;");
+  EXPECT_EQ(ranking->Row(0)->FindDeep("txt_Score")->GetComponent<engine::ui::Text>()->GetText(), "12,345");
+  EXPECT_EQ(ranking->MyRank->FindDeep("txt_Rank")->GetComponent<engine::ui::Text>()->GetText(), "3");
+  screen_.Render();
+  screen_.Save("shop_ranking_" + Lang());
+  ranking->OnClickTab(1);
+  EXPECT_EQ(asked.back(), "Total_Demon");
+  EXPECT_FALSE(ranking->Row(0)->ActiveSelf()) << "an empty table shows an empty list";
+  EXPECT_EQ(ranking->MyRank->FindDeep("txt_Rank")->GetComponent<engine::ui::Text>()->GetText(), "-");
+  EXPECT_FALSE(ranking->MyRank->FindDeep("img_Medal")->ActiveSelf());
+}
+
+TEST_P(ShopScreenTest, OptionsSwitchesLanguageAndAccountLinks) {
+  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyOption, {});
+  Step(20);
+  auto* option = Sub<PopupSubOption>(PopupStyle::SubLobbyOption);
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(option->txt_language->GetText(), Kor() ? "한국어" : "English");
+  screen_.Render();
+  screen_.Save("shop_options_" + Lang());
+  AccountData& account = DataFacade::Account();
+  const bool sound = account.IsSound.Value();
+  PointerTrigger::On(option->soundSwitch.Get())->Click().Emit();
+  EXPECT_EQ(account.IsSound.Value(), !sound);
+  EXPECT_EQ(Pref::GetBool(Const::PREF_SOUND, sound), !sound);
+  EXPECT_EQ(option->soundSwitch->Find("On")->ActiveSelf(), !sound);
+  // With no stored language the first tap stores Korean, the second English.
+  Pref::DeleteAll();
+  ASSERT_FALSE(Pref::HasKey(Const::PREF_LANGUAGE));
+  option->ChangeLanguage();
+  EXPECT_EQ(StrMeta::GetLang(), Const::LANG_KOREAN);
+  option->ChangeLanguage();
+  EXPECT_EQ(StrMeta::GetLang(), Const::LANG_ENGLISH);
+  EXPECT_EQ(Pref::GetInt(Const::PREF_LANGUAGE, 0), Const::LANG_ENGLISH);
+  StrMeta::SetLang(GetParam());
+  // Linked with the games-services provider: its own button says so.
+  NetworkBEManager::MyLoginType = LoginType::Google;
+  option->ChangeCustomToFederation(FederationType::Google);
+  Step(12);
+  EXPECT_NE(Sub<PopupBase>(PopupStyle::SubLobbyMessage), nullptr);
+  // A guest's link result marks the social button linked.
+  NetworkBEManager::MyLoginType = LoginType::Guest;
+  option->CustomToFederationResult(FederationType::Facebook, true, "");
+  EXPECT_EQ(NetworkBEManager::MyLoginType, LoginType::Facebook);
+  EXPECT_TRUE(option->facebookConnection->Find("goActive")->ActiveSelf());
+  EXPECT_FALSE(option->InProgress());
+  NetworkBEManager::MyLoginType = LoginType::None;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreenTest, ::testing::Values(23, 10), LanguageName);
