@@ -22,6 +22,7 @@
 #include "client/lobby/lobby_purchases.h"
 #include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/net/backend/network_be_manager.h"
+#include "client/shop/lobby_reward_presenter.h"
 #include "client/shop/lobby_shop_presenter.h"
 #include "client/shop/shop_purchase.h"
 #include "platform/log/log.h"
@@ -72,6 +73,13 @@ void PopupLobby::Show(const PopupData& data) {
           if (self.Alive()) self->RefreshPages();
         });
       }
+    if (auto* h = Home.Get())
+      if (LobbyRewardPresenter* rewards = LobbyRewardPresenter::Create(h->Owner())) {
+        HomeRewards = engine::Weak<LobbyRewardPresenter>(rewards);
+        rewards->Init([self] {
+          if (self.Alive()) self->RefreshPages();
+        });
+      }
     LanguageUpdate();
   }
   SetState(state);
@@ -106,6 +114,7 @@ void PopupLobby::RefreshPages() {
 
 void PopupLobby::LanguageUpdate() {
   if (auto* s = ShopPage.Get()) s->LanguageUpdate();
+  if (auto* r = HomeRewards.Get()) r->LanguageUpdate();
   if (auto* m = Menu.Get()) m->LanguageUpdate();
   if (auto* h = Home.Get()) h->LanguageUpdate();
   if (auto* d = DeckPage.Get()) d->LanguageUpdate();
@@ -113,6 +122,7 @@ void PopupLobby::LanguageUpdate() {
 
 void PopupLobby::ServerTimeUpdate(Const::SystemTime now) {
   if (auto* s = ShopPage.Get()) s->EnrollGoods(now);
+  if (auto* r = HomeRewards.Get()) r->CalcServerTime(now);
   AutoDailyCheck(now);
 }
 

@@ -22,6 +22,7 @@ class LobbyPagePresenter;
 class LobbyHomePresenter;
 class LobbyDeckPresenter;
 class LobbyShopPresenter;
+class LobbyRewardPresenter;
 
 class PopupLobby : public PopupBase {
  public:
@@ -61,6 +62,8 @@ class PopupLobby : public PopupBase {
   engine::Weak<LobbyDeckPresenter> DeckPage;
   // The shop page, made under the pager's Shop page when the lobby first shows.
   engine::Weak<LobbyShopPresenter> ShopPage;
+  // The home page's daily and core reward boxes, made with it.
+  engine::Weak<LobbyRewardPresenter> HomeRewards;
   // Whether the daily attendance was opened by the last server-time answer (tests).
   bool dailyCheckOpened = false;
 

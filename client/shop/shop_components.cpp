@@ -1,10 +1,12 @@
 #include "client/shop/shop_components.h"
 
+#include "client/shop/lobby_reward_presenter.h"
 #include "client/shop/lobby_shop_presenter.h"
 #include "client/shop/popup_sub_daily_check.h"
 #include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/popup_sub_notice.h"
 #include "client/shop/popup_sub_option.h"
+#include "client/shop/popup_sub_profile.h"
 #include "client/shop/popup_sub_ranking.h"
 #include "platform/engine/templates/component_registry.h"
 
@@ -103,4 +105,37 @@ void RegisterShopComponents() {
       .Bind("txt_Logout", &PopupSubOption::txt_Logout)
       .Bind("txt_Terms", &PopupSubOption::txt_Terms)
       .Bind("txt_Policy", &PopupSubOption::txt_Policy);
+  r.Register<PopupSubProfile>("PopupSubProfile")
+      .BindExplicit("Canvas", &PopupSubProfile::Canvas)
+      .Bind("tf_Window", &PopupSubProfile::tf_Window)
+      .Bind("Btn_AccountReward", &PopupSubProfile::Btn_AccountReward)
+      .Bind("Img_RankRect", &PopupSubProfile::Img_RankRect)
+      .Bind("go_rewardCountParent", &PopupSubProfile::go_rewardCountParent)
+      .Bind("Favorites", &PopupSubProfile::Favorites)
+      .Bind("Statistics", &PopupSubProfile::Statistics)
+      .Bind("btn_Close", &PopupSubProfile::btn_Close)
+      .Bind("img_AccountIcon", &PopupSubProfile::img_AccountIcon)
+      .Bind("sldr_AccountExp", &PopupSubProfile::sldr_AccountExp)
+      .Bind("img_RewardButton", &PopupSubProfile::img_RewardButton, "Btn_AccountReward")
+      .Bind("txt_Header", &PopupSubProfile::txt_Header)
+      .Bind("txt_AccountLevel", &PopupSubProfile::txt_AccountLevel)
+      .Bind("txt_Nickname", &PopupSubProfile::txt_Nickname)
+      .Bind("txt_TotalRanking", &PopupSubProfile::txt_TotalRanking)
+      .Bind("txt_RunnerRanking", &PopupSubProfile::txt_RunnerRanking)
+      .Bind("txt_DemonRanking", &PopupSubProfile::txt_DemonRanking)
+      .Bind("txt_AccountExp", &PopupSubProfile::txt_AccountExp)
+      .Bind("txt_AccountRewardCount", &PopupSubProfile::txt_AccountRewardCount)
+      .Bind("txt_AccountRewardDesc", &PopupSubProfile::txt_AccountRewardDesc)
+      .Bind("txt_RatingTitle", &PopupSubProfile::txt_RatingTitle);
+  r.Register<LobbyRewardPresenter>("LobbyRewardPresenter")
+      .Bind("BtnDaily", &LobbyRewardPresenter::BtnDaily)
+      .Bind("Btn_CoreReward", &LobbyRewardPresenter::Btn_CoreReward)
+      .Bind("txt_Search", &LobbyRewardPresenter::txt_Search)
+      .Bind("txt_Open", &LobbyRewardPresenter::txt_Open)
+      .Bind("txt_LeftTime", &LobbyRewardPresenter::txt_LeftTime)
+      .Bind("txt_curCore", &LobbyRewardPresenter::txt_curCore)
+      .Bind("txt_CoreTime", &LobbyRewardPresenter::txt_CoreTime)
+      .Bind("txt_DailyTitle", &LobbyRewardPresenter::txt_DailyTitle)
+      .Bind("txt_CoreTitle", &LobbyRewardPresenter::txt_CoreTitle)
+      .Bind("sldr_CoreGauge", &LobbyRewardPresenter::sldr_CoreGauge);
 }

@@ -103,3 +103,31 @@ TEST(VictorySlotRulesTest, InstantPriceAndWaitingMinutes) {
 }
 
 }  // namespace
+
+#include "client/shop/profile_rules.h"
+
+namespace {
+
+TEST(ProfileRulesTest, MostUsedFirstWithoutSwappingEqualCounts) {
+  std::vector<CardDB> cards;
+  const int64_t uses[] = {5, 9, 9, 2};
+  for (int i = 0; i < 4; ++i) cards.push_back(CardDB{100 + i, {1, 0}, uses[i]});
+  ProfileRules::OrderByUse(cards);
+  std::vector<int64_t> ids;
+  for (const auto& c : cards) ids.push_back(c.CardId);
+  EXPECT_EQ(ids, (std::vector<int64_t>{101, 102, 100, 103})) << "the first 9 is the collection's second card";
+}
+
+TEST(ProfileRulesTest, VictoriesOfEachSide) {
+  StatisticDB s;
+  s.Win = 10;
+  s.CoreWin = 4;
+  s.RunnerWin = 3;
+  s.RunnerCoreWin = 1;
+  EXPECT_EQ(ProfileRules::Runner(s).victories, 4);
+  EXPECT_EQ(ProfileRules::Runner(s).coreVictories, 1);
+  EXPECT_EQ(ProfileRules::Demon(s).victories, 10);
+  EXPECT_EQ(ProfileRules::Demon(s).coreVictories, 3);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/popup_sub_notice.h"
 #include "client/shop/popup_sub_option.h"
+#include "client/shop/popup_sub_profile.h"
 #include "client/shop/popup_sub_ranking.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/pref.h"
@@ -244,6 +245,38 @@ TEST_P(ShopScreenTest, OptionsSwitchesLanguageAndAccountLinks) {
   EXPECT_TRUE(option->facebookConnection->Find("goActive")->ActiveSelf());
   EXPECT_FALSE(option->InProgress());
   NetworkBEManager::MyLoginType = LoginType::None;
+}
+
+TEST_P(ShopScreenTest, ProfileShowsTheAccountAndKeepsARewardWhoseWriteFailed) {
+  AccountData& account = DataFacade::Account();
+  account.characters.front().Score = 12000;
+  account.characters.back().Score = 345;
+  account.user().Statistic.Win = 10;
+  account.user().Statistic.CoreWin = 4;
+  account.user().Statistic.RunnerWin = 3;
+  account.user().Statistic.RunnerCoreWin = 1;
+  account.user().Inventory.AddAccountReward(5, 1);
+  auto& cards = account.user().Cards;
+  for (size_t i = 0; i < cards.size(); ++i) cards[i].UseCount = static_cast<int64_t>((i * 7) % 11);
+  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyProfile, {std::any{Lobby()}});
+  Step(20);
+  auto* profile = Sub<PopupSubProfile>(PopupStyle::SubLobbyProfile);
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->txt_TotalRanking->GetText(), "12,345");
+  EXPECT_EQ(profile->txt_Nickname->GetText(), Kor() ? "달빛러너" : "NightOwl");
+  EXPECT_EQ(profile->txt_AccountRewardCount->GetText(), "1");
+  EXPECT_TRUE(profile->go_rewardCountParent->ActiveSelf());
+  engine::GameObject* runner = profile->Statistics->Find("Runner");
+  EXPECT_EQ(runner->FindDeep("txt_victoryCount")->GetComponent<engine::ui::Text>()->GetText(), "4");
+  EXPECT_EQ(profile->Statistics->Find("Demon")->FindDeep("txt_victoryCount")->GetComponent<engine::ui::Text>()->GetText(), "10");
+  EXPECT_TRUE(profile->Favorites->Find("Runner")->FindDeep("Card0")->ActiveSelf());
+  screen_.Render();
+  screen_.Save("shop_profile_" + Lang());
+  // This fixture's backend writes nothing: the reward stays for a later try.
+  profile->OnClickAccountRewardBtn();
+  Step(5);
+  EXPECT_EQ(account.user().Inventory.AccountRewards.size(), 1u);
+  EXPECT_EQ(profile->txt_AccountRewardCount->GetText(), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreenTest, ::testing::Values(23, 10), LanguageName);
