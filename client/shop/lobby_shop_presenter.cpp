@@ -8,6 +8,8 @@
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/UI/message_manager.h"
+#include "client/framework/UI/popup_base.h"
+#include "client/framework/UI/popup_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/network_be_manager.h"
@@ -188,6 +190,21 @@ void LobbyShopPresenter::ShopSlotTouch(int section, int index) {
   const ShopData* item = SlotItem(section, index);
   if (!item) return;
   holdItem_ = *item;
+  // Element and side boxes open the box popup, which shows what they hold; anything else asks
+  // in the confirmation window.
+  if (item->itemType == ItemType::NormalBox || item->itemType == ItemType::RunnerBox || item->itemType == ItemType::DemonBox) {
+    if (FacadeManager::Flow)
+      FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyBuyBox,
+                                          {std::any{}, std::any{item->num}, std::any{item->price}, std::any{item->spriteName},
+                                           std::any{item->chanceName}, std::any{ThemaType::None}, std::any{item->priceType}});
+    if (auto* popup = FacadeManager::Popup ? FacadeManager::Popup->GetPopup(PopupStyle::SubLobbyBuyBox) : nullptr) {
+      engine::Weak<LobbyShopPresenter> self(this);
+      popup->SetCloseAction([self] {
+        if (self.Alive() && self->changed_) self->changed_();
+      });
+    }
+    return;
+  }
   ShowBuyView(*item);
 }
 

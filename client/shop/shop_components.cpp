@@ -2,6 +2,7 @@
 
 #include "client/shop/lobby_reward_presenter.h"
 #include "client/shop/lobby_shop_presenter.h"
+#include "client/shop/popup_sub_buy_box.h"
 #include "client/shop/popup_sub_daily_check.h"
 #include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/popup_sub_notice.h"
@@ -138,4 +139,16 @@ void RegisterShopComponents() {
       .Bind("txt_DailyTitle", &LobbyRewardPresenter::txt_DailyTitle)
       .Bind("txt_CoreTitle", &LobbyRewardPresenter::txt_CoreTitle)
       .Bind("sldr_CoreGauge", &LobbyRewardPresenter::sldr_CoreGauge);
+  r.Register<PopupSubBuyBox>("PopupSubBuyBox")
+      .BindExplicit("Canvas", &PopupSubBuyBox::Canvas)
+      .Bind("tf_Window", &PopupSubBuyBox::tf_Window)
+      .Bind("Btn_BoxBuy", &PopupSubBuyBox::Btn_BoxBuy)
+      .Bind("Btn_Help", &PopupSubBuyBox::Btn_Help)
+      .Bind("Btn_Close", &PopupSubBuyBox::Btn_Close)
+      .Bind("txt_boxName", &PopupSubBuyBox::txt_boxName)
+      .Bind("txt_Include", &PopupSubBuyBox::txt_Include)
+      .Bind("txt_giveCount", &PopupSubBuyBox::txt_giveCount)
+      .Bind("txt_boxCoin", &PopupSubBuyBox::txt_boxCoin)
+      .Bind("txt_boxPrice", &PopupSubBuyBox::txt_boxPrice)
+      .Bind("img_box", &PopupSubBuyBox::img_box);
 }

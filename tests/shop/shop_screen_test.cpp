@@ -6,6 +6,7 @@
 #include "client/data/str_meta.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/shop/daily_goods_model.h"
+#include "client/shop/popup_sub_buy_box.h"
 #include "client/shop/lobby_shop_presenter.h"
 #include "client/shop/popup_sub_daily_check.h"
 #include "client/shop/popup_sub_lobby_reward.h"
@@ -73,11 +74,13 @@ TEST_P(ShopScreenTest, TouchingAnItemAsksBeforeBuying) {
   LobbyShopPresenter* shop = Shop();
   ASSERT_NE(shop, nullptr);
   const int32_t gold = DataFacade::Account().user().Inventory.Gold;
-  PointerTrigger::On(shop->Content->FindDeep("Section1")->Find("Slot1"))->Click().Emit();
+  // The gold reward box (a reward box for gold) asks in the confirmation window.
+  ASSERT_EQ(shop->SlotItem(1, 4)->num, 50000041);
+  PointerTrigger::On(shop->Content->FindDeep("Section1")->Find("Slot4"))->Click().Emit();
   Step(2);
   ASSERT_TRUE(shop->BuyViewShown());
-  EXPECT_EQ(shop->txt_BuyName->GetText(), StrMeta::Get("50000022"));
-  EXPECT_EQ(shop->txt_BuyPrice->GetText(), "<sprite=0>100");
+  EXPECT_EQ(shop->txt_BuyName->GetText(), StrMeta::Get("50000041"));
+  EXPECT_EQ(shop->txt_BuyPrice->GetText(), "<sprite=7>3,000");
   EXPECT_EQ(shop->txt_Buy->GetText(), Kor() ? "구매" : "Buy");
   screen_.Render();
   screen_.Save("shop_buy_" + Lang());
@@ -85,6 +88,29 @@ TEST_P(ShopScreenTest, TouchingAnItemAsksBeforeBuying) {
   PointerTrigger::On(shop->Background.Get())->Click().Emit();
   EXPECT_FALSE(shop->BuyViewShown());
   EXPECT_EQ(DataFacade::Account().user().Inventory.Gold, gold) << "closing buys nothing";
+}
+
+TEST_P(ShopScreenTest, BoxPopupShowsTheBoxAndAFailedWriteChargesNothing) {
+  LobbyShopPresenter* shop = Shop();
+  ASSERT_NE(shop, nullptr);
+  const int32_t dia = DataFacade::Account().user().Inventory.GetDiamond();
+  PointerTrigger::On(shop->Content->FindDeep("Section1")->Find("Slot1"))->Click().Emit();
+  Step(20);
+  EXPECT_FALSE(shop->BuyViewShown()) << "a box opens its own popup";
+  auto* box = Sub<PopupSubBuyBox>(PopupStyle::SubLobbyBuyBox);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->txt_boxName->GetText(), StrMeta::Get("50000022"));
+  EXPECT_EQ(box->txt_boxPrice->GetText(), "<sprite=0>100");
+  EXPECT_EQ(box->txt_giveCount->GetText(), "x10");
+  EXPECT_EQ(box->txt_Include->GetText(), "<sprite=13>3 <sprite=11>1 <sprite=10> ??");
+  screen_.Render();
+  screen_.Save("shop_box_" + Lang());
+  // This fixture's backend writes nothing: the box closes with the server message, unpaid.
+  PointerTrigger::On(box->Btn_BoxBuy.Get())->Click().Emit();
+  Step(20);
+  EXPECT_EQ(DataFacade::Account().user().Inventory.GetDiamond(), dia);
+  EXPECT_EQ(Sub<PopupSubBuyBox>(PopupStyle::SubLobbyBuyBox), nullptr);
+  EXPECT_EQ(Sub<PopupSubLobbyReward>(PopupStyle::SubLobbyCardReward), nullptr) << "nothing to reveal";
 }
 
 TEST_P(ShopScreenTest, RewardRevealFliesEachRewardInAndScrollsBack) {
