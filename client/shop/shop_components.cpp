@@ -3,6 +3,7 @@
 #include "client/shop/lobby_reward_presenter.h"
 #include "client/shop/lobby_shop_presenter.h"
 #include "client/shop/popup_sub_buy_box.h"
+#include "client/shop/popup_sub_buy_character.h"
 #include "client/shop/popup_sub_daily_check.h"
 #include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/popup_sub_notice.h"
@@ -151,4 +152,16 @@ void RegisterShopComponents() {
       .Bind("txt_boxCoin", &PopupSubBuyBox::txt_boxCoin)
       .Bind("txt_boxPrice", &PopupSubBuyBox::txt_boxPrice)
       .Bind("img_box", &PopupSubBuyBox::img_box);
+  r.Register<PopupSubBuyCharacter>("PopupSubBuyCharacter")
+      .BindExplicit("Canvas", &PopupSubBuyCharacter::Canvas)
+      .Bind("tf_Window", &PopupSubBuyCharacter::tf_Window)
+      .Bind("Btn_Close", &PopupSubBuyCharacter::Btn_Close)
+      .Bind("Cards", &PopupSubBuyCharacter::Cards)
+      .Bind("img_Charcater", &PopupSubBuyCharacter::img_Charcater)
+      .Bind("img_Blink", &PopupSubBuyCharacter::img_Blink)
+      .Bind("img_BackColor", &PopupSubBuyCharacter::img_BackColor)
+      .Bind("txt_Name", &PopupSubBuyCharacter::txt_Name)
+      .Bind("txt_Type", &PopupSubBuyCharacter::txt_Type)
+      .Bind("txt_Level", &PopupSubBuyCharacter::txt_Level)
+      .Bind("txt_Close", &PopupSubBuyCharacter::txt_Close);
 }

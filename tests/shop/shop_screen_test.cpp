@@ -7,6 +7,8 @@
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/shop/daily_goods_model.h"
 #include "client/shop/popup_sub_buy_box.h"
+#include "client/shop/popup_sub_buy_character.h"
+#include "client/data/character_meta_data.h"
 #include "client/shop/lobby_shop_presenter.h"
 #include "client/shop/popup_sub_daily_check.h"
 #include "client/shop/popup_sub_lobby_reward.h"
@@ -303,6 +305,34 @@ TEST_P(ShopScreenTest, ProfileShowsTheAccountAndKeepsARewardWhoseWriteFailed) {
   Step(5);
   EXPECT_EQ(account.user().Inventory.AccountRewards.size(), 1u);
   EXPECT_EQ(profile->txt_AccountRewardCount->GetText(), "1");
+}
+
+TEST_P(ShopScreenTest, BoughtCharacterIsPresentedAndClosingRunsTheActionOnce) {
+  const CharacterData* eleos = FacadeManager::Meta->Character->GetCharacter(Eleos);
+  ASSERT_NE(eleos, nullptr);
+  FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyBuyCharacter, {std::any{}, std::any{*eleos}});
+  auto* popup = Sub<PopupSubBuyCharacter>(PopupStyle::SubLobbyBuyCharacter);
+  ASSERT_NE(popup, nullptr);
+  int closed = 0;
+  popup->SetCloseAction([&closed] { ++closed; });
+  EXPECT_EQ(popup->txt_Name->GetText(), Kor() ? "엘레오스" : "Eleos");
+  EXPECT_EQ(popup->txt_Level->GetText(), "Lv 1");
+  EXPECT_FALSE(popup->Btn_Close->ActiveSelf());
+  // The flash ends at 1.575 s; the tiles follow 0.075 s apart.
+  Step(60 + 30 + 5);
+  EXPECT_FALSE(popup->Presented());
+  EXPECT_GE(popup->CardsShown(), 1);
+  for (int i = 0; i < 200 && !popup->Presented(); ++i) Step(1);
+  ASSERT_TRUE(popup->Presented());
+  EXPECT_TRUE(popup->Btn_Close->ActiveSelf());
+  screen_.Render();
+  screen_.Save("shop_buy_character_" + Lang());
+  PointerTrigger::On(popup->Btn_Close.Get())->Click().Emit();
+  EXPECT_EQ(closed, 1);
+  FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyBuyCharacter, {std::any{}, std::any{*eleos}});
+  Step(2);
+  if (auto* again = Sub<PopupSubBuyCharacter>(PopupStyle::SubLobbyBuyCharacter)) again->Close();
+  EXPECT_EQ(closed, 1) << "a new showing without a new action runs nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreenTest, ::testing::Values(23, 10), LanguageName);
