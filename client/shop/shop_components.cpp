@@ -1,5 +1,6 @@
 #include "client/shop/shop_components.h"
 
+#include "client/shop/home_reward_slot_view.h"
 #include "client/shop/lobby_reward_presenter.h"
 #include "client/shop/lobby_shop_presenter.h"
 #include "client/shop/popup_sub_buy_box.h"
@@ -164,4 +165,17 @@ void RegisterShopComponents() {
       .Bind("txt_Type", &PopupSubBuyCharacter::txt_Type)
       .Bind("txt_Level", &PopupSubBuyCharacter::txt_Level)
       .Bind("txt_Close", &PopupSubBuyCharacter::txt_Close);
+  r.Register<HomeRewardSlotView>("HomeRewardSlotView")
+      .Bind("txt_EmptyStr", &HomeRewardSlotView::txt_EmptyStr)
+      .Bind("TimeText", &HomeRewardSlotView::TimeText)
+      .Bind("RewardPriceText", &HomeRewardSlotView::RewardPriceText)
+      .Bind("RewardNameText", &HomeRewardSlotView::RewardNameText)
+      .Bind("StandByText", &HomeRewardSlotView::StandByText)
+      .Bind("RewardImage", &HomeRewardSlotView::RewardImage)
+      .Bind("RewardPriceImage", &HomeRewardSlotView::RewardPriceImage)
+      .BindExplicit("Background", &HomeRewardSlotView::Background)
+      .Bind("Slider", &HomeRewardSlotView::Slider)
+      .Bind("ImmediatelyOpen", &HomeRewardSlotView::ImmediatelyOpen)
+      .Bind("activeTimer", &HomeRewardSlotView::activeTimer)
+      .Bind("standByTimer", &HomeRewardSlotView::standByTimer);
 }

@@ -6,6 +6,10 @@
 #include "client/data/str_meta.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/shop/daily_goods_model.h"
+#include "client/lobby/lobby_home_presenter.h"
+#include "client/shop/home_reward_slot_view.h"
+#include "client/shop/victory_slot_rules.h"
+#include "platform/engine/transform.h"
 #include "client/shop/popup_sub_buy_box.h"
 #include "client/shop/popup_sub_buy_character.h"
 #include "client/data/character_meta_data.h"
@@ -29,6 +33,7 @@ using testutil::Rgba;
 
 class ShopScreenTest : public LobbyScreenTest {
  protected:
+  float slot_test_cut_ = 0;
   LobbyShopPresenter* Shop() {
     PopupLobby* lobby = Lobby();
     if (!lobby || !lobby->ShopPage.Get()) return nullptr;
@@ -333,6 +338,41 @@ TEST_P(ShopScreenTest, BoughtCharacterIsPresentedAndClosingRunsTheActionOnce) {
   Step(2);
   if (auto* again = Sub<PopupSubBuyCharacter>(PopupStyle::SubLobbyBuyCharacter)) again->Close();
   EXPECT_EQ(closed, 1) << "a new showing without a new action runs nothing";
+}
+
+TEST_P(ShopScreenTest, VictorySlotsShowEachState) {
+  PopupLobby* lobby = Lobby();
+  ASSERT_NE(lobby, nullptr);
+  engine::GameObject* home = lobby->Home->Owner();
+  std::vector<HomeRewardSlotView*> slots;
+  for (int i = 0; i < 4; ++i) {
+    HomeRewardSlotView* slot = HomeRewardSlotView::Create(home);
+    ASSERT_NE(slot, nullptr);
+    slot->Owner()->GetTransform().SetAnchoredPosition({-375.f + 250.f * static_cast<float>(i), -120.f});
+    slot->Init(i);
+    slots.push_back(slot);
+  }
+  slot_test_cut_ = slots[2]->diaDownCutTime;
+  RewardPackageDB demon, none;
+  demon.InstantId = 11;
+  demon.ReceiveThemaType = ThemaType::Rian;
+  none.InstantId = 12;
+  slots[1]->SetRewardSlot(demon, 1800, true);
+  slots[2]->SetRewardSlot(none, 1800, false);
+  slots[2]->ActiveTimer();
+  slots[2]->ElapseTime(95, 1800);
+  slots[3]->SetRewardSlot(none, 0, false);
+  slots[3]->ActiveTimer();
+  slots[3]->CanOpenTreasure();
+  Step(150);
+  EXPECT_TRUE(slots[0]->txt_EmptyStr->Owner()->ActiveSelf());
+  EXPECT_EQ(slots[1]->InstantId, 11);
+  EXPECT_EQ(slots[2]->TimeText->GetText(), "00:01:35");
+  EXPECT_EQ(slots[2]->RewardPriceText->GetText(), std::to_string(VictorySlotRules::InstantOpenPrice(95, slot_test_cut_)));
+  EXPECT_EQ(slots[3]->TimeText->GetText(), StrMeta::Get("LOBBY_VICTORY_REWARD_COMPLETE"));
+  EXPECT_FALSE(slots[3]->ImmediatelyOpen->ActiveSelf());
+  screen_.Render();
+  screen_.Save("shop_victory_slots_" + Lang());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreenTest, ::testing::Values(23, 10), LanguageName);
