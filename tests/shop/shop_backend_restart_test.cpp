@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "client/data/meta_data_manager.h"
+#include "client/shop/popup_sub_option.h"
 #include "client/shop/shop_purchase.h"
 #include "tests/net/backend/backend_client_fixture.h"
 
@@ -125,6 +126,32 @@ TEST_F(ShopRestartTest, StoredAccountBalancesWithAcknowledgedPurchasesAcrossAKil
   ASSERT_TRUE(Until([&] { return last.has_value(); }));
   EXPECT_EQ(*last, R::Done);
   EXPECT_EQ(Of(Stored()), Of(DataFacade::Account().user()));
+}
+
+// Signing out lets the charts go only once the service said yes: with the server gone the
+// lobby keeps working; with it back, the charts are emptied and the id forgotten.
+TEST_F(ShopRestartTest, ChartsAreLetGoOnlyAfterTheServiceSignedThePlayerOut) {
+  backend_test::BackendProcess server;
+  ASSERT_TRUE(server.Start());
+  UseServer(&server, "shop-signout");
+  Start();
+  SignIn("shop-signout-id");
+  const size_t cards = FacadeManager::Meta->Card->GetAllCharacterAllCards().size();
+  ASSERT_GT(cards, 0u);
+  auto* option = engine::GameObject::Create("Option")->AddComponent<PopupSubOption>();
+  server.Kill();
+  option->Logout();
+  EXPECT_TRUE(option->InProgress());
+  option->Logout();  // a second tap while the first is under way does nothing
+  ASSERT_TRUE(Until([&] { return !option->InProgress(); }, 60.0));
+  EXPECT_EQ(FacadeManager::Meta->Card->GetAllCharacterAllCards().size(), cards) << "a failed sign-out keeps the charts";
+  EXPECT_FALSE(DataFacade::Account().loginData().Id.empty());
+
+  ASSERT_TRUE(server.Restart());
+  option->Logout();
+  ASSERT_TRUE(Until([&] { return !option->InProgress(); }, 60.0));
+  EXPECT_TRUE(FacadeManager::Meta->Card->GetAllCharacterAllCards().empty());
+  EXPECT_TRUE(DataFacade::Account().loginData().Id.empty());
 }
 
 }  // namespace
