@@ -102,6 +102,7 @@ void PopupSubLobbyReward::Show(const PopupData& data) {
     v->SetActive(i < rewards_.size());
     if (i < rewards_.size()) SetReward(v, rewards_[i]);
     shop_view::SetActive(v->Find("Card"), false);
+    shop_view::SetActive(v->Find("Card/UpIcon"), false);
   }
 }
 
@@ -201,6 +202,19 @@ task::Task<void> PopupSubLobbyReward::Reveal() {
   });
   co_await task::Delay(0.15, self);
   Sound("lobby_done");
+  // Cards that can now level up say so.
+  MetaDataManager* meta = FacadeManager::Meta;
+  for (int i = 0; i < count && meta && meta->Level; ++i) {
+    const RewardElementDB& reward = rewards_[static_cast<size_t>(i)];
+    const CardData* card = reward.RewardType == RewardType::Card ? meta->Card->Get(reward.RewardId) : nullptr;
+    if (!card || !DataFacade::Account().GetMyCardDB(card->num)) continue;
+    CardData levelled = *card;
+    if (!meta->Level->CanLevelUp(levelled)) continue;
+    if (engine::GameObject* view = View(i)) {
+      shop_view::SetActive(view->Find("Card/UpIcon"), true);
+      shop_view::SetText(Child<engine::ui::Text>(view, "Card/UpIcon/txt_Up"), StrMeta::Get("LEVEL_UP"));
+    }
+  }
   shop_view::SetActive(btn_Close.Get(), true);
   finished_ = true;
 }

@@ -122,7 +122,8 @@ TEST_P(ShopScreenTest, BoxPopupShowsTheBoxAndAFailedWriteChargesNothing) {
 
 TEST_P(ShopScreenTest, RewardRevealFliesEachRewardInAndScrollsBack) {
   std::vector<RewardElementDB> rewards = {{1, RewardType::FreeDia, 10, {}}, {1, RewardType::Coin, 150, {}}};
-  const auto& cards = DataFacade::Account().user().Cards;
+  auto& cards = DataFacade::Account().user().Cards;
+  cards[0].Level.Exp = 1000000;  // enough for its next level
   for (size_t i = 0; i < 6 && i < cards.size(); ++i) rewards.push_back({cards[i].CardId, RewardType::Card, 1 + static_cast<int64_t>(i), {}});
   FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward, {std::any{}, std::any{rewards}, std::any{std::string("shop_box_2")}});
   Step(20);
@@ -145,6 +146,8 @@ TEST_P(ShopScreenTest, RewardRevealFliesEachRewardInAndScrollsBack) {
   EXPECT_EQ(reveal->Landed(), 8);
   EXPECT_FLOAT_EQ(reveal->ContentOffset(), 0.f);
   EXPECT_TRUE(reveal->btn_Close->ActiveSelf());
+  EXPECT_TRUE(reveal->Content->Find("Reward2/Card/UpIcon")->ActiveSelf()) << "the card that can level up says so";
+  EXPECT_FALSE(reveal->Content->Find("Reward0/Card/UpIcon")->ActiveSelf());
   screen_.Render();
   screen_.Save("shop_reveal_cards_" + Lang());
   EXPECT_EQ(PopupSubLobbyReward::AmountText(rewards[0], false), "10 " + StrMeta::Get("DIA"));
