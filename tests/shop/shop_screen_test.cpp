@@ -97,6 +97,24 @@ TEST_P(ShopScreenTest, TouchingAnItemAsksBeforeBuying) {
   EXPECT_EQ(DataFacade::Account().user().Inventory.Gold, gold) << "closing buys nothing";
 }
 
+TEST_P(ShopScreenTest, RefusedPurchaseShowsTheServerMessageAndChangesNothing) {
+  LobbyShopPresenter* shop = Shop();
+  ASSERT_NE(shop, nullptr);
+  const int32_t gold = DataFacade::Account().user().Inventory.Gold;
+  const int32_t dia = DataFacade::Account().user().Inventory.GetDiamond();
+  PointerTrigger::On(shop->Content->FindDeep("Section0")->Find("Slot0"))->Click().Emit();
+  ASSERT_TRUE(shop->BuyViewShown());
+  PointerTrigger::On(shop->Btn_Buy.Get())->Click().Emit();
+  Step(20);
+  EXPECT_FALSE(shop->BuyViewShown());
+  // This fixture's backend writes nothing: the offer stays on sale and nothing was given.
+  EXPECT_EQ(DataFacade::Account().user().Inventory.Gold, gold);
+  EXPECT_EQ(DataFacade::Account().user().Inventory.GetDiamond(), dia);
+  EXPECT_FALSE(shop->DailyGoods()->IsBoughtDailyGoods(shop->SlotItem(0, 0)->instanceID));
+  EXPECT_FALSE(shop->Content->FindDeep("Section0")->Find("Slot0/obj_Sold")->ActiveSelf());
+  EXPECT_NE(Sub<PopupBase>(PopupStyle::SubLobbyMessage), nullptr) << "the server message, not a success toast";
+}
+
 TEST_P(ShopScreenTest, BoxPopupShowsTheBoxAndAFailedWriteChargesNothing) {
   LobbyShopPresenter* shop = Shop();
   ASSERT_NE(shop, nullptr);
