@@ -19,6 +19,7 @@
 #include "client/shop/shop_view.h"
 #include "client/shop/time_rules.h"
 #include "platform/engine/templates/resources.h"
+#include "platform/tween/stream.h"
 #include "platform/log/log.h"
 
 using shop_view::Child;
@@ -181,9 +182,15 @@ void LobbyShopPresenter::LanguageUpdate() {
     for (const Slot& slot : section) RefreshSlot(slot);
 }
 
-void LobbyShopPresenter::SetScrollPos(int serialNum) {
-  if (auto* scroll = ShopScrollView.Get())
-    scroll->SetVerticalNormalizedPosition(serialNum == 0 ? 1.f : serialNum == 1 ? 0.3f : 0.f);
+void LobbyShopPresenter::SetScrollPos(int serialNum, bool animate) {
+  auto* scroll = ShopScrollView.Get();
+  if (!scroll) return;
+  const float to = serialNum == 0 ? 1.f : serialNum == 1 ? 0.3f : 0.f;
+  if (!animate) return scroll->SetVerticalNormalizedPosition(to);
+  engine::Weak<engine::widgets::ScrollRect> view(scroll);
+  tween::Tween(0.125f, scroll->VerticalNormalizedPosition(), to, tween::Curve::Linear, this).Subscribe([view](const float& p) {
+    if (auto* v = view.Get()) v->SetVerticalNormalizedPosition(p);
+  });
 }
 
 void LobbyShopPresenter::ShopSlotTouch(int section, int index) {

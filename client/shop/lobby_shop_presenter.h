@@ -38,8 +38,9 @@ class LobbyShopPresenter : public engine::Component {
   void Init(std::function<void()> changed);
   void EnrollGoods(Const::SystemTime now);
   void LanguageUpdate();
-  // 0 top (the day's offers), 1 the boxes, anything else the bottom.
-  void SetScrollPos(int serialNum);
+  // 0 top (the day's offers), 1 the boxes, anything else the bottom; animated over 0.125 s
+  // when asked (the top bar's plus buttons on a page already shown).
+  void SetScrollPos(int serialNum, bool animate = false);
 
   // Touch handlers, open for tests.
   void ShopSlotTouch(int section, int index);

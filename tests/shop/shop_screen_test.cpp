@@ -71,8 +71,13 @@ TEST_P(ShopScreenTest, ShopPageListsTheDayAndTheChart) {
   const Rgba backdrop = screen_.At(540, 1905);
   EXPECT_GT(screen_.CountNot(backdrop, 60, 1100, 1020, 1480, 4), 4000) << "the day's offers";
   EXPECT_GT(screen_.CountNot(backdrop, 60, 300, 1020, 700, 4), 4000) << "the first row of boxes";
-  shop->SetScrollPos(2);
-  Step(2);
+  shop->SetScrollPos(2, true);
+  Step(4);
+  const float midway = shop->ShopScrollView->VerticalNormalizedPosition();
+  EXPECT_GT(midway, 0.f) << "an animated scroll takes 0.125 s";
+  EXPECT_LT(midway, 1.f);
+  Step(8);
+  EXPECT_FLOAT_EQ(shop->ShopScrollView->VerticalNormalizedPosition(), 0.f);
   screen_.Render();
   screen_.Save("shop_page_bottom_" + Lang());
 }
