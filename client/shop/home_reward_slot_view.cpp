@@ -20,6 +20,7 @@ engine::GameObject* Of(const engine::Weak<engine::ui::Image>& i) { return i.Get(
 }  // namespace
 
 HomeRewardSlotView* HomeRewardSlotView::Create(engine::GameObject* parent) {
+  if (!parent) return nullptr;
   engine::GameObject* o = engine::Resources::Instantiate(Template, parent);
   return o ? o->GetComponent<HomeRewardSlotView>() : nullptr;
 }

@@ -18,6 +18,7 @@ LobbyRewardPresenter::LobbyRewardPresenter() = default;
 LobbyRewardPresenter::~LobbyRewardPresenter() { watches_.Dispose(); }
 
 LobbyRewardPresenter* LobbyRewardPresenter::Create(engine::GameObject* parent) {
+  if (!parent) return nullptr;
   engine::GameObject* o = engine::Resources::Instantiate(Template, parent);
   return o ? o->GetComponent<LobbyRewardPresenter>() : nullptr;
 }

@@ -31,6 +31,7 @@ LobbyShopPresenter::~LobbyShopPresenter() {
 }
 
 LobbyShopPresenter* LobbyShopPresenter::Create(engine::GameObject* parent) {
+  if (!parent) return nullptr;
   engine::GameObject* o = engine::Resources::Instantiate(Template, parent);
   return o ? o->GetComponent<LobbyShopPresenter>() : nullptr;
 }

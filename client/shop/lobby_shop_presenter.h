@@ -31,7 +31,7 @@ class LobbyShopPresenter : public engine::Component {
   LobbyShopPresenter();
   ~LobbyShopPresenter() override;
 
-  // The page under `parent` (the lobby's Shop page), or null when the template is missing.
+  // The page under `parent` (the lobby's Shop page), or null when there is no parent or template.
   static LobbyShopPresenter* Create(engine::GameObject* parent);
 
   // `changed` runs after every purchase that changed the account (the lobby refreshes its bars).
