@@ -101,8 +101,9 @@ def art():
     write(ART + "glow.svg", svg(400, 400, '<defs><radialGradient id="r"><stop offset="0" stop-color="#f2d45c" '
           'stop-opacity="0.55"/><stop offset="1" stop-color="#f2d45c" stop-opacity="0"/></radialGradient></defs>'
           '<circle cx="200" cy="200" r="200" fill="url(#r)"/>'))
-    write(ART + "balloon.svg", svg(640, 220, '<path d="M30 10 H610 Q630 10 630 30 V170 Q630 190 610 190 H120 L70 215 '
-          'L85 190 H30 Q10 190 10 170 V30 Q10 10 30 10 Z" fill="#ffffff" stroke="#1c2a52" stroke-width="4"/>'))
+    # The tail points right, towards a Runner's portrait; a Demon's line mirrors the bubble.
+    write(ART + "balloon.svg", svg(640, 220, '<path d="M30 10 H610 Q630 10 630 30 V170 Q630 190 610 190 H555 L570 215 '
+          'L520 190 H30 Q10 190 10 170 V30 Q10 10 30 10 Z" fill="#ffffff" stroke="#1c2a52" stroke-width="4"/>'))
     write(ART + "portrait.svg", svg(280, 320, f'<ellipse cx="140" cy="110" rx="70" ry="78" fill="#2d4680" stroke="#fff" '
           f'stroke-width="4"/><path d="M20 320 Q30 190 140 190 Q250 190 260 320 Z" fill="#2d4680" stroke="#fff" '
           f'stroke-width="4"/><circle cx="115" cy="105" r="10" fill="#fff"/><circle cx="165" cy="105" r="10" fill="#fff"/>'))
@@ -303,7 +304,7 @@ def messages():
             node("tf_WaveHolder", 0, 0, 3240, 150, children=[node("img_Wave", 0, 0, 3240, 150, [image(ART + "banner_wave.png")])]),
             node("tf_MsgHolder", 0, 0, 900, 120, children=[node("txt_Msg", 0, 0, 900, 110, [text("", 54, "#ffffff", bold=True)])])],
              active=False)])
-    dialogue = node("Dialogue", 0, -300, 1080, 360, [{"type": "InGameDialogueMessageView"}], [
+    dialogue = node("Dialogue", 0, -300, 1080, 360, [{"type": "InGameDialogueMessageView", "properties": {"dialogueBoxStartPosX": 180}}], [
         node("go_Window", 0, 0, 1080, 360, children=[
             node("tf_CharacterHolder", 0, 0, 1080, 360, children=[
                 node("tf_CharacterBack", 330, 0, 360, 360, [image(ART + "dialogue_back.png")], [
