@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from board_art import ELEMENTS, HOME, AWAY, NAVY0, NAVY1, RIM, node, stretch, image, text, svg, write  # noqa: E402
 
 RES = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources")
-ART = "UI/Ingame/Match/"
+ART = "UI/Ingame/MatchFlow/"
 GOLD = "#f2d45c"
 # The match-screen widgets of the views library, instantiated under the HUD by key (built-in
 # templates); a key that is not there yet is skipped.

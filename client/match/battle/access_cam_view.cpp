@@ -28,7 +28,10 @@ void AccessCamView::Show(bool isShow, engine::GameObject* parent, std::function<
     window->SetActive(false);
     return;
   }
+  // The window keeps its own size: placing it zeroes its rect offsets.
+  const engine::Vec2 size = window->GetTransform().SizeDelta();
   GResourceManager::SetParent(window, parent);
+  window->GetTransform().SetSizeDelta(size);
   engine::GameObject* holder = parent->Parent() && parent->Parent()->Parent() ? parent->Parent()->Parent() : parent;
   window->SetParent(holder, true);
   if (isShow)

@@ -56,7 +56,10 @@ class CreatureCharacterView : public CharacterInGameView {
   std::function<int()> roll;
 
  protected:
-  void Start() override { SetModel(); }
+  // Set up once: a holder its owner has already set up keeps what it plays.
+  void Start() override {
+    if (!characterView) SetModel();
+  }
 };
 
 class RunnerAvatarView : public CharacterInGameView {

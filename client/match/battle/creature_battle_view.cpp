@@ -256,7 +256,9 @@ void CreatureBattleView::MinimalizedView() {
 void CreatureBattleView::Close() {
   Owner()->SetActive(false);
   SafeActive(backgroundCamera, false);
-  auto close = CloseCallBack;
+  // Taken out before the call: a callback that closes the dialog again does not loop.
+  auto close = std::move(CloseCallBack);
+  CloseCallBack = nullptr;
   isSetting = false;
   battle_.SetActive(false);
   if (close) close();

@@ -1,10 +1,12 @@
 #include "client/match/hud/match_view_components.h"
 
 #include "client/board/presenter/board_components.h"
+#include "client/data/string_meta_component.h"
 #include "client/match/battle/access_cam_view.h"
 #include "client/match/battle/avatar_view_model.h"
 #include "client/match/battle/character_in_game_view.h"
 #include "client/match/battle/character_view.h"
+#include "client/match/battle/cover_2d_view.h"
 #include "client/match/battle/creature_battle_view.h"
 #include "client/match/hud/asset_bar_presenter.h"
 #include "client/match/hud/core_notice_presenter.h"
@@ -29,6 +31,11 @@ void BindCharacterView(B& b) {
 void RegisterMatchViewComponents() {
   RegisterBoardComponents();
   auto& r = engine::ComponentRegistry::Get();
+  // The widgets' labels follow the language; the title scenes register the same reader.
+  if (!r.Find("StringMetaComponent"))
+    r.Register<StringMetaComponent>("StringMetaComponent", [](StringMetaComponent& c, const engine::PropertyReader& p) {
+      p.Read("Id", c.Id);
+    });
   if (r.Find("CreatureBattleView")) return;
 
   // Bars and flights.
@@ -138,6 +145,25 @@ void RegisterMatchViewComponents() {
     BindCharacterView<AvatarShadowView>(b);
   }
   r.Register<AvatarViewModel>("AvatarViewModel");
+
+  // Board covers and creature sprites.
+  r.Register<Cover2DFirewallView>("Cover2DFirewallView", [](Cover2DFirewallView& v, const engine::PropertyReader& p) {
+     p.Read("MovingY", v.MovingY);
+   })
+      .Bind("CoverObject", &Cover2DFirewallView::CoverObject)
+      .Bind("Circle1", &Cover2DFirewallView::Circle1)
+      .Bind("Circle2", &Cover2DFirewallView::Circle2);
+  r.Register<Cover2DServerView>("Cover2DServerView")
+      .Bind("CoverObject", &Cover2DServerView::CoverObject)
+      .Bind("Eye", &Cover2DServerView::Eye);
+  r.Register<Creature2DOrwideuView>("Creature2DOrwideuView", [](Creature2DOrwideuView& v, const engine::PropertyReader& p) {
+     p.Read("MovingY", v.MovingY);
+   })
+      .Bind("CoverObject", &Creature2DOrwideuView::CoverObject)
+      .Bind("Face", &Creature2DOrwideuView::Face);
+  r.Register<Creature2DMayntiView>("Creature2DMayntiView")
+      .Bind("CoverObject", &Creature2DMayntiView::CoverObject)
+      .Bind("Eye", &Creature2DMayntiView::Eye);
 
   // Messages.
   r.Register<InGameSystemMsgView>("InGameSystemMsgView")

@@ -43,7 +43,12 @@ std::string EmoticonHandView::FrameName(const std::string& spriteName, int index
 bool EmoticonHandView::IsAllowed() { return Pref::GetInt(PREF_EMOTICON_ALLOW, 1) == 1; }
 
 void EmoticonHandView::Awake() {
-  if (!Emoticons.empty() && Emoticons[0]) {
+  Layout();
+  isSlideOnState = isShowEmoticon = isAnimationPlaying = false;
+}
+
+void EmoticonHandView::Layout() {
+  if (!Emoticons.empty() && Emoticons[0] && emoPosList.size() != Emoticons.size()) {
     const engine::Vec2 first = Emoticons[0]->Owner()->GetTransform().AnchoredPosition();
     originPos = first;
     const float w = Emoticons[0]->Owner()->GetTransform().Size().x;
@@ -57,10 +62,10 @@ void EmoticonHandView::Awake() {
     }
   }
   if (FaceICon && !img_FaceIcon) img_FaceIcon = FaceICon->GetComponent<engine::ui::Image>();
-  isSlideOnState = isShowEmoticon = isAnimationPlaying = false;
 }
 
 void EmoticonHandView::Start() {
+  Layout();  // a template binds the buttons after the component is made
   SetEmoticonAllowStatus();
   if (EmoticonBalloon)
     if (auto* b = EmoticonBalloon->Owner()->GetComponent<engine::widgets::Button>())
@@ -71,6 +76,7 @@ void EmoticonHandView::Start() {
 }
 
 task::Task<engine::render::Sprite> EmoticonHandView::Frame(int index, int frame) {
+  ++frameRequests_;
   co_return co_await GResourceManager::GetSprite(Sheet(spriteName_), FrameName(spriteName_, index, frame));
 }
 
@@ -122,7 +128,8 @@ void EmoticonHandView::SetPosX(int index, float posX) {
 task::Task<> EmoticonHandView::SlideOnEmoticon() {
   isAnimationPlaying = true;
   const engine::Lifetime life(this);
-  for (size_t i = 0; i < Emoticons.size(); ++i) {
+  Layout();
+  for (size_t i = 0; i < Emoticons.size() && i < emoPosList.size(); ++i) {
     if (!Emoticons[i]) continue;
     Emoticons[i]->Owner()->SetActive(true);
     const float from = Emoticons[i]->Owner()->GetTransform().AnchoredPosition().x, to = emoPosList[i].x;
@@ -141,7 +148,7 @@ task::Task<> EmoticonHandView::SlideOnEmoticon() {
 task::Task<> EmoticonHandView::SlideOffEmoticon() {
   isAnimationPlaying = true;
   const engine::Lifetime life(this);
-  for (size_t i = 0; i < Emoticons.size(); ++i) {
+  for (size_t i = 0; i < Emoticons.size() && i < emoPosList.size(); ++i) {
     if (!Emoticons[i]) continue;
     const int index = static_cast<int>(i);
     tween::Tween(0.1f, emoPosList[i].x, originPos.x, tween::Curve::Linear, life).Subscribe([this, index](const float& x) {

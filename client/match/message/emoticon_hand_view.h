@@ -56,12 +56,14 @@ class EmoticonHandView : public engine::Component {
   void OnClickLock();
   task::Task<> NetShowEmoticon();
   int FramesShown() const { return framesShown_; }
+  int FrameRequests() const { return frameRequests_; }
 
  protected:
   void Awake() override;
   void Start() override;
 
  private:
+  void Layout();
   task::Task<> ActionEmoticon(int index);
   task::Task<> SlideOnEmoticon();
   task::Task<> SlideOffEmoticon();
@@ -74,4 +76,5 @@ class EmoticonHandView : public engine::Component {
   RacesType races_ = RacesType::None;
   std::function<void(const EmoticonPacket&)> send_;
   int framesShown_ = 0;
+  int frameRequests_ = 0;
 };

@@ -89,7 +89,9 @@ task::Task<> InGameDialogueMessageView::ShowDialogue(IngameDialogueData dialogue
   }
   if (go_Window) {
     if (place) {
-      GResourceManager::SetParent(go_Window, place);
+      const engine::Vec2 size = go_Window->GetTransform().SizeDelta();
+  GResourceManager::SetParent(go_Window, place);
+  go_Window->GetTransform().SetSizeDelta(size);
       go_Window->SetParent(Owner(), true);
     }
     go_Window->SetActive(true);

@@ -33,7 +33,9 @@ void InGameRunMsgView::Init(SkylatchMain* mainGame) {
 void InGameRunMsgView::ShowMsg(const RunMsgData& runMsgData, engine::GameObject* place) {
   if (!place || !go_Window) return;
   routine_.Restart(this);  // stops the banner on screen with all its movements
+  const engine::Vec2 size = go_Window->GetTransform().SizeDelta();
   GResourceManager::SetParent(go_Window, place);
+  go_Window->GetTransform().SetSizeDelta(size);
   go_Window->SetParent(Owner(), true);
   RunMsg(runMsgData).Forget();
 }

@@ -26,8 +26,14 @@ void IngameFloatingMsgView::ShowMsg(const std::string& data, engine::Vec3 lastTo
   const float y = lastTouchPos.y + startPosY;
   t.SetLocalPosition({lastTouchPos.x, y, t.LocalPosition().z});
   if (txt_Msg) txt_Msg->SetText(data);
-  // Screen x of the text: the touch measured from the left edge of the screen.
-  const float half = txt_Msg ? txt_Msg->PreferredWidth() * 0.5f : 0.f;
+  // The notice's plate fits its text; the screen x is the touch from the left edge.
+  const float width = txt_Msg ? txt_Msg->PreferredWidth() + 2 * kPadding : 0.f;
+  if (txt_Msg) {
+    t.SetSizeDelta({width, t.SizeDelta().y});
+    engine::Transform& tt = txt_Msg->Owner()->GetTransform();
+    if (txt_Msg->Owner() != tf_FloatingText) tt.SetSizeDelta({width - kPadding, tt.SizeDelta().y});
+  }
+  const float half = width * 0.5f;
   const float sx = lastTouchPos.x + screenWidth * 0.5f;
   const float x = KeepOnScreen(lastTouchPos.x, sx, half, screenWidth);
   t.SetLocalPosition({x, y, t.LocalPosition().z});

@@ -26,6 +26,7 @@ class IngameFloatingMsgView : public engine::Component {
   engine::Vec3 originScale{1, 1, 1};
   // The screen's width in the text's units (the reference width when none is set).
   float screenWidth = 1080;
+  static constexpr float kPadding = 30;  // plate margin on each side of the text
 
   void Init();
   // `lastTouchPos`: the touch relative to the middle of the screen.
