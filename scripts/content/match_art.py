@@ -15,10 +15,6 @@ from board_art import ELEMENTS, HOME, AWAY, NAVY0, NAVY1, RIM, node, stretch, im
 RES = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources")
 ART = "UI/Ingame/MatchFlow/"
 GOLD = "#f2d45c"
-# The match-screen widgets of the views library, instantiated under the HUD by key (built-in
-# templates); a key that is not there yet is skipped.
-WIDGETS = ["InGame/Widgets/ResultView", "InGame/Widgets/BattleView", "InGame/Widgets/CoreNotice",
-           "InGame/Widgets/EaseCredit", "InGame/Widgets/Messages"]
 
 
 def write_resource(rel, obj):
@@ -228,8 +224,7 @@ def main_game():
     return stretch("MainGame", [{"type": "InGameUIPresenter", "properties": {
         "PlayerHandDeck": "HUD/PlayerHandDeck", "TopView": "HUD/TopBar", "CastleView": "HUD/CastleCardView",
         "DrawGame": "HUD/DrawGame", "LogoutButton": "HUD/LogoutButton", "APButton": "HUD/APButton",
-        "CPButton": "HUD/CPButton", "ResultButton": "HUD/ResultButton", "widgetParent": "HUD/Widgets",
-        "widgets": WIDGETS}}], [hud])
+        "CPButton": "HUD/CPButton", "ResultButton": "HUD/ResultButton", "widgetParent": "HUD/Widgets"}}], [hud])
 
 
 def card_use_view():

@@ -130,7 +130,8 @@ void TrainingPresenter::AfterLoaded() {
 
 void TrainingPresenter::EndGame(bool isEnd) {
   SkylatchPresenter::EndGame(isEnd);
-  if (TrainingAIModel) {
+  // The game-over watch reports "not over" on its first look: that must not stop the AI.
+  if (isEnd && TrainingAIModel) {
     TrainingAIModel->Dispose();
     TrainingAIModel.reset();
   }
