@@ -75,6 +75,8 @@ void SkylatchPresenter::Start() { NetStart(); }
 void SkylatchPresenter::Init() {
   SetLoading(InGameLoading::InitStart);
   NetworkRelayManager* relay = Relay();
+  // A new match is undecided, whatever the last one left behind.
+  if (relay) relay->IsGameEnd = false;
   const MetaDataManager* meta = FacadeManager::Meta;
   std::unique_ptr<MatchRelay> sends;
   if (relay) sends = std::make_unique<RelayMatchSends>(*relay);

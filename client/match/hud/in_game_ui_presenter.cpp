@@ -239,11 +239,10 @@ void InGameUIPresenter::StartGame() {
 void InGameUIPresenter::OnGameOver(bool isGameOver) {
   NetworkRelayManager* relay = NetworkRelayManager::Instance();
   if (!isGameOver || !m_MainGame || (relay && relay->IsSolo) || resultShown) return;
+  // The result shows once; its own flag says so, since the relay's solo flag would outlive
+  // this match and change the next one.
   resultShown = true;
-  if (relay) {
-    relay->IsSolo = true;  // the result shows once
-    relay->CancelMatching();
-  }
+  if (relay) relay->CancelMatching();
   if (ResultView) {
     ResultView->homeName = relay ? relay->Identity().nickname : std::string();
     ResultView->awayName = DataFacade::Matching().userNickname;

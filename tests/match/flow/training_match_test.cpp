@@ -19,27 +19,10 @@
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/field_line_data.h"
 #include "client/rules/skylatch_main.h"
-#include "tests/lobby/lobby_screen_fixture.h"
+#include "tests/match/flow/training_fixture.h"
 
 namespace match_test {
 namespace {
-
-class TrainingMatchTest : public lobby_test::LobbyScreenTest {
- protected:
-  void SetUp() override {
-    LobbyScreenTest::SetUp();
-    DataFacade::Account().user().CheckFlag.TutorialRunner = true;
-    DataFacade::Account().user().CheckFlag.TutorialDemon = true;
-  }
-  void Seconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }
-  bool RunUntil(const std::function<bool()>& pred, double maxSeconds) {
-    for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !pred(); ++i) Step();
-    return pred();
-  }
-  const std::string& Scene() const { return engine::SceneManager::Get().ActiveScene(); }
-  SkylatchPresenter* Match() const { return SceneIngame::Current(); }
-  SkylatchMain* Main() const { return Match() ? Match()->MainGame() : nullptr; }
-};
 
 TEST_P(TrainingMatchTest, FromTheLobbysTrainingToTheResultAndBack) {
   PopupLobby* lobby = Lobby();
