@@ -120,20 +120,20 @@ def art():
 def top_bar():
     return node("TopBar", 0, 875, 1080, 170, [image(ART + "top_bar.png"), {"type": "InGameUITopView", "properties": {
         "MirrorTargets": ["HUD/TopBar/Opponent", "HUD/TopBar/MenuExit"]}}], [
-        node("Opponent", -330, 0, 400, 150, [], [
+        node("Opponent", -310, 0, 440, 150, [], [
             node("Portrait", -130, 0, 120, 120, [image(ART + "portrait_frame.png")], [
-                node("CharacterImage", 0, 0, 104, 104, [image("UI/Ingame/ingame_sheet.png#ingame_profile_rian")])]),
+                node("CharacterImage", 0, 0, 104, 104, [image("Characters/character_rian.png")])]),
             node("NameText", 80, 20, 260, 56, [bold("", 40, "#ffffff", "MiddleLeft")]),
             node("GuildText", 80, -30, 260, 44, [text("", 32, "#9fb4dc", "MiddleLeft")]),
         ]),
-        node("Clock", 120, 0, 260, 110, [image(ART + "clock_badge.png")], [
+        node("Clock", 40, 0, 260, 110, [image(ART + "clock_badge.png")], [
             node("TimerText", 22, 0, 200, 90, [bold("0:00", 52, "#ffffff")])]),
-        node("RunnerScoreBox", 320, 0, 120, 110, [image(ART + "score_home.png")], [
+        node("RunnerScoreBox", 230, 0, 120, 110, [image(ART + "score_home.png")], [
             node("RunnerScore", 0, -14, 110, 70, [bold("00", 48)])]),
-        node("DemonScoreBox", 440, 0, 120, 110, [image(ART + "score_away.png")], [
+        node("DemonScoreBox", 350, 0, 120, 110, [image(ART + "score_away.png")], [
             node("DemonScore", 0, -14, 110, 70, [bold("00", 48)])]),
-        node("FocusScore", 380, 0, 60, 60),
-        node("MenuExit", -480, -150, 96, 96, [image(ART + "exit_button.png", True), button()]),
+        node("FocusScore", 290, 0, 60, 60),
+        node("MenuExit", 475, 0, 96, 96, [image(ART + "exit_button.png", True), button()]),
         node("EmoticonHandler", -330, -190, 150, 150, [], [node("Emoticon", 0, 0, 140, 140, [image(ART + "dim.png")])],
              active=False),
         node("MatchingMiniBar", 300, -120, 360, 56, [image(ART + "mini_bar.png")],
@@ -221,7 +221,7 @@ def main_game():
         draw_game(),
         stretch("Widgets"),
     ] + debug_buttons())
-    return stretch("MainGame", [{"type": "InGameUIPresenter", "properties": {
+    return stretch("MainGame", [{"type": "Canvas", "properties": {"sortOrder": 0}}, {"type": "InGameUIPresenter", "properties": {
         "PlayerHandDeck": "HUD/PlayerHandDeck", "TopView": "HUD/TopBar", "CastleView": "HUD/CastleCardView",
         "DrawGame": "HUD/DrawGame", "LogoutButton": "HUD/LogoutButton", "APButton": "HUD/APButton",
         "CPButton": "HUD/CPButton", "ResultButton": "HUD/ResultButton", "widgetParent": "HUD/Widgets"}}], [hud])

@@ -278,8 +278,13 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
     if (!self.Alive()) co_return false;
     if (cam) {
       cam->Init(mainGame.get());
+      cam->Show(false, nullptr, nullptr);  // hidden until a battle
       view->AccessCamView = cam;
     }
+  }
+  if (InGameUIPresenter* hud = ingameUI_.Get()) {
+    co_await hud->LoadEmoticons(view->EmoticonHandView);
+    if (!self.Alive()) co_return false;
   }
   engine::GameObject* cardUseParent = view->CanvasUI ? view->CanvasUI->Owner() : view->Owner();
   ActionUseCardPresenter* cardUse =

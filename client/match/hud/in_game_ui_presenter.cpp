@@ -67,6 +67,19 @@ void InGameUIPresenter::Awake() {
   }
 }
 
+task::Task<> InGameUIPresenter::LoadEmoticons(engine::GameObject* place) {
+  engine::Weak<InGameUIPresenter> self(this);
+  engine::GameObject* parent = place ? place : Owner();
+  engine::Weak<engine::GameObject> parentRef(parent);
+  // The local player's emoticon picker.
+  EmoticonHandView* emoticons = co_await GResourceManager::LoadPrefab<EmoticonHandView>(kEmoticonKey, parentRef.Get());
+  if (!self.Alive() || !emoticons || !m_MainGame) co_return;
+  co_await emoticons->Init(DataFacade::Account().character.spriteName, m_MainGame->GetHomeInfluence(),
+                           [](const EmoticonPacket& packet) {
+                             if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->UseEmoticon(packet);
+                           });
+}
+
 task::Task<> InGameUIPresenter::LoadWidgets() {
   engine::Weak<InGameUIPresenter> self(this);
   engine::GameObject* parent = widgetParent.empty() ? Owner() : Owner()->Find(widgetParent);
@@ -102,13 +115,6 @@ task::Task<> InGameUIPresenter::LoadWidgets() {
   if (ResultView) ResultView->Init(m_MainGame);
   if (CoreNotice) CoreNotice->Init(m_Presenter, m_MainGame);
   if (auto* msg = messages ? messages->GetComponent<InGameMsgPresenter>() : nullptr) msg->Init(m_MainGame, m_Presenter);
-  // The local player's emoticon picker.
-  EmoticonHandView* emoticons = co_await GResourceManager::LoadPrefab<EmoticonHandView>(kEmoticonKey, parentRef.Get());
-  if (!self.Alive() || !emoticons || !m_MainGame) co_return;
-  co_await emoticons->Init(DataFacade::Account().character.spriteName, m_MainGame->GetHomeInfluence(),
-                           [](const EmoticonPacket& packet) {
-                             if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->UseEmoticon(packet);
-                           });
 }
 
 void InGameUIPresenter::Start() {

@@ -69,6 +69,8 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   // The views library's widgets, made from their templates under the HUD and set up (before
   // the hand loads).
   task::Task<> LoadWidgets();
+  // The local player's emoticon picker, at the board's place for it.
+  task::Task<> LoadEmoticons(engine::GameObject* place);
   static constexpr const char* kResultKey = "InGame/HUD/IngameResultView.prefab";
   static constexpr const char* kBattleKey = "InGame/HUD/CreatureBattleView.prefab";
   static constexpr const char* kCoreNoticeKey = "InGame/HUD/CoreNotice.prefab";

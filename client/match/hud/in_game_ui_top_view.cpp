@@ -73,10 +73,13 @@ void InGameUITopView::SetCharacter(const std::string& nickName, ThemaType themaC
   engine::Weak<engine::ui::Image> portrait = CharacterImage;
   ObjectPool* pool = ObjectPool::instance.Get();
   if (!pool) return;
-  [](ObjectPool* from, engine::Weak<engine::ui::Image> to, std::string name) -> task::Task<> {
+  const std::string theme = Lower(std::string(EnumName(themaCharacter)));
+  [](ObjectPool* from, engine::Weak<engine::ui::Image> to, std::string name, std::string fallback) -> task::Task<> {
     engine::render::Sprite s = co_await from->GetSprite(std::string(Const::INGAME_SHEET), name);
+    // Without a sheet sprite, the character's own portrait picture.
+    if (!s.texture) s = co_await from->GetSpriteNoSheet(fallback);
     if (auto* img = to.Get()) img->SetSprite(std::move(s));
-  }(pool, portrait, "ingame_profile_" + Lower(std::string(EnumName(themaCharacter)))).Forget();
+  }(pool, portrait, "ingame_profile_" + theme, "Characters/character_" + theme + ".png").Forget();
 }
 
 void InGameUITopView::UpdateTimer(float sec) {
