@@ -59,10 +59,10 @@ def art():
           f'<rect x="3" y="3" width="254" height="104" rx="52" fill="#0b1228" stroke="{RIM}" stroke-opacity="0.85" '
           f'stroke-width="2"/><circle cx="42" cy="55" r="20" fill="none" stroke="{GOLD}" stroke-width="4"/>'
           f'<path d="M42 42 L42 56 L52 62" stroke="{GOLD}" stroke-width="4" fill="none" stroke-linecap="round"/>'))
-    for name, col in (("score_home", HOME), ("score_away", AWAY)):
-        write(ART + name + ".svg", svg(120, 110,
-              f'<rect x="3" y="3" width="114" height="104" rx="22" fill="{col}" fill-opacity="0.22" stroke="{col}" '
-              f'stroke-width="4"/><polygon points="60,14 74,30 60,46 46,30" fill="{col}"/>'))
+    # One neutral box for both scores: the digits take the side's colour (home blue, away red).
+    write(ART + "score_box.svg", svg(120, 110,
+          f'<rect x="3" y="3" width="114" height="104" rx="22" fill="#0b1228" stroke="{RIM}" stroke-opacity="0.85" '
+          f'stroke-width="2"/><polygon points="60,12 72,26 60,40 48,26" fill="{GOLD}"/>'))
     write(ART + "exit_button.svg", svg(110, 110,
           f'<rect x="3" y="3" width="104" height="104" rx="26" fill="#2a1f4f" stroke="{AWAY}" stroke-width="4"/>'
           f'<path d="M36 36 L74 74 M74 36 L36 74" stroke="#ffffff" stroke-width="9" stroke-linecap="round"/>'))
@@ -119,7 +119,7 @@ def art():
 # ---- templates -------------------------------------------------------------------------
 def top_bar():
     return node("TopBar", 0, 875, 1080, 170, [image(ART + "top_bar.png"), {"type": "InGameUITopView", "properties": {
-        "MirrorTargets": ["HUD/TopBar/Opponent", "HUD/TopBar/MenuExit"]}}], [
+        "MirrorTargets": ["HUD/TopBar/" + n for n in ("Opponent", "MenuExit", "Clock", "RunnerScoreBox", "DemonScoreBox", "FocusScore")]}}], [
         node("Opponent", -310, 0, 440, 150, [], [
             node("Portrait", -130, 0, 120, 120, [image(ART + "portrait_frame.png")], [
                 node("CharacterImage", 0, 0, 104, 104, [image("Characters/character_rian.png")])]),
@@ -128,9 +128,9 @@ def top_bar():
         ]),
         node("Clock", 40, 0, 260, 110, [image(ART + "clock_badge.png")], [
             node("TimerText", 22, 0, 200, 90, [bold("0:00", 52, "#ffffff")])]),
-        node("RunnerScoreBox", 230, 0, 120, 110, [image(ART + "score_home.png")], [
+        node("RunnerScoreBox", 230, 0, 120, 110, [image(ART + "score_box.png")], [
             node("RunnerScore", 0, -14, 110, 70, [bold("00", 48)])]),
-        node("DemonScoreBox", 350, 0, 120, 110, [image(ART + "score_away.png")], [
+        node("DemonScoreBox", 350, 0, 120, 110, [image(ART + "score_box.png")], [
             node("DemonScore", 0, -14, 110, 70, [bold("00", 48)])]),
         node("FocusScore", 290, 0, 60, 60),
         node("MenuExit", 475, 0, 96, 96, [image(ART + "exit_button.png", True), button()]),

@@ -36,12 +36,12 @@ void InGameUITopView::Init(RacesType influence, bool exitShown, bool matchingSta
   awayType = homeType == RacesType::Runner ? RacesType::Demon : RacesType::Runner;
   SetColor(homeType);
   if (homeType == RacesType::Demon) {
-    // The Demon sees the bar mirrored.
+    // The Demon sees the bar mirrored about its middle (the bar is centred on the screen).
     for (auto& o : MirrorTargets)
       if (engine::GameObject* g = o.Get()) {
-        engine::Vec3 p = g->GetTransform().WorldPosition();
+        engine::Vec2 p = g->GetTransform().AnchoredPosition();
         p.x = -p.x;
-        g->GetTransform().SetWorldPosition(p);
+        g->GetTransform().SetAnchoredPosition(p);
       }
     if (auto* t = NameText.Get()) t->SetAlignment(engine::ui::TextAlignment::MiddleRight);
     if (auto* t = GuildText.Get()) t->SetAlignment(engine::ui::TextAlignment::MiddleRight);
