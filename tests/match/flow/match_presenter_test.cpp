@@ -10,7 +10,11 @@
 #include "client/match/flow/action_card_use_view.h"
 #include "client/match/flow/action_use_card_presenter.h"
 #include "client/match/flow/draw_game_presenter.h"
+#include "client/match/flow/match_tables.h"
+#include "client/match/hud/castle_card_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"
+#include "client/rules/board/battle_field_model.h"
+#include "client/rules/in_game_msg_model.h"
 #include "client/match/flow/local_rpc_view.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/cooltime_model.h"
@@ -204,6 +208,63 @@ TEST_P(MatchPresenterTest, TheDecidingClientWinsWhenTheOpponentsPickNeverComes) 
   Seconds(0.2);
   EXPECT_TRUE(draw->isEnd);
   EXPECT_EQ(draw->winnerType, local);
+}
+
+TEST_P(MatchPresenterTest, TheCastleCardIsPickedForTheRunnerWhenTheWaitRunsOut) {
+  EnterTraining();
+  Seconds(4);  // the start messages have gone
+  CastleCardView* castle = Match()->IngameUI()->CastleView.Get();
+  ASSERT_NE(castle, nullptr);
+  const double show = static_cast<double>(Main()->Charts().ConfigNumber("WAIT_SHOW_ACCESSHAND_TIME")) / 1000.0;
+  const double open = static_cast<double>(Main()->Charts().ConfigNumber("WAIT_OPEN_ACCESSHAND_TIME")) / 1000.0;
+  ASSERT_GT(show, 1);
+  // The avatar has reached the castle (the board answers that with the access request).
+  Main()->BattleField().avatar.SetState(StateAvatar::AccessHand);
+  Step(2);
+  Main()->Message().InGameRunMsg = RunMsgData();
+  ASSERT_TRUE(Main()->SetStateRun(StateRun::AccessHand));
+  Seconds(0.1 + Const::RUN_MSG_TIMER + 0.1);
+  EXPECT_EQ(Main()->Message().InGameRunMsg.throwMsg, Main()->Charts().Text("MSG_CASTLE_ARRIVAL"));
+  ASSERT_TRUE(castle->IsOpen());
+  EXPECT_EQ(castle->SelectIndex.Value(), -1);
+  const int points = Main()->GetPlayerData(RacesType::Runner).winPoint;
+  const int credit = Main()->GetPlayerData(RacesType::Runner).credit;
+  Seconds(show - 0.2);
+  EXPECT_EQ(Main()->GetStateRun(), StateRun::AccessHand) << "no pick before the wait runs out";
+  Seconds(0.3);
+  EXPECT_EQ(Main()->GetStateRun(), StateRun::SelectAccessIndex) << "the automatic pick was sent";
+  const int index = castle->SelectIndex.Value();
+  ASSERT_GE(index, 0);
+  const int card = castle->CardNumbers[static_cast<size_t>(index)];
+  const auto gain = MatchTables::CastleCardGain(card);
+  EXPECT_EQ(Main()->GetPlayerData(RacesType::Runner).winPoint - points, gain.coreFlight ? 1 : 0) << "card " << card;
+  EXPECT_EQ(Main()->GetPlayerData(RacesType::Runner).credit - credit, card >= 2 && card <= 4 ? card - 1 : 0) << card;
+  Seconds(open + 0.1);
+  EXPECT_FALSE(castle->IsOpen());
+  EXPECT_EQ(Main()->GetStateRun(), StateRun::None) << "the run ends after the reveal";
+}
+
+TEST_P(MatchPresenterTest, AWonExtraPickReopensThePanelOnceAndTheSecondPickEndsTheRun) {
+  EnterTraining();
+  Seconds(4);
+  InGameUIPresenter* hud = Match()->IngameUI();
+  CastleCardView* castle = hud->CastleView.Get();
+  const double open = static_cast<double>(Main()->Charts().ConfigNumber("WAIT_OPEN_ACCESSHAND_TIME")) / 1000.0;
+  ASSERT_TRUE(Main()->SetStateRun(StateRun::SelectAccessIndex));
+  hud->OpenAccessHand(0, {3, 0, 1, 2, 4, 5}, false, /*isExtraChance=*/true);
+  EXPECT_TRUE(hud->onceExtraPick);
+  Seconds(open + 0.05);
+  EXPECT_FALSE(castle->IsOpen());
+  EXPECT_EQ(Main()->Message().InGameRunMsg.throwMsg, Main()->Charts().Text("MSG_TWICE_CARD_PICK"));
+  Seconds(Const::RUN_MSG_TIMER);
+  EXPECT_EQ(Main()->GetStateRun(), StateRun::AccessHand) << "a second pick";
+  Seconds(0.1 + Const::RUN_MSG_TIMER + 0.1);
+  EXPECT_TRUE(castle->IsOpen()) << "the panel reopens";
+  ASSERT_TRUE(Main()->SetStateRun(StateRun::SelectAccessIndex));
+  hud->OpenAccessHand(1, {3, 0, 1, 2, 4, 5}, false, /*isExtraChance=*/true);
+  EXPECT_FALSE(hud->onceExtraPick) << "the second pick ends the run whatever its own roll";
+  Seconds(open + 0.1);
+  EXPECT_EQ(Main()->GetStateRun(), StateRun::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MatchPresenterTest, ::testing::Values(Const::LANG_ENGLISH), lobby_test::LanguageName);
