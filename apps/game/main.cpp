@@ -18,6 +18,7 @@
 #include "client/net/relay/network_relay_manager.h"
 #include "client/title/popup_intro.h"
 #include "client/title/title_components.h"
+#include "client/tutorial/install.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
 
   // The first scene brings the client up: page flow, popups and the persistent managers.
   InstallBackendManagers();
+  InstallTutorialManager();
   NetworkBEManager::quitApplication = [&app] { app.Quit(); };
   NetworkRelayManager::Register();
   RegisterScenes();
