@@ -7,7 +7,8 @@
 #include "client/rules/skylatch_main.h"
 #include "client/tutorial/tutorial_steps.h"
 
-TutorialScript::TutorialScript(SkylatchMain& main, TutorialStage& stage) : main_(main), stage_(stage) {
+TutorialScript::TutorialScript(SkylatchMain& main, TutorialStage& stage, TutorialDataManager* cursor)
+    : main_(main), stage_(stage), model_(cursor) {
   model_.Init(&main_, [this](TutorialData& step, std::function<void()> complete) {
     ActionTutorial(step, std::move(complete));
   });

@@ -13,6 +13,7 @@
 
 class CreatureSlotData;
 class SkylatchMain;
+class TutorialDataManager;
 
 class TutorialStage {
  public:
@@ -38,7 +39,8 @@ class TutorialStage {
 
 class TutorialScript {
  public:
-  TutorialScript(SkylatchMain& main, TutorialStage& stage);
+  // The cursor defaults to the process's.
+  TutorialScript(SkylatchMain& main, TutorialStage& stage, TutorialDataManager* cursor = nullptr);
 
   TutorialModel& Model() { return model_; }
   void Start(int64_t skipId) { model_.StartTutorial(skipId); }
