@@ -1,0 +1,76 @@
+// The tutorial's focus over a lane with a speaker's line, the narrator's box and the element
+// table, drawn offscreen over a real board at 540 x 960; the frames are kept under
+// $SKYLATCH_BUILD_DIR/screenshots/.
+#include <gtest/gtest.h>
+
+#include "client/board/lane/field_line_ui_view.h"
+#include "tests/platform/engine/render/screen_util.h"
+#include "tests/tutorial/tutorial_view_fixture.h"
+
+namespace tutorial_test {
+namespace {
+
+using testutil::Rgba;
+
+int Brightness(Rgba p) { return p.r + p.g + p.b; }
+
+class TutorialScreenTest : public TutorialViewTest {
+ protected:
+  testutil::Screen screen;
+};
+
+TEST_F(TutorialScreenTest, FocusOnALaneWithTheRunnersLine) {
+  TutorialData step = Step(TutorialType::FocusServer, TutorialActionType::ActorRunner, "Ellie",
+                           "This is the core lane.\\nTap it to look closer.");
+  engine::GameObject* target = scene.view->UILine(2)->TouchServer->Owner();
+  view->FocusViewShow(target, step, [] {}, true);
+  scene.h.Step(60);
+  screen.Render();
+  screen.Save("tutorial_focus_lane");
+  const engine::Vec2 c = Centre(target);
+  // Outside the focus the board is darkened; inside it stays as bright as the board is.
+  EXPECT_LT(Brightness(screen.At(c.x - 330, c.y)), 90) << "the lane two to the left lies in the shade";
+  EXPECT_GT(Brightness(screen.At(c.x, c.y)), Brightness(screen.At(c.x - 330, c.y)) + 40);
+  // The Runner's box at the bottom carries a blue band and its portrait.
+  const Rgba band = screen.At(540, 659);
+  EXPECT_GT(band.b, band.r + 60) << band.r << "," << band.g << "," << band.b;
+  EXPECT_GT(screen.CountNot(screen.At(900, 440), 330, 480, 1000, 560, 4), 150) << "the line of text";
+}
+
+TEST_F(TutorialScreenTest, NarratorBoxAndDemonSpeaker) {
+  TutorialData say = Step(TutorialType::SayActor, TutorialActionType::ActorSystem, "Guide",
+                          "Both players act at any time.\\nThere are no turns.");
+  view->ShowScenario(say, [] {});
+  scene.h.Step(4);
+  screen.Render();
+  screen.Save("tutorial_narrator");
+  const Rgba band = screen.At(540, 599);
+  EXPECT_GT(band.r, 180) << "the narrator's gold band";
+  EXPECT_GT(band.g, 150);
+
+  view->Hide();
+  TutorialData demon = Step(TutorialType::SayActor, TutorialActionType::ActorEnterprise, "Rian",
+                            "My servers guard every lane.");
+  demon.actionCode = 2002;
+  view->ShowScenario(demon, [] {});
+  scene.h.Step(4);
+  screen.Render();
+  screen.Save("tutorial_demon_speaker");
+  const Rgba red = screen.At(540, 1659);
+  EXPECT_GT(red.r, red.b + 60) << red.r << "," << red.g << "," << red.b;
+}
+
+TEST_F(TutorialScreenTest, ElementTable) {
+  TutorialData step = Step(TutorialType::ShowElemental, TutorialActionType::None, "Elements",
+                           "A device breaks the firewall of its own element.\\nMatch the colours.");
+  view->ShowElemental(step, [] {});
+  scene.h.Step(6);
+  screen.Render();
+  screen.Save("tutorial_element_table");
+  // The fire row of the table.
+  const Rgba fire = screen.At(172, 1390);
+  EXPECT_GT(fire.r, fire.b + 80) << fire.r << "," << fire.g << "," << fire.b;
+}
+
+}  // namespace
+}  // namespace tutorial_test
