@@ -2,6 +2,8 @@
 // The parts of the match screen the tutorial and the guide point at: the local board
 // presenter and hand, and the HUD's anchors (the asset bar's credit, SP, SP-to-credit button
 // and cost; the top bar's score). The match presenter fills it once the match has loaded.
+#include <functional>
+
 namespace engine {
 class GameObject;
 }
@@ -20,4 +22,6 @@ struct TutorialScreen {
   engine::GameObject* focusChangeAP = nullptr;
   engine::GameObject* focusCost = nullptr;
   engine::GameObject* focusScore = nullptr;
+  // The asset bar's arrow beside the SP-to-credit button.
+  std::function<void(bool)> setManaGuide;
 };
