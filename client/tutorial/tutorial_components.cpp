@@ -1,5 +1,10 @@
 #include "client/tutorial/tutorial_components.h"
 
+#include "client/tutorial/guide/guide_view.h"
+#include "client/tutorial/guide/help_text_view.h"
+#include "client/tutorial/guide/helper_presenter.h"
+#include "client/tutorial/guide/in_game_guide_presenter.h"
+#include "client/tutorial/guide/lobby_guide_popups.h"
 #include "client/tutorial/views/dialog_view.h"
 #include "client/tutorial/views/tutorial_focus_view.h"
 #include "client/tutorial/views/tutorial_view.h"
@@ -47,4 +52,25 @@ void RegisterTutorialComponents() {
       .Bind("EnterpriseFieldFocus", &TutorialView::EnterpriseFieldFocus)
       .Bind("Btn_Exit", &TutorialView::Btn_Exit)
       .Bind("HandLock", &TutorialView::HandLock);
+  r.Register<HelperView>("HelperView").Bind("HelpText", &HelperView::HelpText);
+  r.Register<HelperPresenter>("HelperPresenter");
+  r.Register<InGameGuidePresenter>("InGameGuidePresenter");
+  r.Register<HelpTextView>("HelpTextView")
+      .Bind("Popup", &HelpTextView::Popup)
+      .BindExplicit("Arrow", &HelpTextView::Arrow)
+      .Bind("CloseButton", &HelpTextView::CloseButton)
+      .Bind("TextName", &HelpTextView::TextName)
+      .Bind("TextDesc", &HelpTextView::TextDesc)
+      .BindExplicit("parent", &HelpTextView::parent);
+  r.Register<GuideListView>("GuideListView", [](GuideListView& c, const engine::PropertyReader& p) {
+     p.Read("useTouch", c.useTouch);
+   })
+      .BindExplicit("Box", &GuideListView::Box)
+      .BindExplicit("Text", &GuideListView::Text);
+  r.Register<GuideView>("GuideView")
+      .Bind("FocusView", &GuideView::FocusView)
+      .Bind("dialogView", &GuideView::dialogView)
+      .BindExplicit("guideLists", &GuideView::guideLists)
+      .Bind("GuideButton", &GuideView::GuideButton);
+  RegisterLobbyGuideComponents();
 }
