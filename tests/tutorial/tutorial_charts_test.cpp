@@ -125,3 +125,32 @@ TEST_P(TutorialChartsTest, BothLanguagesPlayTheSameSteps) {
 INSTANTIATE_TEST_SUITE_P(Sides, TutorialChartsTest, ::testing::Values(RacesType::Runner, RacesType::Demon));
 
 }  // namespace
+
+#include "client/data/card_meta_data.h"
+#include "client/tutorial/tutorial_deck.h"
+
+namespace {
+
+TEST(TutorialDeckTest, BadPiecesAreSkippedAndOrderIsKept) {
+  CardMetaData cards;
+  cards.LoadChart(Read("CardMetaEng"));
+  struct Case {
+    const char* text;
+    std::vector<int64_t> ids;
+  };
+  const Case cases[] = {
+      {"21000068,21000069", {21000068, 21000069}},
+      {"21000069, 21000068 ", {21000069, 21000068}},
+      {"21000068,x1,21000070", {21000068, 21000070}},  // a piece that is no number
+      {"21000068,,2.5,21000071", {21000068, 21000071}},
+      {"99999999,21000072", {21000072}},  // an id of no card
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int64_t> got;
+    for (const CardData& card : TutorialDeck::FromText(cards, c.text)) got.push_back(card.num);
+    EXPECT_EQ(got, c.ids) << c.text;
+  }
+}
+
+}  // namespace
