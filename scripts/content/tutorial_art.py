@@ -79,6 +79,10 @@ def art():
     write(ART + "btn_exit.svg", svg(170, 90, f'<rect x="2" y="2" width="166" height="86" rx="43" fill="{AWAY}" '
                                              f'stroke="{RIM}" stroke-width="2"/><rect x="14" y="10" width="142" height="20" '
                                              f'rx="10" fill="#ffffff" fill-opacity="0.18"/>'))
+    write(ART + "btn_guide.svg", svg(120, 90, f'<rect x="2" y="2" width="116" height="86" rx="43" fill="{NAVY1}" '
+                                              f'stroke="{GOLD}" stroke-width="3"/><circle cx="60" cy="45" r="26" '
+                                              f'fill="{GOLD}"/><rect x="55" y="40" width="10" height="24" rx="5" '
+                                              f'fill="{NAVY0}"/><circle cx="60" cy="30" r="6" fill="{NAVY0}"/>'))
     write(ART + "hand_lock.svg", svg(1080, 360,
           f'<rect x="0" y="0" width="1080" height="360" fill="{NAVY0}" fill-opacity="0.55"/>'
           f'<rect x="500" y="150" width="80" height="64" rx="10" fill="{RIM}" fill-opacity="0.8"/>'
@@ -233,8 +237,31 @@ def tutorial_view():
             ]}
 
 
+def guide_view():
+    """The paged guide a host dialog places over itself; the host adds its pages (GuideListView)."""
+    box = stretch("GuideTextBox", [{"type": "DialogView", "properties": {}}], [
+        stretch("Background", [image(color="#04081699")], active=False),
+        node("dialogBox", 0, 0, 760, 230, comps=[image(ART + "dialog_system.png", raycast=True)], children=[
+            node("Name", 0, 80, 680, 50, comps=[text("", 36, GOLD, "MiddleLeft", bold=True)]),
+            node("dialogText", 0, -10, 680, 150, comps=[text("", 34, "#ffffff", "UpperLeft")]),
+            node("CloseButton", 320, -70, 80, 80, active=False,
+                 comps=[image(ART + "next_arrow.png", raycast=True), button()]),
+        ]),
+    ], active=False)
+    return {"name": "GuideView", "rect": rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
+            "components": [{"type": "Canvas", "properties": {"sortOrder": 170}},
+                           {"type": "GuideView", "properties": {"FocusView": "FocusView", "dialogView": "GuideTextBox"}}],
+            "children": [
+                focus_view(),
+                box,
+                node("GuideButton", -110, -90, 120, 90, anchor=(1, 1),
+                     comps=[image(ART + "btn_guide.png", raycast=True), button()]),
+            ]}
+
+
 def templates():
     write("Tutorial/TutorialView.prefab.json", json.dumps(tutorial_view(), indent=1, ensure_ascii=False) + "\n")
+    write("Tutorial/GuideView.prefab.json", json.dumps(guide_view(), indent=1, ensure_ascii=False) + "\n")
 
 
 if __name__ == "__main__":

@@ -74,3 +74,46 @@ TEST_F(TutorialScreenTest, ElementTable) {
 
 }  // namespace
 }  // namespace tutorial_test
+
+#include <algorithm>
+
+#include "client/data/str_meta.h"
+#include "client/tutorial/guide/guide_view.h"
+
+namespace tutorial_test {
+namespace {
+
+// A guide page of the paged guide from its template, pointing at a lane's touch box with its
+// text beside it.
+TEST_F(TutorialScreenTest, GuidePage) {
+  view->Owner()->SetActive(false);
+  StrMeta::SetLang(10);
+  StrMeta::Init();
+  engine::GameObject* o = scene.Load("Tutorial/GuideView", nullptr);
+  ASSERT_NE(o, nullptr);
+  GuideView* guide = o->GetComponent<GuideView>();
+  ASSERT_TRUE(guide && guide->FocusView && guide->dialogView);
+  for (int lane : {1, 3}) {
+    auto* page = engine::GameObject::Create("Page", o)->AddComponent<GuideListView>();
+    page->Box = scene.view->UILine(lane)->TouchServer->Owner();
+    auto* place = engine::GameObject::Create("TextPlace", o);
+    place->GetTransform().SetAnchoredPosition({0, -120});
+    place->GetTransform().SetSizeDelta({10, 10});
+    page->Text = place;
+    guide->guideLists.push_back(page);
+  }
+  guide->guideLists[1]->useTouch = true;
+  guide->SetGuide(false, [](int) {});
+  scene.h.Step(40);
+  screen.Render();
+  screen.Save("tutorial_guide_page");
+  const engine::Vec2 c = Centre(scene.view->UILine(1)->TouchServer->Owner());
+  EXPECT_GT(Brightness(screen.At(c.x, c.y)), Brightness(screen.At(c.x + 430, c.y)) + 30) << "the page's control is lit";
+  int gold = 0;  // the text box's gold band along its top edge
+  for (float y = 930; y < 960; y += 2) gold = std::max(gold, screen.At(540, y).r);
+  EXPECT_GT(gold, 180);
+  EXPECT_EQ(guide->dialogView->dialogText->GetText(), GuideView::PageText(0));
+}
+
+}  // namespace
+}  // namespace tutorial_test
