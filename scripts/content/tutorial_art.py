@@ -8,6 +8,7 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "assets")
+RESOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources")
 NAVY0, NAVY1 = "#0e1630", "#1c2a52"
 HOME, AWAY = "#31a4df", "#d43d4f"
 ELEMENTS = [("fire", "#e8573a"), ("earth", "#8bbf4a"), ("water", "#3a9be8"), ("light", "#f2d45c"), ("dark", "#8a5ad6")]
@@ -16,8 +17,8 @@ GOLD = "#f2d45c"
 ART = "UI/Tutorial/"
 
 
-def write(rel, text):
-    path = os.path.join(ROOT, rel)
+def write(rel, text, root=ROOT):
+    path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write(text)
@@ -83,6 +84,17 @@ def art():
                                               f'stroke="{GOLD}" stroke-width="3"/><circle cx="60" cy="45" r="26" '
                                               f'fill="{GOLD}"/><rect x="55" y="40" width="10" height="24" rx="5" '
                                               f'fill="{NAVY0}"/><circle cx="60" cy="30" r="6" fill="{NAVY0}"/>'))
+    for name, d in [("btn_prior", "M90 20 L40 55 L90 90"), ("btn_next", "M60 20 L110 55 L60 90")]:
+        write(ART + f"{name}.svg", svg(150, 110, f'<rect x="2" y="2" width="146" height="106" rx="30" fill="{NAVY1}" '
+                                                 f'stroke="{RIM}" stroke-width="2"/><path d="{d}" fill="none" '
+                                                 f'stroke="{GOLD}" stroke-width="14" stroke-linecap="round"/>'))
+    write(ART + "btn_skip.svg", svg(170, 90, f'<rect x="2" y="2" width="166" height="86" rx="43" fill="{NAVY1}" '
+                                             f'stroke="{RIM}" stroke-width="2"/>'))
+    write(ART + "btn_close.svg", svg(300, 110, f'<rect x="2" y="2" width="296" height="106" rx="34" fill="{GOLD}" '
+                                               f'stroke="#ffffff" stroke-width="2"/>'))
+    write(ART + "bubble.svg", svg(640, 200, f'<rect x="2" y="2" width="636" height="196" rx="28" fill="{NAVY1}" '
+                                            f'fill-opacity="0.97" stroke="{RIM}" stroke-width="2"/>'
+                                            f'<rect x="28" y="10" width="584" height="5" rx="2.5" fill="{HOME}"/>'))
     write(ART + "hand_lock.svg", svg(1080, 360,
           f'<rect x="0" y="0" width="1080" height="360" fill="{NAVY0}" fill-opacity="0.55"/>'
           f'<rect x="500" y="150" width="80" height="64" rx="10" fill="{RIM}" fill-opacity="0.8"/>'
@@ -109,6 +121,74 @@ def art():
                           f'stroke-opacity="0.6" stroke-width="2"/>' + rows)
     write("Characters/elemental_table_kor.svg", table)
     write("Characters/elemental_table_eng.svg", table)
+
+
+def lobby_pages():
+    """The home page's picture tutorial: the deck, the match search, the lanes (pictograms only)."""
+    def page(body):
+        return svg(900, 1200, f'<defs>{grad("g", NAVY1, NAVY0)}</defs><rect x="2" y="2" width="896" height="1196" '
+                              f'rx="36" fill="url(#g)" stroke="{RIM}" stroke-width="2"/>' + body)
+    cards = "".join(f'<rect x="{90 + i * 190}" y="{220 + (i % 2) * 30}" width="150" height="210" rx="18" '
+                    f'fill="{c}" stroke="#ffffff" stroke-width="4"/><circle cx="{165 + i * 190}" cy="{300 + (i % 2) * 30}" '
+                    f'r="34" fill="#ffffff" fill-opacity="0.85"/>' for i, (_, c) in enumerate(ELEMENTS[:4]))
+    slots = "".join(f'<rect x="{90 + i * 190}" y="720" width="150" height="210" rx="18" fill="none" stroke="{HOME}" '
+                    f'stroke-width="5" stroke-dasharray="18 12"/>' for i in range(4))
+    arrow = f'<path d="M450 500 V640 M410 600 L450 650 L490 600" fill="none" stroke="{GOLD}" stroke-width="14" ' \
+            f'stroke-linecap="round"/>'
+    deck = page(cards + arrow + slots)
+    versus = page(f'<circle cx="250" cy="520" r="150" fill="{HOME}" stroke="#ffffff" stroke-width="6"/>'
+                  f'<circle cx="650" cy="520" r="150" fill="{AWAY}" stroke="#ffffff" stroke-width="6"/>'
+                  f'<path d="M420 440 L480 520 L420 600 M480 440 L420 520 L480 600" stroke="{GOLD}" stroke-width="16" '
+                  f'stroke-linecap="round" fill="none"/>'
+                  f'<rect x="200" y="820" width="500" height="40" rx="20" fill="{NAVY0}" stroke="{RIM}" stroke-width="2"/>'
+                  f'<rect x="204" y="824" width="300" height="32" rx="16" fill="{GOLD}"/>')
+    lanes = "".join(f'<rect x="{70 + i * 156}" y="160" width="136" height="880" rx="22" fill="#1a2a58" stroke="{RIM}" '
+                    f'stroke-opacity="0.5" stroke-width="2"/><rect x="{88 + i * 156}" y="190" width="100" height="100" '
+                    f'rx="16" fill="{AWAY}" fill-opacity="0.8"/>' for i in range(5))
+    runner = f'<circle cx="450" cy="900" r="44" fill="{HOME}" stroke="#ffffff" stroke-width="5"/>' \
+             f'<path d="M450 840 V330" stroke="{HOME}" stroke-width="10" stroke-dasharray="26 16"/>'
+    field = page(lanes + runner)
+    for lang in ("kor", "eng"):
+        for i, p in enumerate([deck, versus, field]):
+            write(f"Cards/total_guide_{lang}_{i + 1:02d}.svg", p)
+
+
+def popup_lobby_tutorial():
+    return {"name": "PopupSubLobbyTutorial", "rect": rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
+            "components": [{"type": "Canvas", "properties": {"sortOrder": 120}},
+                           {"type": "PopupSubLobbyTutorial", "properties": {"Canvas": ".", "Tutorial": "tf_Window"}}],
+            "children": [
+                stretch("Dim", [image(color="#040816d8", raycast=True)]),
+                node("tf_Window", 0, 40, 900, 1200, comps=[{"type": "LobbyTutorialPresenter",
+                                                             "properties": {"maxHomeTutoPage": 2, "TutorialView": "."}},
+                                                            {"type": "LobbyTutorialView", "properties": {}}],
+                     children=[
+                         node("Img_Guide", 0, 0, 900, 1200, comps=[raw("Cards/total_guide_eng_01.png")]),
+                         node("Btn_Prior", -360, -700, 150, 110, comps=[image(ART + "btn_prior.png", raycast=True),
+                                                                       button()]),
+                         node("Btn_Next", 360, -700, 150, 110, comps=[image(ART + "btn_next.png", raycast=True),
+                                                                     button()]),
+                         node("Btn_Skip", 330, 660, 170, 90, comps=[image(ART + "btn_skip.png", raycast=True), button()],
+                              children=[stretch("Txt", [text("SKIP", 34, "#ffffff", bold=True)])]),
+                         node("Btn_Close", 0, -700, 300, 110, active=False,
+                              comps=[image(ART + "btn_close.png", raycast=True), button()],
+                              children=[stretch("Txt", [text("OK", 40, NAVY0, bold=True)])]),
+                     ]),
+            ]}
+
+
+def popup_guide():
+    return {"name": "PopupSubGuide", "rect": rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
+            "components": [{"type": "Canvas", "properties": {"sortOrder": 130}},
+                           {"type": "PopupSubGuide", "properties": {"Canvas": ".", "GuideView": "Guide"}}],
+            "children": [
+                stretch("Guide", [{"type": "LobbyGuideView", "properties": {}}], [
+                    stretch("BackGround", [image(color="#04081640", raycast=True)]),
+                    node("window", 0, 0, 640, 200, pivot=(0.1, 1), comps=[image(ART + "bubble.png")], children=[
+                        stretch("TxT_Guide", [text("", 34, "#ffffff", "UpperLeft")], pad=-60),
+                    ]),
+                ]),
+            ]}
 
 
 # ---- templates -------------------------------------------------------------------------
@@ -266,4 +346,7 @@ def templates():
 
 if __name__ == "__main__":
     art()
+    lobby_pages()
     templates()
+    write("UI/Popup/PopupSubLobbyTutorial.json", json.dumps(popup_lobby_tutorial(), indent=1) + "\n", RESOURCES)
+    write("UI/Popup/PopupSubGuide.json", json.dumps(popup_guide(), indent=1) + "\n", RESOURCES)

@@ -117,3 +117,32 @@ TEST_F(TutorialScreenTest, GuidePage) {
 
 }  // namespace
 }  // namespace tutorial_test
+
+#include "client/tutorial/guide/lobby_guide_popups.h"
+#include "platform/engine/templates/resources.h"
+
+namespace tutorial_test {
+namespace {
+
+TEST_F(TutorialScreenTest, LobbyPictureTutorialFirstPage) {
+  view->Owner()->SetActive(false);
+  StrMeta::SetLang(10);
+  engine::GameObject* o = engine::Resources::Instantiate("UI/Popup/PopupSubLobbyTutorial");
+  ASSERT_NE(o, nullptr);
+  auto* popup = o->GetComponent<PopupSubLobbyTutorial>();
+  ASSERT_TRUE(popup && popup->Tutorial && popup->Tutorial->TutorialView);
+  popup->Show({});
+  scene.h.Step(6);
+  screen.Render();
+  screen.Save("tutorial_lobby_pictures");
+  LobbyTutorialView& pages = *popup->Tutorial->TutorialView.Get();
+  EXPECT_EQ(pages.ShownKey(), "Cards/total_guide_eng_01.png");
+  EXPECT_FALSE(pages.Btn_Prior->Owner()->ActiveSelf());
+  EXPECT_TRUE(pages.Btn_Next->Owner()->ActiveSelf());
+  // The first picture's fire-red card.
+  const Rgba card = screen.At(220, 1220);
+  EXPECT_GT(card.r, card.b + 60) << card.r << "," << card.g << "," << card.b;
+}
+
+}  // namespace
+}  // namespace tutorial_test
