@@ -265,7 +265,12 @@ void TutorialFocusTargets::Show(TutorialData& step, const FocusPlan& plan, std::
     return;
   }
   auto before = plan.before, after = plan.after;
-  auto action = [before, after, complete] {
+  // The tap area, the speaker box and the automatic completion share the action; what the tap
+  // does to the board must happen once.
+  auto done = std::make_shared<bool>(false);
+  auto action = [before, after, complete, done] {
+    if (*done) return;
+    *done = true;
     if (before) before();
     complete();
     if (after) after();

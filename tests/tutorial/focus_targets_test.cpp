@@ -146,3 +146,32 @@ TEST_F(DemonFocusTargetsTest, ServerFocusOnAnEmptyLaneOpensTheServerPicker) {
 
 }  // namespace
 }  // namespace tutorial_test
+
+namespace tutorial_test {
+namespace {
+
+TEST_F(FocusTargetsTest, TheTapsWorkHappensOnceWhateverCompletesTheFocus) {
+  // A timed keep-buff focus whose speaker box is closed first: the card is played once.
+  TutorialData keep = Focus(TutorialType::FocusKeepBuff, 1, 0, 22000070);
+  keep.timer = 500;
+  keep.actionType = TutorialActionType::ActorRunner;
+  keep.actorName = "Ellie";
+  keep.actorText = "Here";
+  Targets().ActionFocus(keep, [&] { log.push_back("complete"); }, *view);
+  view->RunnerDialogView->Hide();
+  scene.h.Step(60);  // the zoom's own completion comes and goes
+  TapAt(Lane(1).ServerUIPlace);
+  EXPECT_EQ(log, (std::vector<std::string>{"use22000070@1/-1", "complete"}));
+
+  // A skipped timed focus completes at once and not again when its zoom ends.
+  log.clear();
+  TutorialData skipped = Focus(TutorialType::FocusKeepBuff, 2, 0, 22000070);
+  skipped.timer = 500;
+  skipped.skip = true;
+  Targets().ActionFocus(skipped, [&] { log.push_back("complete"); }, *view);
+  scene.h.Step(60);
+  EXPECT_EQ(log, (std::vector<std::string>{"use22000070@2/-1", "complete"}));
+}
+
+}  // namespace
+}  // namespace tutorial_test

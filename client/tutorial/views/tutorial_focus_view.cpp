@@ -85,6 +85,12 @@ void TutorialFocusView::Hide() {
   }
 }
 
+void TutorialFocusView::Cancel() {
+  isFocus = false;
+  zoomWait_.Dispose();
+  m_actionFocus = nullptr;
+}
+
 void TutorialFocusView::HideView() {
   SetShown(focusMask.Get(), false);
   SetShown(TouchImage.Get(), false);

@@ -29,6 +29,8 @@ class TutorialFocusView : public engine::Component {
   // Completes the focus once; the mask stays until the views are hidden.
   void Hide();
   void HideView();
+  // Drops the focus under way without completing it.
+  void Cancel();
 
  protected:
   void Start() override;

@@ -133,6 +133,8 @@ void TutorialView::FocusViewShow(engine::GameObject* target, TutorialData& step,
     SystemDialogView->SetMessage(step.actorName, step.actorText, useTouch ? std::function<void()>() : action, false);
   }
   if (step.skip) {
+    // Completed here, once: the focus's own automatic completion must not follow.
+    if (FocusView) FocusView->Cancel();
     Hide();
     action();
   }
