@@ -9,6 +9,8 @@
 #include "apps/game/input_script.h"
 #include "apps/game/instance_lock.h"
 #include "apps/game/services.h"
+#include "client/match/flow/scene_ingame.h"
+#include "client/match/flow/skylatch_presenter.h"
 #include "client/framework/scenes.h"
 #include "client/lobby/scene_lobby.h"
 #include "client/framework/facade_manager.h"
@@ -185,6 +187,11 @@ int main(int argc, char** argv) {
   RegisterScenes();
   RegisterLobby();
   RegisterTitle();
+  RegisterMatch();
+  // A match ends when the app stays in the background too long (the match presenter decides).
+  app.on_focus = [](bool focused) {
+    if (SkylatchPresenter* match = SceneIngame::Current()) match->OnApplicationFocus(focused);
+  };
   PopupIntro::startupNotice = services.Notice();
   int rc = 0;
   if (!options.input_script.empty())

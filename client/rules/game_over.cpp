@@ -56,10 +56,13 @@ bool SkylatchMain::GetReward(ThemaType thema) {
     auto reward = account.VictoryRewardId();
     if (!reward) return false;
     account.AddRewardPackage(Const::GetInstantId(), thema, *reward);
+    RewardBox = true;
   }
   const bool coreWin = !(IsMinigame || IsNetworkWin);
   const int level = account.IsBronzeClass() ? account.AccountLevel() : 99;
-  account.GainExp(Const::GetExpRewardFromAccountLevel(level, coreWin, true));
-  account.GainCoins(Const::GetExpRewardFromAccountLevel(level, coreWin, false));
+  RewardExp = Const::GetExpRewardFromAccountLevel(level, coreWin, true);
+  RewardCoin = Const::GetExpRewardFromAccountLevel(level, coreWin, false);
+  account.GainExp(RewardExp);
+  account.GainCoins(RewardCoin);
   return true;
 }

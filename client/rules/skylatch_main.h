@@ -87,6 +87,10 @@ class SkylatchMain {
   float RunnerRunSpeedReduction() const { return reducedRunner_; }
 
   int rankingResultScore = 0;
+  // What the end of the match granted the account (the result screen shows exactly these).
+  int RewardCoin = 0;
+  int RewardExp = 0;
+  bool RewardBox = false;
   std::vector<float> timeLines;
   int TimePhase = 0;
   float time = 0;

@@ -1,0 +1,249 @@
+// The battle dialog, the access camera window, the in-match messages and the result screen
+// (victory and defeat), drawn offscreen from their templates in Korean and English; the frames
+// are kept under $SKYLATCH_BUILD_DIR/screenshots/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "client/data/card_meta_data.h"
+#include "client/data/data_hooks.h"
+#include "client/data/str_meta.h"
+#include "client/framework/UI/framework_components.h"
+#include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/assets/object_pool.h"
+#include "client/match/battle/access_cam_view.h"
+#include "client/match/battle/creature_battle_view.h"
+#include "client/match/hud/match_view_components.h"
+#include "client/match/hud/match_view_links.h"
+#include "client/match/message/in_game_dialogue_message_view.h"
+#include "client/match/message/in_game_msg_presenter.h"
+#include "client/match/message/in_game_system_msg_view.h"
+#include "client/match/message/ingame_result_view.h"
+#include "client/rules/skills/skill_styles.h"
+#include "platform/assets/catalogue.h"
+#include "platform/engine/templates/resources.h"
+#include "tests/match/match_views_fixture.h"
+#include "tests/platform/engine/render/screen_util.h"
+
+namespace {
+
+using match_test::Skill;
+using testutil::Rgba;
+
+constexpr int kKorean = 23, kEnglish = 10;
+
+std::filesystem::path ContentDir() {
+  const char* c = std::getenv("SKYLATCH_CONTENT_DIR");
+  return c ? std::filesystem::path(c) : std::filesystem::path("content");
+}
+
+class MatchScreenTest : public match_test::MatchViewsTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    engine::Resources::SetContentRoot(ContentDir());
+    assets::Catalogue::Get().Clear();
+    RegisterFrameworkComponents();
+    RegisterMatchViewComponents();
+    StrMeta::Init();
+    StrMeta::SetLang(GetParam());
+    GResourceManager::ResetForTests();
+    GResourceManager::Instance().Init();
+    DataHooks::assetExists = [](std::string_view key) { return GResourceManager::AssetExists(key); };
+    engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
+    MatchViewsTest::SetUp();
+    h.Main().Stop();  // the picture holds still
+    h.Step(2);
+  }
+  void TearDown() override {
+    StrMeta::SetLang(kEnglish);
+    DataHooks::assetExists = nullptr;
+    GResourceManager::ResetForTests();
+    assets::Catalogue::Get().Clear();
+  }
+  bool Korean() const { return GetParam() == kKorean; }
+  std::string Lang() const { return Korean() ? "kor" : "eng"; }
+  engine::GameObject* Load(const std::string& key, engine::GameObject* parent) {
+    engine::GameObject* out = nullptr;
+    assets::Catalogue::Get().InstantiateAsync(key, parent, [&](engine::GameObject* o) { out = o; });
+    for (int i = 0; i < 10 && !out; ++i) h.Step();
+    return out;
+  }
+  // Pixels near white inside a reference rect: drawn text.
+  int LightPixels(float x0, float y0, float x1, float y1) const {
+    int n = 0;
+    for (float y = y0; y < y1; y += 2)
+      for (float x = x0; x < x1; x += 2) {
+        const Rgba p = screen_.At(x, y);
+        n += p.r > 200 && p.g > 200 && p.b > 200;
+      }
+    return n;
+  }
+  testutil::Screen screen_;
+};
+
+TEST_P(MatchScreenTest, BattleDialog) {
+  constexpr int kMana = static_cast<int>(SkillCreatureStyle::ReverseSpawn_ManaUse);
+  skills->byInstance[1] = Skill(5101, SkillType::Creature, kMana, 2);
+  skills->byInstance[2] = Skill(5102, SkillType::Creature, 1);
+  skills->byInstance[3] = Skill(5103, SkillType::Creature, 2);
+  skills->byInstance[1].desc = StrMeta::Get("MSG_SKILL_MANA_FLAG");
+  skills->byInstance[2].desc = StrMeta::Get("MSG_SKILL_DEFENCE_SUCCESS");
+  skills->byInstance[3].desc = StrMeta::Get("MSG_ACTIVE_TRAP");
+  h.Env().skills[990001] = Skill(990001, SkillType::Element, 2, 2, 3);
+  h.Env().skills[990002] = Skill(990002, SkillType::Element, 3, 2, 2);
+  engine::GameObject* o = Load("InGame/HUD/CreatureBattleView.prefab", canvas);
+  ASSERT_NE(o, nullptr);
+  auto* dialog = o->GetComponent<CreatureBattleView>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->SubRoutines.size(), 4u);
+  ASSERT_NE(dialog->slotItem, nullptr);
+  auto creature = Creature(7, {1, 2, 3});
+  creature->Card.name = StrMeta::Get("VICTORY");
+  creature->PowerType = "fire";
+  auto device = Device(3, {990001, 990002});
+  device->PowerType = "fire";
+  Runner().credit = 15;
+  Runner().actionPoint = 6;
+  Runner().actionPointMax = 10;
+  dialog->Init(&h.Main());
+  dialog->Show(true, nullptr, nullptr, nullptr, StateRun::BattleFirewall, RacesType::Runner, creature, device,
+               [](bool) {}, nullptr);
+  dialog->SetAllCheck(true);
+  dialog->SubRoutines[0]->OnClickButton();  // one subroutine left standing
+  dialog->CrashSubroutine(5101);
+  h.Step(6);
+  screen_.Render();
+  screen_.Save("match_battle_dialog_" + Lang());
+  EXPECT_EQ(dialog->skillCount, 3);
+  EXPECT_EQ(dialog->TotalCreditText->GetText(), std::to_string(dialog->TotalCredit()));
+  EXPECT_FALSE(dialog->SubRoutines[3]->Owner()->ActiveSelf());
+  EXPECT_GT(LightPixels(200, 1610, 880, 1700), 30) << "the title";
+  EXPECT_GT(LightPixels(600, 250, 980, 370), 30) << "the run button's label";
+  const Rgba panel = screen_.At(540, 960);
+  EXPECT_LT(panel.r, 90) << "the navy panel";
+  EXPECT_GT(panel.b, panel.r);
+}
+
+TEST_P(MatchScreenTest, AccessCamera) {
+  h.Env().config["WAIT_BATTLE_TIME"] = 10000;
+  engine::GameObject* lane = engine::GameObject::Create("Lane", canvas);
+  lane->GetTransform().SetIsRect(true);
+  lane->GetTransform().SetAnchoredPosition({-200, 300});
+  engine::GameObject* ui = engine::GameObject::Create("UI", lane);
+  ui->GetTransform().SetIsRect(true);
+  engine::GameObject* stage = engine::GameObject::Create("Stage", ui);
+  stage->GetTransform().SetIsRect(true);
+  engine::GameObject* o = Load("InGame/HUD/AccessCamView.prefab", canvas);
+  ASSERT_NE(o, nullptr);
+  auto* cam = o->GetComponent<AccessCamView>();
+  ASSERT_NE(cam, nullptr);
+  cam->Init(&h.Main());
+  h.Step();
+  cam->Show(true, stage, nullptr);
+  h.StepSeconds(3.2);
+  screen_.Render();
+  screen_.Save("match_access_camera_" + Lang());
+  EXPECT_EQ(cam->TxT_Timer->GetText(), "6");
+  EXPECT_TRUE(cam->TimerSlider->Owner()->ActiveSelf());
+  // The window at the stage: 540 - 200, 960 + 300 on the reference.
+  EXPECT_GT(screen_.CountNot(screen_.At(1000, 100), 220, 1160, 460, 1360), 400);
+}
+
+// A touch near the right edge of the screen: the notice is kept inside it.
+struct TouchLink : MatchViewLink {
+  void CheckEnd() override {}
+  engine::Vec2 LastTouchPos() const override { return {1000, 640}; }
+  FieldPresenter* BoardPresenter() const override { return nullptr; }
+};
+
+TEST_P(MatchScreenTest, InMatchMessages) {
+  TouchLink touch;
+  engine::GameObject* o = Load("InGame/HUD/InGameUIMsgView.prefab", canvas);
+  ASSERT_NE(o, nullptr);
+  auto* presenter = o->GetComponent<InGameMsgPresenter>();
+  ASSERT_NE(presenter, nullptr);
+  ASSERT_NE(presenter->MessageView, nullptr);
+  presenter->Init(&h.Main(), &touch);
+  h.Step();
+  InGameMsgModel& model = h.Main().Message();
+  model.AddSystemMsg(StrMeta::Get("MSG_GAME_START"));
+  model.ShowRunMsg(StrMeta::Get("MSG_TREASURE_GET"), StrMeta::Get("MSG_TREASURE_ROB"), RacesType::Runner);
+  model.ShowFloatingText(StrMeta::Get("MSG_ACTION_CHOICE_ELEMENT"));
+  h.StepSeconds(0.7);
+  screen_.Render();
+  screen_.Save("match_messages_" + Lang());
+  EXPECT_TRUE(presenter->MessageView->inGameSystemMsg->ShowMsgBox->ActiveSelf());
+  EXPECT_GT(LightPixels(140, 1120, 940, 1280), 100) << "the system text";
+
+  // A character line over the lane (the harness's chart gives no text: the line's own).
+  model.AddDialogue(DialogueType::Summon, 0);
+  h.Step();
+  presenter->MessageView->inGameDialougeMsg->txt_DialogueLeft->SetText(StrMeta::Get("MSG_BATTLEGOD"));
+  h.StepSeconds(0.8);
+  screen_.Render();
+  screen_.Save("match_dialogue_" + Lang());
+  EXPECT_TRUE(presenter->MessageView->inGameDialougeMsg->go_Window->ActiveSelf());
+}
+
+class ResultScreenTest : public MatchScreenTest {
+ protected:
+  void Play(RacesType winner) {
+    h.Env().matching = true;
+    h.Env().account.victoryRewardId = 4001;
+    h.Env().account.accountLevel = 15;
+    Runner().winPoint = winner == RacesType::Runner ? 5 : 2;
+    h.Main().GetPlayerData(RacesType::Demon).winPoint = winner == RacesType::Demon ? 5 : 2;
+    h.Main().GameOver(winner);
+    h.StepSeconds(1.3);
+    engine::GameObject* o = Load("InGame/HUD/IngameResultView.prefab", canvas);
+    ASSERT_NE(o, nullptr);
+    view = o->GetComponent<IngameResultView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->rewardSlots.size(), 3u);
+    view->homeName = Korean() ? "밤하늘러너" : "NightRunner";
+    view->awayName = Korean() ? "붉은데몬" : "RedDemon";
+    view->Init(&h.Main());
+    SkylatchMain& m = h.Main();
+    view->ShowResult(m.WinnerType(), m.GetPlayerData(m.GetHomeInfluence()), m.GetPlayerData(m.GetAwayInfluence()),
+                     m.GetMyGetRankScore(), true)
+        .Forget();
+  }
+  IngameResultView* view = nullptr;
+};
+
+TEST_P(ResultScreenTest, Victory) {
+  Play(RacesType::Runner);
+  h.StepSeconds(1.2);
+  screen_.Render();
+  screen_.Save("match_result_banner_win_" + Lang());
+  h.StepSeconds(5.0);
+  screen_.Render();
+  screen_.Save("match_result_win_" + Lang());
+  EXPECT_TRUE(view->btnOK->Owner()->ActiveSelf());
+  EXPECT_EQ(view->myPartResult->RubiesShown(), 5);
+  EXPECT_TRUE(view->rewardSlots[0]->Owner()->ActiveSelf());
+  EXPECT_EQ(view->rewardSlots[0]->TxT_Desc->GetText(), "x " + std::to_string(h.Main().RewardCoin));
+  EXPECT_GT(LightPixels(340, 80, 740, 230), 40) << "the OK button's label";
+}
+
+TEST_P(ResultScreenTest, Defeat) {
+  Play(RacesType::Demon);
+  h.StepSeconds(1.4);
+  screen_.Render();
+  screen_.Save("match_result_banner_lose_" + Lang());
+  h.StepSeconds(5.0);
+  screen_.Render();
+  screen_.Save("match_result_lose_" + Lang());
+  EXPECT_TRUE(view->btnOK->Owner()->ActiveSelf());
+  for (auto* slot : view->rewardSlots) EXPECT_FALSE(slot->Owner()->ActiveSelf());
+  EXPECT_EQ(view->counterPartResult->RubiesShown(), 5);
+}
+
+auto LangName = [](const ::testing::TestParamInfo<int>& param) { return param.param == kKorean ? "Korean" : "English"; };
+INSTANTIATE_TEST_SUITE_P(Languages, MatchScreenTest, ::testing::Values(kKorean, kEnglish), LangName);
+INSTANTIATE_TEST_SUITE_P(Languages, ResultScreenTest, ::testing::Values(kKorean, kEnglish), LangName);
+
+}  // namespace
