@@ -21,6 +21,7 @@
 #include "client/title/popup_intro.h"
 #include "client/title/title_components.h"
 #include "client/tutorial/install.h"
+#include "client/tutorial/scene_tutorial.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
   RegisterLobby();
   RegisterTitle();
   RegisterMatch();
+  RegisterTutorial();
   // A match ends when the app stays in the background too long (the match presenter decides).
   app.on_focus = [](bool focused) {
     if (SkylatchPresenter* match = SceneIngame::Current()) match->OnApplicationFocus(focused);

@@ -41,7 +41,7 @@ TowerFieldView* TutorialFocusTargets::Tower() const {
 
 EnterpriseSubHandView* TutorialFocusTargets::BoardSubHand() const {
   TowerFieldView* t = Tower();
-  return t && t->SubHandView ? t->SubHandView->GetComponent<EnterpriseSubHandView>() : nullptr;
+  return t && t->SubHandView ? t->SubHandView->GetComponentInChildren<EnterpriseSubHandView>(true) : nullptr;
 }
 
 EnterpriseSubHandView* TutorialFocusTargets::DemonHandSubHand() const {

@@ -234,7 +234,7 @@ def raw(texture):
 
 def text(t, size=36, color="#ffffff", align="MiddleCenter", bold=False, wrap=True):
     return {"type": "Text", "properties": {"text": t, "fontSize": size, "color": color, "alignment": align,
-                                           "bold": bold, "wrap": wrap}}
+                                           "bold": bold, "wrap": wrap, "raycastTarget": False}}
 
 
 def button():

@@ -177,7 +177,7 @@ void InGameGuidePresenter::DemonGuideHide() {
     for (FieldEventLineView* line : t->FieldEventViewList)
       if (line) line->HideGuide();
     if (t->SubHandView)
-      if (auto* sub = t->SubHandView->GetComponent<EnterpriseSubHandView>()) sub->ClearGuide();
+      if (auto* sub = t->SubHandView->GetComponentInChildren<EnterpriseSubHandView>(true)) sub->ClearGuide();
   }
   if (screen_.setManaGuide) screen_.setManaGuide(false);
   EnterpriseHandView* hand = screen_.demonHand ? screen_.demonHand->GetHandView() : nullptr;
@@ -203,7 +203,7 @@ void InGameGuidePresenter::SetSubHandFilter(std::vector<CardCategory> categories
                                             std::string excluded) {
   TowerFieldView* t = Tower();
   if (t && t->SubHandView)
-    if (auto* sub = t->SubHandView->GetComponent<EnterpriseSubHandView>())
+    if (auto* sub = t->SubHandView->GetComponentInChildren<EnterpriseSubHandView>(true))
       sub->SetGuide(std::move(categories), std::move(styles), std::move(excluded));
 }
 

@@ -1,5 +1,7 @@
 #include "client/tutorial/views/tutorial_view.h"
 
+#include <cmath>
+
 #include "client/data/const.h"
 #include "client/data/str_meta.h"
 #include "client/framework/assets/g_resource_manager.h"
@@ -14,6 +16,16 @@ void SetShown(engine::GameObject* o, bool on) {
 template <class C>
 void SetShown(const engine::Weak<C>& c, bool on) {
   if (C* p = c.Get()) SetShown(p->Owner(), on);
+}
+// A box beside a focus sits on the other half of the screen, so it never covers the target.
+void PlaceAwayFrom(DialogView* box, engine::GameObject* target) {
+  if (!box || !target || !box->dialogBox) return;
+  engine::Transform& t = box->dialogBox->GetTransform();
+  engine::Vec2 at = t.AnchoredPosition();
+  const float half = std::abs(at.y);
+  const float targetY = target->GetTransform().WorldPosition().y - box->Owner()->GetTransform().WorldPosition().y;
+  at.y = targetY < 0 ? half : -half;
+  t.SetAnchoredPosition(at);
 }
 }  // namespace
 
@@ -125,13 +137,18 @@ void TutorialView::HideElemental() {
 void TutorialView::FocusViewShow(engine::GameObject* target, TutorialData& step, std::function<void()> action,
                                  bool useTouch) {
   if (FocusView) FocusView->Show(target, action, static_cast<float>(step.timer), useTouch);
+  DialogView* box = nullptr;
   if (step.actionType == TutorialActionType::ActorEnterprise && EnterpriseDialogView) {
-    EnterpriseDialogView->SetCharacter(kDemonPortrait)->SetMessage(step.actorName, step.actorText, action, false);
+    box = EnterpriseDialogView->SetCharacter(kDemonPortrait);
+    box->SetMessage(step.actorName, step.actorText, action, false);
   } else if (step.actionType == TutorialActionType::ActorRunner && RunnerDialogView) {
-    RunnerDialogView->SetCharacter(kRunnerPortrait)->SetMessage(step.actorName, step.actorText, action, false);
+    box = RunnerDialogView->SetCharacter(kRunnerPortrait);
+    box->SetMessage(step.actorName, step.actorText, action, false);
   } else if (!step.actorName.empty() && SystemDialogView) {
-    SystemDialogView->SetMessage(step.actorName, step.actorText, useTouch ? std::function<void()>() : action, false);
+    box = SystemDialogView.Get();
+    box->SetMessage(step.actorName, step.actorText, useTouch ? std::function<void()>() : action, false);
   }
+  PlaceAwayFrom(box, target);
   if (step.skip) {
     // Completed here, once: the focus's own automatic completion must not follow.
     if (FocusView) FocusView->Cancel();
