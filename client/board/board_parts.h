@@ -110,6 +110,8 @@ class SlotTooltipLink {
   virtual void Hide() = 0;
   virtual void SlotRefresh(const std::vector<std::shared_ptr<DeviceSlotData>>& slots) = 0;
   virtual engine::GameObject* TouchShowTooltip() = 0;
+  // Whether the match is a solo one (the rows then show level 1); asked at each refresh.
+  virtual void SetSoloMatch(std::function<bool()> isSolo) { (void)isSolo; }
 };
 
 // The close-up camera of the accessed object.

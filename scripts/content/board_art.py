@@ -169,12 +169,16 @@ ACCESS_Y = [ENTRY_Y, SERVER_Y] + STAGE_Y + [ENTRY_Y - 60]
 def board_object(cls, frame):
     buttons = []
     if cls == "EnterpriseFieldDummy":
-        buttons = [node("ActiveButton", 62, -62, 76, 76, [image(ART + "btn_active.png", True), {"type": "Button"}], active=False),
-                   node("RaiseUpButton", 62, -62, 76, 76, [image(ART + "btn_raise.png", True), {"type": "Button"}], active=False),
-                   node("CompleteButton", 62, -62, 76, 76, [image(ART + "btn_complete.png", True), {"type": "Button"}],
+        from hand_art import button  # pressed and disabled tints shared with the hands
+        buttons = [node("ActiveButton", 62, -62, 76, 76, [image(ART + "btn_active.png", True), button()], active=False),
+                   node("RaiseUpButton", 62, -62, 76, 76, [image(ART + "btn_raise.png", True), button()], active=False),
+                   node("CompleteButton", 62, -62, 76, 76, [image(ART + "btn_complete.png", True), button()],
                         active=False),
-                   node("Active", 58, 60, 70, 70, [image(ART + "active_mark.png", True), {"type": "Button"}], active=False)]
-    binds = {"TouchToggle": "TouchBox"}
+                   node("Active", 58, 60, 70, 70, [image(ART + "active_mark.png", True), button()], active=False)]
+    # Two buff icon places flank the model, clear of the badges in the corners.
+    icons = [node(f"BuffIcon{k}", x, 0, 46, 46, [image(ART + "badge.png"), {"type": "BuffIconView"}], active=False)
+             for k, x in enumerate((-68, 68))]
+    binds = {"TouchToggle": "TouchBox", "BuffIcons": [f"GameObjectUI/BuffIcons/BuffIcon{k}" for k in range(len(icons))]}
     comps = [{"type": cls, "properties": binds}]
     ui = node("GameObjectUI", 0, 0, 180, 180, [image(ART + frame)], [
         node("TouchBox", 0, 0, 180, 180, [image(ART + "deactive.png", True, "#ffffff01"),
@@ -191,7 +195,7 @@ def board_object(cls, frame):
                                                                                      "interactable": False}}],
              [stretch("Fill", [image(ART + "timer_fill.png")]), node("TimerText", 0, 0, 160, 40, [text("", 30)])], active=False),
         node("DummyNameObject", 0, 104, 200, 40, [], [node("DummyName", 0, 0, 200, 40, [text("", 30)])], active=False),
-    ] + buttons)
+    ] + buttons + [node("BuffIcons", 0, 0, 180, 46, [], icons)])
     return node(cls, 0, 0, 180, 180, comps, [ui])
 
 
@@ -272,7 +276,13 @@ def templates():
     dump("InGame/FieldObject/RunnerFieldDummy.prefab.json", board_object("RunnerFieldDummy", "object_frame_runner.png"))
     for race in ("Runner", "Demon"):
         dump(f"InGame/{race}TowerFieldView.prefab.json", tower_field(race))
-    dump("InGame/BattleGround.prefab.json", stretch("BattleGround", [], [stretch("Backdrop", [image(ART + "board_backdrop.png")])]))
+    # The close-up camera of the accessed stage; the access window shows its Background.
+    object_camera = node("ObjectCameraView", 0, 0, 1080, 1920, [{"type": "Canvas", "properties": {"sortOrder": 5}},
+                                                                 {"type": "ObjectCameraView"}], [
+        node("ObjectCamera", 0, 0, 10, 10),
+        node("Background", 0, 0, 480, 480, [{"type": "RawImage", "properties": {"raycastTarget": False}}], active=False)])
+    dump("InGame/BattleGround.prefab.json", stretch("BattleGround", [], [stretch("Backdrop", [image(ART + "board_backdrop.png")]),
+                                                                         object_camera]))
     for n in (2, 3, 4):
         tint = {2: "#1c2a52", 3: "#232052", 4: "#1a3049"}[n]
         dump(f"Modeling/Map/Thema{n}.prefab.json", stretch(f"Thema{n}", [], [

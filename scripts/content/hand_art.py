@@ -194,7 +194,8 @@ def art(rows):
 
 # ---- templates -------------------------------------------------------------------------
 def button(pressed="#b8c4dcff", disabled="#6b7088ff"):
-    return {"type": "Button", "properties": {"pressedColor": pressed, "disabledColor": disabled}}
+    # The tint must be switched on, or the pressed and disabled colours never show.
+    return {"type": "Button", "properties": {"transition": "ColorTint", "pressedColor": pressed, "disabledColor": disabled}}
 
 
 def card_face(name="PlayCard", x=0, y=0, active=True, pad=0):
@@ -244,9 +245,10 @@ def runner_hand():
     places = [node(f"HandCardPlace{i}", x, HAND_Y, 200, 280) for i, x in enumerate(xs)]
     view = {"type": "RunnerHandView", "properties": {
         "CardViews": [f"PlayHand/Card{i}" for i in range(4)], "HandCardPlace": [f"Places/HandCardPlace{i}" for i in range(4)],
-        "cardNextView": "NextCardPlace/NextCard", "PlayHand": "PlayHand", "NextCardPlace": "NextCardPlace"}}
+        "cardNextView": "NextCardPlace/NextCard", "PlayHand": "PlayHand", "NextCardPlace": "NextCardPlace",
+        "go_GuideArrow": "GuideArrow"}}
     return stretch("RunnerHandView", [view, {"type": "RunnerHandPresenter", "properties": {
-        "Hand": ".", "RunnerHand": "."}}], hand_common([
+        "Hand": ".", "RunnerHand": ".", "EaseSlotCard": "EaseSlotCard"}}], hand_common([
             stretch("Places", [], places),
             stretch("PlayHand", [], cards),
             node("NextCardPlace", 420, -860, 200, 280, [], [card_face("NextCard", 0, 0)]),
@@ -255,6 +257,14 @@ def runner_hand():
             node("StopRun", 420, -640, 170, 170, [image(HAND + "run_stop.png", True), button()], active=False),
             node("DisableRun", 420, -640, 170, 170, [image(HAND + "run_wait.png", True, "#ffffff90")], active=False),
             node("LockCards", -105, HAND_Y, 840, 300, [image(HAND + "lock_cover.png", True)], active=False),
+            # A slot card's flight from the hand to the strip, for whoever plays it.
+            node("EaseSlotCard", 0, 0, 10, 10, [{"type": "EaseSlotCardComponent", "properties": {
+                "SlotCard": "EaseSlotCard/SlotCard"}}], [
+                node("SlotCard", 0, 0, 130, 130, [{"type": "RawImage", "properties": {"raycastTarget": False}}])]),
+            # The guide's pointer over the hand, bobbing down towards the cards while shown.
+            node("GuideArrow", -105, HAND_Y + 210, 80, 90, [{"type": "EaseHandComponent", "properties": {
+                "BoxObject": "GuideArrow/Pointer", "toPosition": [0, -36, 0]}}], [
+                node("Pointer", 0, 0, 80, 90, [image(HAND + "guide_arrow.png")])], active=False),
         ]))
 
 
@@ -269,7 +279,7 @@ def demon_hand():
         node("Viewport", 0, 0, 900, 300, [{"type": "Mask"}, image(HAND + "disable_cover.png", False, "#ffffff01")], [
             {"name": "Content", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1],
                                          "anchoredPosition": [0, -10], "sizeDelta": [0, 0]}, "children": items}])])
-    return stretch("DemonHandView", [
+    return stretch("EnterpriseHandView", [
         {"type": "EnterpriseHandView", "properties": {"SubHandView": "SubHandView", "EventButton": "EventButton"}},
         {"type": "EnterpriseHandPresenter", "properties": {"Hand": ".", "enterpriseHand": ".", "HelperView": "HelperView"}}],
         hand_common([
@@ -290,7 +300,7 @@ def info_popup():
             node("TitleText", 150, 300, 560, 70, [text("", 44, "#ffffff", "MiddleLeft")]),
             node("SkillText", 150, 120, 560, 220, [{"type": "Text", "properties": {
                 "text": "", "fontSize": 34, "color": "#cfe6ff", "alignment": "UpperLeft", "wrap": True}}]),
-            node("DescText", 0, -110, 840, 200, [{"type": "Text", "properties": {
+            node("DescText", 0, -140, 840, 190, [{"type": "Text", "properties": {
                 "text": "", "fontSize": 32, "color": "#ffffff", "alignment": "UpperLeft", "wrap": True}}]),
             node("CloseButton", 420, 340, 80, 80, [image(HAND + "close_button.png", True), button()]),
             node("AcceptButton", 0, -290, 300, 110, [image(HAND + "accept_button.png", True), button()], [
@@ -408,8 +418,9 @@ def templates():
     def dump(rel, n):
         write(rel, json.dumps(n, indent=1, ensure_ascii=False) + "\n")
     dump("InGame/Hand/PlayCard.prefab.json", card_face())
-    dump("InGame/Hand/RunnerHandView.prefab.json", runner_hand())
-    dump("InGame/Hand/DemonHandView.prefab.json", demon_hand())
+    # The HUD loads each side's hand by these keys.
+    dump("InGame/RunnerHandView.prefab.json", runner_hand())
+    dump("InGame/EnterpriseHandView.prefab.json", demon_hand())
     dump("InGame/Hand/SelectCardInfoView.prefab.json", info_popup())
     dump("InGame/FieldObject/RunnerSlotDummy.prefab.json", slot_dummy("RunnerSlotDummy"))
     dump("InGame/FieldObject/EnterpriseSlotDummy.prefab.json", slot_dummy("EnterpriseSlotDummy"))

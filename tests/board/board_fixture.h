@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/board/hand/hand_asset_bar.h"
 #include "client/board/hand/hand_links.h"
 #include "client/board/hand/play_card_view.h"
 #include "client/board/slot/slot_links.h"
@@ -59,6 +60,17 @@ struct HudDouble : HandHudLink {
   std::vector<std::string> helps;
   engine::GameObject* helpTarget = nullptr;
   int closes = 0, manaHooks = 0;
+};
+
+// The HUD's SP and credit bar as the hand sees it: records the side it was bound to.
+struct AssetBarDouble : engine::Component, HandAssetBarLink {
+  const char* TypeName() const override { return "AssetBarDouble"; }
+  void Init(RacesType type, SkylatchMain* mainGame) override {
+    boundTo.push_back(type);
+    main = mainGame;
+  }
+  std::vector<RacesType> boundTo;
+  SkylatchMain* main = nullptr;
 };
 
 inline engine::GameObject* Rect(const std::string& name, engine::GameObject* parent, engine::Vec2 pos = {},

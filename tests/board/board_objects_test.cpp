@@ -2,11 +2,13 @@
 // removals with repositioning, the Demon's buttons, the Runner's faces, the shared badges.
 #include <gtest/gtest.h>
 
+#include "client/board/hand/object_camera_view.h"
 #include "client/board/lane/board_model_view.h"
 #include "client/board/lane/enterprise_field_dummy.h"
 #include "client/board/lane/field_line_object_view.h"
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/lane/runner_field_dummy.h"
+#include "client/board/slot/slot_tooltip_view.h"
 #include "client/rules/board/slot_data.h"
 #include "tests/board/board_scene.h"
 
@@ -92,6 +94,36 @@ TEST(LaneView, PlacementGuidesMarkOnlyTheNextFreeStage) {
   s.view->SelectGuide(FieldType::Trap);
   EXPECT_TRUE(Shown(one->ServerGuide));
   EXPECT_FALSE(Shown(one->FirewallGuide[1]));
+}
+
+TEST(BattleGround, CarriesTheCloseUpCameraThatTheBoardAims) {
+  BoardScene s(RacesType::Runner);
+  ASSERT_NE(s.view, nullptr);
+  engine::GameObject* ground = s.Load("InGame/BattleGround.prefab", s.root);
+  ASSERT_NE(ground, nullptr);
+  auto* camera = ground->GetComponentInChildren<ObjectCameraView>(true);
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(camera->ObjectCamera) << "the view gives itself a camera";
+  EXPECT_EQ(camera->ObjectCamera->GetClearFlags(), engine::render::Camera::ClearFlags::Nothing)
+      << "it paints nothing on screen before the match gives it a target";
+  EXPECT_TRUE(camera->Background && camera->Canvas);
+  s.Start();
+  EXPECT_EQ(s.presenter->ObjectCamera, camera) << "the board presenter finds it on its battle ground";
+  EXPECT_EQ(s.view->ObjectCameraView, camera) << "and hands it to the field view, which aims it";
+}
+
+TEST(DemonBoard, SlotTooltipAsksTheMatchWhetherItIsSolo) {
+  BoardScene s(RacesType::Demon);
+  ASSERT_NE(s.view, nullptr);
+  s.Start();
+  auto* tip = dynamic_cast<RunnerSlotToolTipView*>(s.view->SlotToolTipView);
+  ASSERT_NE(tip, nullptr);
+  ASSERT_TRUE(tip->isSoloMatch) << "the board presenter links it";
+  // Asked at each refresh, so a flag the match sets later still counts.
+  for (bool solo : {false, true, false}) {
+    s.h.Env().solo = solo;
+    EXPECT_EQ(tip->isSoloMatch(), solo);
+  }
 }
 
 TEST(DemonObject, ButtonsFollowTheObjectsState) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "client/board/hand/card_drag.h"
+#include "client/board/hand/enterprise_hand_presenter.h"
+#include "client/board/hand/enterprise_sub_hand_view.h"
 #include "client/board/hand/runner_hand_presenter.h"
 #include "client/board/hand/runner_hand_view.h"
 #include "client/board/hand/hand_components.h"
@@ -25,6 +27,7 @@
 #include "platform/engine/input/pointer_input.h"
 #include "platform/engine/templates/resources.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/widgets/scroll_rect.h"
 #include "tests/board/board_doubles.h"
 #include "tests/board/board_fixture.h"
 
@@ -64,7 +67,7 @@ class CardDragTest : public ::testing::Test {
     ASSERT_NE(view_, nullptr);
     auto* handRoot = engine::GameObject::Create("HandCanvas");
     handRoot->AddComponent<engine::ui::Canvas>()->SetSortOrder(20);
-    engine::GameObject* handObject = Load("InGame/Hand/RunnerHandView.prefab", handRoot);
+    engine::GameObject* handObject = Load("InGame/RunnerHandView.prefab", handRoot);
     ASSERT_NE(handObject, nullptr);
     hand_ = handObject->GetComponent<RunnerHandPresenter>();
     ASSERT_NE(hand_, nullptr);
@@ -168,6 +171,62 @@ TEST_F(CardDragTest, RefusedPlayReturnsTheCard) {
   h_.Step(4);
   EXPECT_TRUE(plays_.empty());
   EXPECT_EQ(card->GetTransform().AnchoredPosition(), anchored);
+}
+
+// On the Demon's bar a mostly sideways drag is the bar's scroll, not a card's flight.
+TEST(DemonBarDrag, SidewaysDragScrollsTheBarAndPlaysNothing) {
+  engine::Resources::SetContentRoot(ContentDir());
+  assets::Catalogue::Get().Clear();
+  RegisterFrameworkComponents();
+  RegisterHandComponents();
+  GResourceManager::ResetForTests();
+  GResourceManager::Instance().Init();
+  engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
+  auto& in = engine::input::PointerInput::Get();
+  in.Reset();
+  in.SetRaycaster(nullptr);
+  MatchHarness h;
+  board_test::BoardDouble board;
+  board_test::HudDouble hud;
+  h.Env().localRaces = RacesType::Demon;
+  h.Start();
+  h.Main().Stop();
+  auto* canvas = engine::GameObject::Create("HandCanvas");
+  canvas->AddComponent<engine::ui::Canvas>();
+  engine::GameObject* o = nullptr;
+  assets::Catalogue::Get().InstantiateAsync("InGame/EnterpriseHandView.prefab", canvas,
+                                            [&](engine::GameObject* g) { o = g; });
+  for (int i = 0; i < 10 && !o; ++i) h.Step();
+  ASSERT_NE(o, nullptr);
+  auto* hand = o->GetComponent<EnterpriseHandPresenter>();
+  ASSERT_NE(hand, nullptr);
+  hand->Init(&h.Main(), &board, &hud);
+  hand->StartGame();
+  h.Step(6);
+  EnterpriseSubHandView* bar = hand->enterpriseHand->SubHandView.Get();
+  ASSERT_NE(bar, nullptr);
+  PlayCardView* card = bar->GetCardView(kEvent);
+  ASSERT_NE(card, nullptr);
+  auto* scroll = card->Owner()->GetComponentInParent<engine::widgets::ScrollRect>();
+  ASSERT_TRUE(scroll && scroll->Content());
+  const engine::Vec3 p = card->GetTransform().WorldPosition();
+  const engine::Vec2 from{p.x, p.y};
+  const engine::Vec2 contentStart = scroll->Content()->GetTransform().AnchoredPosition();
+  const engine::Vec2 cardStart = card->GetTransform().AnchoredPosition();
+  in.Dispatch({PointerEvent::Down, 0, from, 100});
+  in.Dispatch({PointerEvent::Move, 0, {from.x - 30, from.y + 4}, 100.05});
+  h.Step();
+  in.Dispatch({PointerEvent::Move, 0, {from.x - 120, from.y + 6}, 100.1});
+  h.Step();
+  EXPECT_LT(scroll->Content()->GetTransform().AnchoredPosition().x, contentStart.x) << "the bar follows the pointer";
+  EXPECT_EQ(card->GetTransform().AnchoredPosition(), cardStart) << "the card stays in its row";
+  in.Dispatch({PointerEvent::Up, 0, {from.x - 120, from.y + 6}, 100.15});
+  h.Step(4);
+  EXPECT_TRUE(board.uses.empty()) << "a scroll plays nothing";
+  EXPECT_EQ(hand->SelectCardId.Value(), -1) << "and picks nothing";
+  in.Reset();
+  GResourceManager::ResetForTests();
+  assets::Catalogue::Get().Clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // category names its particle effect.
 #include <gtest/gtest.h>
 
+#include "client/board/lane/field_dummy.h"
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/lane/field_line_object_view.h"
 #include "client/board/slot/buff_icon_view.h"
@@ -75,6 +76,22 @@ TEST_F(FieldEffectBoardTest, FirewallsAreWatchedWhileOnTheirLane) {
   ASSERT_TRUE(creature);
   EXPECT_EQ(effects->disposeList[0].instanceID, creature->InstantId);
   EXPECT_TRUE(creature->Buff->onRootAdd) << "its buffs are watched";
+  // Its buffs show on the object's own icon places, beside the model.
+  auto* dummy = dynamic_cast<FieldDummy*>(s.view->Line(0)->Firewalls()[0]);
+  ASSERT_NE(dummy, nullptr);
+  auto icons = BuffIconView::Of(dummy->BuffIcons);
+  ASSERT_EQ(icons.size(), 2u) << "the object's template carries two places";
+  for (auto* icon : icons) EXPECT_FALSE(icon->Owner()->ActiveSelf());
+  creature->Buff->onRootAdd(Root(11, CardCategory::Fortify));
+  creature->Buff->onRootAdd(Root(12, CardCategory::ReinForce));
+  s.h.Step(3);
+  EXPECT_EQ(icons[0]->buffRootID, 11);
+  EXPECT_EQ(icons[1]->buffRootID, 12);
+  EXPECT_TRUE(icons[0]->Owner()->ActiveInHierarchy());
+  ASSERT_TRUE(icons[0]->icon && icons[0]->icon->GetSprite().texture) << "the category icon arrived";
+  creature->Buff->onRootRemove(Root(11, CardCategory::Fortify));
+  EXPECT_FALSE(icons[0]->isSet);
+  EXPECT_EQ(icons[1]->buffRootID, 12) << "places do not shift";
   effects->CancelCreatureEvent(s.view->Line(0)->Firewalls()[0]);
   EXPECT_TRUE(effects->disposeList.empty());
   EXPECT_FALSE(creature->Buff->onRootAdd) << "the watch ends with the record";

@@ -15,6 +15,7 @@
 #include "client/board/hand/runner_hand_presenter.h"
 #include "client/board/hand/runner_hand_view.h"
 #include "client/board/hand/select_card_info_view.h"
+#include "client/board/slot/ease_slot_card_component.h"
 #include "client/board/slot/element_view.h"
 #include "client/board/slot/slot_components.h"
 #include "client/board/slot/slot_tooltip_view.h"
@@ -27,6 +28,7 @@
 #include "client/framework/assets/object_pool.h"
 #include "client/rules/board/slot_data.h"
 #include "platform/assets/catalogue.h"
+#include "platform/engine/input/pointer_input.h"
 #include "platform/engine/templates/resources.h"
 #include "platform/engine/ui/canvas.h"
 #include "tests/board/board_fixture.h"
@@ -121,12 +123,15 @@ class HandScreenTest : public ::testing::TestWithParam<int> {
 
 TEST_P(HandScreenTest, RunnerHand) {
   Start(RacesType::Runner);
-  engine::GameObject* o = Load("InGame/Hand/RunnerHandView.prefab", root_);
+  engine::GameObject* o = Load("InGame/RunnerHandView.prefab", root_);
   ASSERT_NE(o, nullptr);
   auto* view = o->GetComponent<RunnerHandView>();
   auto* hand = o->GetComponent<RunnerHandPresenter>();
   ASSERT_NE(view, nullptr);
   ASSERT_NE(hand, nullptr);
+  ASSERT_NE(hand->EaseSlotCard.Get(), nullptr);
+  ASSERT_NE(hand->EaseSlotCard->SlotCard.Get(), nullptr);
+  EXPECT_FALSE(hand->EaseSlotCard->SlotCard->Owner()->ActiveSelf()) << "the flight's card hides until it plays";
   ASSERT_EQ(view->CardViews.size(), 4u);
   for (auto& c : view->CardViews) ASSERT_TRUE(c && c->Cost && c->TestDesc && c->Image) << "every card binds its own parts";
   EXPECT_NE(view->CardViews[0]->Cost.Get(), view->CardViews[1]->Cost.Get());
@@ -135,7 +140,13 @@ TEST_P(HandScreenTest, RunnerHand) {
   hand->StartGame();
   h_.Step(6);
   hand->SelectedCard(view->Cards(), view->CardViews[1]->CardId());
-  h_.Step(3);
+  // The guide's pointer over the hand springs down to its far point in a second.
+  ASSERT_NE(view->go_GuideArrow.Get(), nullptr);
+  view->SetGuide(true);
+  h_.StepSeconds(1);
+  engine::GameObject* pointer = view->go_GuideArrow->Find("Pointer");
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_FLOAT_EQ(pointer->GetTransform().LocalPosition().y, -36);
   screen_.Render();
   screen_.Save("hand_runner_" + Lang());
 
@@ -159,9 +170,62 @@ TEST_P(HandScreenTest, RunnerHand) {
   EXPECT_LT(rim.b, 140);
 }
 
+// A card held down shows its pressed colour; during a run every card shows its disabled face,
+// and with no SP the exchange button is disabled and the run button waits.
+TEST_P(HandScreenTest, RunnerHandPressedAndDisabled) {
+  Start(RacesType::Runner);
+  engine::GameObject* o = Load("InGame/RunnerHandView.prefab", root_);
+  ASSERT_NE(o, nullptr);
+  auto* view = o->GetComponent<RunnerHandView>();
+  auto* hand = o->GetComponent<RunnerHandPresenter>();
+  ASSERT_TRUE(view && hand);
+  h_.Main().GetPlayerData(RacesType::Runner).actionPoint = 0;
+  hand->Init(&h_.Main(), &board_, &hud_);
+  hand->StartGame();
+  h_.Step(6);
+  // The art's brightness beside its pictogram, per card (centres 120, 330, 540, 750).
+  auto art = [&](float centreX) {
+    int sum = 0;
+    for (float y = 240; y < 300; y += 4)
+      for (float x = centreX - 84; x < centreX - 56; x += 4) {
+        const Rgba p = screen_.At(x, y);
+        sum += p.r + p.g + p.b;
+      }
+    return sum;
+  };
+  screen_.Render();
+  const int plain1 = art(330), plain2 = art(540);
+
+  PlayCardView* held = view->CardViews[1].Get();
+  ASSERT_TRUE(held && held->Selected);
+  auto& in = engine::input::PointerInput::Get();
+  in.Reset();
+  in.SetRaycaster(nullptr);
+  const engine::Vec3 at = held->GetTransform().WorldPosition();
+  in.Dispatch({engine::input::PointerEvent::Down, 0, {at.x, at.y}, 100});
+  h_.Step(2);
+  screen_.Render();
+  screen_.Save("hand_runner_pressed_" + Lang());
+  EXPECT_LT(art(330), plain1 * 9 / 10) << "the held card's art is drawn pressed";
+  EXPECT_EQ(art(540), plain2) << "its neighbour is not";
+  in.Dispatch({engine::input::PointerEvent::Up, 0, {at.x, at.y}, 100.2});
+  in.Reset();
+
+  ASSERT_TRUE(h_.Main().SetStateRun(StateRun::SelectLine));
+  h_.Step(3);
+  screen_.Render();
+  screen_.Save("hand_runner_disabled_" + Lang());
+  EXPECT_FALSE(view->Btn_Mana->IsInteractable()) << "no SP to exchange";
+  EXPECT_TRUE(view->WaitRun->Owner()->ActiveInHierarchy());
+  for (float x : {120.f, 330.f, 540.f, 750.f}) {
+    EXPECT_GT(LightPixels(x - 90, 90, x + 90, 160), 20) << "a disabled card keeps its name readable at " << x;
+  }
+  EXPECT_LT(art(540), plain2 * 7 / 10) << "the art is dimmed";
+}
+
 TEST_P(HandScreenTest, DemonHand) {
   Start(RacesType::Demon);
-  engine::GameObject* o = Load("InGame/Hand/DemonHandView.prefab", root_);
+  engine::GameObject* o = Load("InGame/EnterpriseHandView.prefab", root_);
   ASSERT_NE(o, nullptr);
   auto* hand = o->GetComponent<EnterpriseHandPresenter>();
   ASSERT_NE(hand, nullptr);

@@ -5,6 +5,7 @@
 
 #include "client/board/hand/enterprise_hand_presenter.h"
 #include "client/board/hand/enterprise_sub_hand_view.h"
+#include "client/board/hand/object_camera_view.h"
 #include "client/board/hand/play_card_view.h"
 #include "client/board/hand/press_touch.h"
 #include "client/board/hand/runner_hand_presenter.h"
@@ -57,6 +58,29 @@ TEST_F(PressTouchTest, TwoStreamsOnOneElementActAsOne) {
   PressTouch::BtnObservable(button, nullptr, [&] { log += "L"; }, [&] { log += "H"; }, button);
   Press(button, 1.2);
   EXPECT_EQ(log, "LH") << "the tap stream has its own flag, but both saw the long press";
+}
+
+TEST_F(PressTouchTest, ObjectCameraCentresBetweenTheStagesMarks) {
+  engine::GameObject* o = Rect("ObjectCamera", root_, {0, 0});
+  o->GetTransform().SetLocalPosition({10, 320, 0});
+  auto* canvas = o->AddComponent<engine::ui::Canvas>();
+  auto* cam = Rect("Camera", o)->AddComponent<engine::render::Camera>();
+  cam->GetTransform().SetLocalPosition({7, 8, 9});
+  auto* popupCam = Rect("PopupCamera", root_)->AddComponent<engine::render::Camera>();
+  auto* view = o->AddComponent<ObjectCameraView>();
+  view->ObjectCamera = cam;
+  view->Canvas = canvas;
+  view->Init(popupCam);
+  EXPECT_EQ(canvas->GetCamera(), popupCam);
+
+  engine::GameObject* creature = Rect("Creature", root_);
+  creature->GetTransform().SetLocalPosition({2, 100, 0});
+  engine::GameObject* avatar = Rect("Avatar", root_);
+  avatar->GetTransform().SetLocalPosition({4, -50, 0});
+  view->SetCamera(-1, 2, creature, avatar, 0.5f);
+  EXPECT_EQ(cam->GetTransform().LocalPosition(), (engine::Vec3{7, 8, 9})) << "lane -1 leaves the camera";
+  view->SetCamera(3, 2, creature, avatar, 0.5f);
+  EXPECT_EQ(cam->GetTransform().LocalPosition(), (engine::Vec3{-3, 320, 0.5f}));
 }
 
 // A base hand with four widgets and the cancel cover.
@@ -198,6 +222,10 @@ class RunnerHandTest : public BoardTestBase {
     }
     view->DisableRun = Rect("DisableRun", o)->AddComponent<engine::ui::Image>();
     view->LockCards = Rect("Lock", o);
+    // The bar sits deeper in the template, inactive until the HUD shows it.
+    engine::GameObject* barHolder = Rect("Bars", o);
+    barHolder->SetActive(false);
+    assetBar = Rect("AssetBar", barHolder)->AddComponent<AssetBarDouble>();
     hand = o->AddComponent<RunnerHandPresenter>();
     hand->Hand = view;
     hand->RunnerHand = view;
@@ -208,9 +236,15 @@ class RunnerHandTest : public BoardTestBase {
     h.Step(3);
   }
   PlayerData& Runner() { return h.Main().GetPlayerData(RacesType::Runner); }
+  AssetBarDouble* assetBar = nullptr;
   RunnerHandView* view = nullptr;
   RunnerHandPresenter* hand = nullptr;
 };
+
+TEST_F(RunnerHandTest, AssetBarFollowsTheRunner) {
+  EXPECT_EQ(assetBar->boundTo, std::vector<RacesType>{RacesType::Runner});
+  EXPECT_EQ(assetBar->main, &h.Main());
+}
 
 TEST_F(RunnerHandTest, RunButtonFollowsSpAndPresses) {
   Runner().actionPoint = 2;
@@ -247,6 +281,21 @@ TEST_F(RunnerHandTest, RunCardPicksArmAndAnOrdinaryPickDisarms) {
   h.Step(2);
   EXPECT_EQ(hand->SelectCardId.Value(), -1) << "pressing the button drops the Run card";
   EXPECT_EQ(hand->IsReadyPlayRun.Value(), StateRunButton::Ready);
+}
+
+TEST_F(RunnerHandTest, DuringARunTheCardsShowDisabledAndOnlyTheirTooltipWorks) {
+  for (PlayCardView* v : view->Cards()) EXPECT_TRUE(v->IsPlayable());
+  ASSERT_TRUE(h.Main().SetStateRun(StateRun::SelectLine));
+  h.Step(2);
+  for (PlayCardView* v : view->Cards()) EXPECT_FALSE(v->IsPlayable());
+  engine::GameObject* card = view->CardViews[0]->TouchObject();
+  Tap(card);
+  EXPECT_EQ(hand->SelectCardId.Value(), -1) << "a tap during a run picks nothing";
+  Press(card, 1.2);
+  EXPECT_EQ(hud.helps.size(), 1u) << "the long press still shows the card's help";
+  ASSERT_TRUE(h.Main().SetStateRun(StateRun::End));
+  h.Step(2);
+  for (PlayCardView* v : view->Cards()) EXPECT_TRUE(v->IsPlayable());
 }
 
 TEST_F(RunnerHandTest, LockTimerLocksTheHand) {
@@ -311,6 +360,7 @@ class DemonHandTest : public BoardTestBase {
     view->SubHandView = bar;
     helper = Rect("Helper", o);
     helper->SetActive(false);
+    assetBar = Rect("AssetBar", o)->AddComponent<AssetBarDouble>();
     hand = o->AddComponent<EnterpriseHandPresenter>();
     hand->Hand = view;
     hand->enterpriseHand = view;
@@ -321,6 +371,7 @@ class DemonHandTest : public BoardTestBase {
     h.Step(4);
   }
   PlayCardView* ViewOf(int64_t id) { return bar->GetCardView(id); }
+  AssetBarDouble* assetBar = nullptr;
   EnterpriseHandView* view = nullptr;
   EnterpriseHandPresenter* hand = nullptr;
   EnterpriseSubHandView* bar = nullptr;
@@ -329,6 +380,7 @@ class DemonHandTest : public BoardTestBase {
 };
 
 TEST_F(DemonHandTest, BarOpensAtStartAndTakesTurnsWithTheHint) {
+  EXPECT_EQ(assetBar->boundTo, std::vector<RacesType>{RacesType::Demon}) << "the asset bar follows the Demon";
   EXPECT_TRUE(bar->IsShow());
   EXPECT_FALSE(helper->ActiveSelf());
   hand->OnClickEventButton();

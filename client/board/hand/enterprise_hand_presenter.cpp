@@ -26,6 +26,7 @@ void EnterpriseHandPresenter::Init(SkylatchMain* mainGame, HandBoardLink* board,
   if (!enterpriseHand) enterpriseHand = dynamic_cast<EnterpriseHandView*>(Hand.Get());
   if (!Hand) Hand = enterpriseHand.Get();
   HandPresenter::Init(mainGame, board, hud);
+  BindAssetBar(RacesType::Demon);
   ShowSubHandView(true);
 }
 

@@ -10,4 +10,6 @@ list(APPEND SKYLATCH_BOARD_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/enterprise_sub_hand_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enterprise_hand_presenter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/card_drag.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ease_hand_component.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/object_camera_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hand_components.cpp)

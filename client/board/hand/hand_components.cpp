@@ -1,13 +1,16 @@
 #include "client/board/hand/hand_components.h"
 
 #include "client/board/hand/enterprise_hand_presenter.h"
+#include "client/board/hand/ease_hand_component.h"
 #include "client/board/hand/enterprise_sub_hand_view.h"
 #include "client/board/hand/hand_presenter.h"
 #include "client/board/hand/hand_view.h"
+#include "client/board/hand/object_camera_view.h"
 #include "client/board/hand/play_card_view.h"
 #include "client/board/hand/runner_hand_presenter.h"
 #include "client/board/hand/runner_hand_view.h"
 #include "client/board/hand/select_card_info_view.h"
+#include "client/board/slot/ease_slot_card_component.h"
 #include "client/framework/UI/ease_components.h"
 #include "client/framework/UI/effect_components.h"
 #include "client/framework/UI/reuse_component.h"
@@ -99,7 +102,8 @@ void RegisterHandComponents() {
   r.Register<RunnerHandPresenter>("RunnerHandPresenter")
       .BindExplicit("Hand", &RunnerHandPresenter::Hand)
       .BindExplicit("CardInfoView", &RunnerHandPresenter::CardInfoView)
-      .BindExplicit("RunnerHand", &RunnerHandPresenter::RunnerHand);
+      .BindExplicit("RunnerHand", &RunnerHandPresenter::RunnerHand)
+      .BindExplicit("EaseSlotCard", &RunnerHandPresenter::EaseSlotCard);
   r.Register<EnterpriseHandPresenter>("EnterpriseHandPresenter")
       .BindExplicit("Hand", &EnterpriseHandPresenter::Hand)
       .BindExplicit("CardInfoView", &EnterpriseHandPresenter::CardInfoView)
@@ -114,4 +118,13 @@ void RegisterHandComponents() {
     BindInfoView<HandCardInfoView>(b);
   }
   r.Register<CardInfoView>("CardInfoView").Bind("Desc", &CardInfoView::Desc);
+  r.Register<EaseHandComponent>("EaseHandComponent",
+                                [](EaseHandComponent& c, const engine::PropertyReader& p) {
+                                  p.Read("toPosition", c.toPosition);
+                                })
+      .Bind("BoxObject", &EaseHandComponent::BoxObject, std::string("."));
+  r.Register<ObjectCameraView>("ObjectCameraView")
+      .Bind("ObjectCamera", &ObjectCameraView::ObjectCamera)
+      .Bind("Background", &ObjectCameraView::Background)
+      .Bind("Canvas", &ObjectCameraView::Canvas, std::string("."));
 }

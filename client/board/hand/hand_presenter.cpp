@@ -25,6 +25,11 @@ void HandPresenter::PlaySfx(const char* name) { m_MainGame->Audio().PlaySfx(name
 
 void HandPresenter::FloatingText(const char* id) { m_MainGame->Message().ShowFloatingText(Text(id)); }
 
+void HandPresenter::BindAssetBar(RacesType side) {
+  if (!AssetBar) AssetBar = Owner()->GetComponentInChildren<HandAssetBarLink>(true);
+  if (AssetBar && m_MainGame) AssetBar->Init(side, m_MainGame);
+}
+
 void HandPresenter::Init(SkylatchMain* mainGame, HandBoardLink* board, HandHudLink* hud) {
   Owner()->SetActive(true);
   m_MainGame = mainGame;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/board/board_enums.h"
+#include "client/board/hand/hand_asset_bar.h"
 #include "client/board/hand/hand_links.h"
 #include "client/board/hand/hand_view.h"
 #include "client/data/enums.h"
@@ -26,6 +27,8 @@ class HandPresenter : public engine::Component {
 
   const char* TypeName() const override { return "HandPresenter"; }
 
+  // The hand's SP and credit bar; found among the hand's children at Init when not set.
+  HandAssetBarLink* AssetBar = nullptr;
   engine::Weak<HandView> Hand;
   engine::Weak<SelectCardInfoView> CardInfoView;  // optional
   rx::ReactiveProperty<int64_t> SelectCardId{-1};
@@ -61,6 +64,8 @@ class HandPresenter : public engine::Component {
 
  protected:
   PlayerData& HomePlayer();
+  // Binds the asset bar (when the template carries one) to `side`.
+  void BindAssetBar(RacesType side);
   std::string Text(const char* id) const;
   void PlaySfx(const char* name);
   void FloatingText(const char* id);

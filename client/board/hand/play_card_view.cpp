@@ -12,7 +12,16 @@ void PlayCardView::Awake() {
   Owner()->SetActive(true);
   prevPosY = GetTransform().LocalPosition().y;
   CollectChildren();
+  // The art carries the button's pressed and disabled tints: the frame alone is too dark
+  // for either to show.
+  if (Selected && Image) Selected->SetTargetGraphic(Image.Get());
 }
+
+void PlayCardView::SetPlayable(bool playable) {
+  if (Selected) Selected->SetInteractable(playable);
+}
+
+bool PlayCardView::IsPlayable() const { return !Selected || Selected->Interactable(); }
 
 void PlayCardView::CollectChildren() {
   if (collected_) return;

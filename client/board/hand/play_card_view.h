@@ -48,6 +48,9 @@ class PlayCardView : public engine::Component {
   void SelectCard(int64_t id);
   bool IsSelect() const;
   int64_t CardId() const { return Card ? Card->num : -1; }
+  // A card that cannot be played now shows its disabled face; its touch streams still run.
+  void SetPlayable(bool playable);
+  bool IsPlayable() const;
   void SetCooltimer(float ratio);
   void SetAlpha(float alpha);
   void SetScale(float scale);

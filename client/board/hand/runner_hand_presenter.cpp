@@ -20,6 +20,7 @@ void RunnerHandPresenter::Init(SkylatchMain* mainGame, HandBoardLink* board, Han
   if (!RunnerHand) RunnerHand = dynamic_cast<RunnerHandView*>(Hand.Get());
   if (!Hand) Hand = RunnerHand.Get();
   HandPresenter::Init(mainGame, board, hud);
+  BindAssetBar(RacesType::Runner);
   if (RunnerHand) RunnerHand->Init(&mainGame->Runner(), &mainGame->Audio());
 }
 
@@ -36,6 +37,12 @@ void RunnerHandPresenter::InitObservable() {
   SkylatchMain* main = m_MainGame;
   auto watch = [this](auto getter, auto fn) { rx::Watch(this, std::move(getter)).Subscribe(std::move(fn)).AddTo(this); };
   watch([main] { return main->GetStateRun(); }, [this](const StateRun& s) { SetStateRun(s); });
+  // Taps on the cards are ignored during a run; the faces say so.
+  watch([main] { return main->CanUseCard(); }, [this](const bool& can) {
+    if (RunnerHand)
+      for (PlayCardView* v : RunnerHand->Cards())
+        if (v) v->SetPlayable(can);
+  });
   watch([main] { return main->Runner().LockTimer(); },
         [this](const int64_t& t) {
           if (RunnerHand) RunnerHand->SetLockCard(t > 0);

@@ -7,11 +7,13 @@
 #include "client/board/hand/runner_hand_view.h"
 
 class DeviceSlotData;
+class EaseSlotCardComponent;
 
 class RunnerHandPresenter : public HandPresenter {
  public:
   const char* TypeName() const override { return "RunnerHandPresenter"; }
 
+  engine::Weak<EaseSlotCardComponent> EaseSlotCard;  // a template setting; the hand never drives it
   engine::Weak<RunnerHandView> RunnerHand;
   rx::ReactiveProperty<StateRunButton> IsReadyPlayRun{StateRunButton::None};
   rx::ReactiveProperty<StateSelectDevice> SelectDevice{StateSelectDevice::None};

@@ -39,6 +39,11 @@ void EnterpriseFieldPresenter::Init(FieldView* view, MatchPresenterLink* manager
   }));
   if (towerField_ && towerField_->SlotToolTipView) {
     SlotTooltipLink* tip = towerField_->SlotToolTipView;
+    engine::Weak<EnterpriseFieldPresenter> self(this);
+    tip->SetSoloMatch([self] {
+      const EnterpriseFieldPresenter* p = self.Get();
+      return p && p->Manager() && p->Manager()->IsSolo();
+    });
     OnDown(tip->TouchShowTooltip(), this, [this, tip] {
       if (tip->IsOpen()) {
         tip->Hide();

@@ -34,6 +34,14 @@ void FieldPresenter::Init(FieldView* view, MatchPresenterLink* manager, Skylatch
   fieldView_ = view;
   m_Manager = manager;
   m_MainGame = mainGame;
+  // The battle ground this presenter sits on carries the close-up camera; the match set-up
+  // may also have handed one over already.
+  if (!ObjectCamera)
+    for (auto* c : Owner()->GetComponentsInChildren<engine::Component>(true))
+      if (auto* camera = dynamic_cast<ObjectCameraLink*>(c)) {
+        ObjectCamera = camera;
+        break;
+      }
   // Buff icons and effects on the board follow the model from the board's start.
   auto* effects = Owner()->GetComponent<FieldEffectPresenter>();
   if (!effects) effects = Owner()->AddComponent<FieldEffectPresenter>();

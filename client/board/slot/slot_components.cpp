@@ -1,9 +1,11 @@
 #include "client/board/slot/slot_components.h"
 
 #include "client/board/slot/buff_icon_view.h"
+#include "client/board/slot/ease_slot_card_component.h"
 #include "client/board/slot/element_view.h"
 #include "client/board/slot/runner_warning_view.h"
 #include "client/board/slot/slot_dummy.h"
+#include "client/board/slot/slot_select_view.h"
 #include "client/board/slot/slot_tooltip_view.h"
 #include "client/board/slot/slot_view.h"
 #include "client/framework/UI/effect_components.h"
@@ -42,7 +44,20 @@ void BindSlotView(B& b) {
       .BindExplicit("ElementView_", &T::ElementView_)
       .Bind("SlotBackgroud", &T::SlotBackgroud)
       .BindExplicit("FocusSlot", &T::FocusSlot)
-      .BindExplicit("FocusElementSlot", &T::FocusElementSlot);
+      .BindExplicit("FocusElementSlot", &T::FocusElementSlot)
+      .BindExplicit("SelectView", &T::SelectView);
+}
+
+template <class T, class B>
+void BindSelectView(B& b) {
+  b.Bind("SelectView", &T::SelectView)
+      .BindExplicit("CloseButton", &T::CloseButton)
+      .BindExplicit("DestroyButton", &T::DestroyButton)
+      .BindExplicit("InfoButton", &T::InfoButton)
+      .BindExplicit("ActiveButton", &T::ActiveButton)
+      .BindExplicit("RaiseUpButton", &T::RaiseUpButton)
+      .BindExplicit("UseButton", &T::UseButton)
+      .BindExplicit("CompleteButton", &T::CompleteButton);
 }
 
 }  // namespace
@@ -59,6 +74,20 @@ void RegisterSlotComponents() {
     auto b = r.Register<EnterpriseSlotDummy>("EnterpriseSlotDummy");
     BindSlotDummy<EnterpriseSlotDummy>(b);
   }
+  {
+    auto b = r.Register<SlotSelectView>("SlotSelectView");
+    BindSelectView<SlotSelectView>(b);
+  }
+  {
+    auto b = r.Register<TerminalSlotSelectView>("TerminalSlotSelectView");
+    BindSelectView<TerminalSlotSelectView>(b);
+    b.BindExplicit("rectActionBG", &TerminalSlotSelectView::rectActionBG);
+  }
+  {
+    auto b = r.Register<DeviceSlotSelectView>("DeviceSlotSelectView");
+    BindSelectView<DeviceSlotSelectView>(b);
+  }
+  r.Register<EaseSlotCardComponent>("EaseSlotCardComponent").Bind("SlotCard", &EaseSlotCardComponent::SlotCard);
   r.Register<ElementSlotView>("ElementSlotView")
       .Bind("img_Element", &ElementSlotView::img_Element)
       .Bind("txt_ElementPower", &ElementSlotView::txt_ElementPower);

@@ -43,6 +43,7 @@ class RunnerSlotToolTipView : public engine::Component, public SlotTooltipLink {
   std::function<bool()> isSoloMatch;
 
   void Init() override;
+  void SetSoloMatch(std::function<bool()> isSolo) override { isSoloMatch = std::move(isSolo); }
   void ObservableInit();
   void ShowTooltip() override;
   void HideTooltip();

@@ -18,6 +18,7 @@ class DeviceSlotData;
 class ElementView;
 class SlotData;
 class SlotDummy;
+class SlotSelectView;
 
 class SlotView : public engine::Component {
  public:
@@ -26,6 +27,8 @@ class SlotView : public engine::Component {
   std::vector<engine::Weak<engine::GameObject>> SlotPlaces;
   engine::Weak<ElementView> ElementView_;
   engine::Weak<engine::GameObject> SlotBackgroud, FocusSlot, FocusElementSlot;
+  // A slot action menu the template may place; the strip itself never opens it.
+  engine::Weak<SlotSelectView> SelectView;
   float sizeX = 130;
   std::vector<engine::Vec3> originPosX;
 
