@@ -15,10 +15,6 @@ from board_art import ELEMENTS, HOME, AWAY, NAVY0, NAVY1, RIM, node, stretch, im
 RES = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources")
 ART = "UI/Ingame/MatchFlow/"
 GOLD = "#f2d45c"
-# The match-screen widgets of the views library, instantiated under the HUD by key (built-in
-# templates); a key that is not there yet is skipped.
-WIDGETS = ["InGame/Widgets/ResultView", "InGame/Widgets/BattleView", "InGame/Widgets/CoreNotice",
-           "InGame/Widgets/EaseCredit", "InGame/Widgets/Messages"]
 
 
 def write_resource(rel, obj):
@@ -63,10 +59,10 @@ def art():
           f'<rect x="3" y="3" width="254" height="104" rx="52" fill="#0b1228" stroke="{RIM}" stroke-opacity="0.85" '
           f'stroke-width="2"/><circle cx="42" cy="55" r="20" fill="none" stroke="{GOLD}" stroke-width="4"/>'
           f'<path d="M42 42 L42 56 L52 62" stroke="{GOLD}" stroke-width="4" fill="none" stroke-linecap="round"/>'))
-    for name, col in (("score_home", HOME), ("score_away", AWAY)):
-        write(ART + name + ".svg", svg(120, 110,
-              f'<rect x="3" y="3" width="114" height="104" rx="22" fill="{col}" fill-opacity="0.22" stroke="{col}" '
-              f'stroke-width="4"/><polygon points="60,14 74,30 60,46 46,30" fill="{col}"/>'))
+    # One neutral box for both scores: the digits take the side's colour (home blue, away red).
+    write(ART + "score_box.svg", svg(120, 110,
+          f'<rect x="3" y="3" width="114" height="104" rx="22" fill="#0b1228" stroke="{RIM}" stroke-opacity="0.85" '
+          f'stroke-width="2"/><polygon points="60,12 72,26 60,40 48,26" fill="{GOLD}"/>'))
     write(ART + "exit_button.svg", svg(110, 110,
           f'<rect x="3" y="3" width="104" height="104" rx="26" fill="#2a1f4f" stroke="{AWAY}" stroke-width="4"/>'
           f'<path d="M36 36 L74 74 M74 36 L36 74" stroke="#ffffff" stroke-width="9" stroke-linecap="round"/>'))
@@ -123,21 +119,21 @@ def art():
 # ---- templates -------------------------------------------------------------------------
 def top_bar():
     return node("TopBar", 0, 875, 1080, 170, [image(ART + "top_bar.png"), {"type": "InGameUITopView", "properties": {
-        "MirrorTargets": ["HUD/TopBar/Opponent", "HUD/TopBar/MenuExit"]}}], [
-        node("Opponent", -330, 0, 400, 150, [], [
+        "MirrorTargets": ["HUD/TopBar/" + n for n in ("Opponent", "MenuExit", "Clock", "RunnerScoreBox", "DemonScoreBox", "FocusScore")]}}], [
+        node("Opponent", -310, 0, 440, 150, [], [
             node("Portrait", -130, 0, 120, 120, [image(ART + "portrait_frame.png")], [
-                node("CharacterImage", 0, 0, 104, 104, [image("UI/Ingame/ingame_sheet.png#ingame_profile_rian")])]),
+                node("CharacterImage", 0, 0, 104, 104, [image("Characters/character_rian.png")])]),
             node("NameText", 80, 20, 260, 56, [bold("", 40, "#ffffff", "MiddleLeft")]),
             node("GuildText", 80, -30, 260, 44, [text("", 32, "#9fb4dc", "MiddleLeft")]),
         ]),
-        node("Clock", 120, 0, 260, 110, [image(ART + "clock_badge.png")], [
+        node("Clock", 40, 0, 260, 110, [image(ART + "clock_badge.png")], [
             node("TimerText", 22, 0, 200, 90, [bold("0:00", 52, "#ffffff")])]),
-        node("RunnerScoreBox", 320, 0, 120, 110, [image(ART + "score_home.png")], [
+        node("RunnerScoreBox", 230, 0, 120, 110, [image(ART + "score_box.png")], [
             node("RunnerScore", 0, -14, 110, 70, [bold("00", 48)])]),
-        node("DemonScoreBox", 440, 0, 120, 110, [image(ART + "score_away.png")], [
+        node("DemonScoreBox", 350, 0, 120, 110, [image(ART + "score_box.png")], [
             node("DemonScore", 0, -14, 110, 70, [bold("00", 48)])]),
-        node("FocusScore", 380, 0, 60, 60),
-        node("MenuExit", -480, -150, 96, 96, [image(ART + "exit_button.png", True), button()]),
+        node("FocusScore", 290, 0, 60, 60),
+        node("MenuExit", 475, 0, 96, 96, [image(ART + "exit_button.png", True), button()]),
         node("EmoticonHandler", -330, -190, 150, 150, [], [node("Emoticon", 0, 0, 140, 140, [image(ART + "dim.png")])],
              active=False),
         node("MatchingMiniBar", 300, -120, 360, 56, [image(ART + "mini_bar.png")],
@@ -225,11 +221,10 @@ def main_game():
         draw_game(),
         stretch("Widgets"),
     ] + debug_buttons())
-    return stretch("MainGame", [{"type": "InGameUIPresenter", "properties": {
+    return stretch("MainGame", [{"type": "Canvas", "properties": {"sortOrder": 0}}, {"type": "InGameUIPresenter", "properties": {
         "PlayerHandDeck": "HUD/PlayerHandDeck", "TopView": "HUD/TopBar", "CastleView": "HUD/CastleCardView",
         "DrawGame": "HUD/DrawGame", "LogoutButton": "HUD/LogoutButton", "APButton": "HUD/APButton",
-        "CPButton": "HUD/CPButton", "ResultButton": "HUD/ResultButton", "widgetParent": "HUD/Widgets",
-        "widgets": WIDGETS}}], [hud])
+        "CPButton": "HUD/CPButton", "ResultButton": "HUD/ResultButton", "widgetParent": "HUD/Widgets"}}], [hud])
 
 
 def card_use_view():

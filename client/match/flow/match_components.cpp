@@ -86,9 +86,6 @@ void RegisterMatchComponents() {
   r.Register<InGameUIPresenter>("InGameUIPresenter",
                                 [](InGameUIPresenter& v, const engine::PropertyReader& p) {
                                   p.Read("widgetParent", v.widgetParent);
-                                  if (const nlohmann::json* list = p.Raw("widgets"); list && list->is_array())
-                                    for (const auto& key : *list)
-                                      if (key.is_string()) v.widgets.push_back(key.get<std::string>());
                                 })
       .Bind("PlayerHandDeck", &InGameUIPresenter::PlayerHandDeck)
       .BindExplicit("IngameDebugConsole", &InGameUIPresenter::IngameDebugConsole)

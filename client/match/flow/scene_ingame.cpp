@@ -30,8 +30,8 @@ void SceneIngame::Awake() {
   CurrentScene() = this;
   // The match's object pool (textures, sprites and preloaded board objects) lives with the scene.
   if (!ObjectPool::instance.Get()) engine::GameObject::Create("ObjectPool", Owner())->AddComponent<ObjectPool>();
-  // Under the scene object: the presenter goes before the scene component, and with it its view.
-  engine::GameObject* root = engine::Resources::Instantiate(kMatchRoot, Owner());
+  // At the top of the scene, so the match root's canvases take the whole screen.
+  engine::GameObject* root = engine::Resources::Instantiate(kMatchRoot);
   if (!root) {
     slog::Error(std::string("[match] the match root ") + kMatchRoot + " is missing");
     return;
@@ -39,10 +39,8 @@ void SceneIngame::Awake() {
   // The presenter's set-up runs as it is added, so its view is known before its first frame.
   SkylatchPresenter* presenter = training_ ? root->AddComponent<TrainingPresenter>() : root->AddComponent<SkylatchPresenter>();
   presenter_ = presenter;
-  if (training_) {
-    localView_ = std::make_unique<LocalRpcView>(presenter);
-    presenter->relayView = localView_.get();
-  }
+  // The presenter owns its local view, so the view lives exactly as long as its receiver.
+  if (training_) presenter->OwnView(std::make_unique<LocalRpcView>(presenter));
 }
 
 void RegisterMatch() {

@@ -6,7 +6,6 @@
 
 #include "platform/engine/component.h"
 
-class LocalRpcView;
 class SkylatchPresenter;
 
 class SceneIngame : public engine::Component {
@@ -25,7 +24,6 @@ class SceneIngame : public engine::Component {
 
  private:
   bool training_;
-  std::unique_ptr<LocalRpcView> localView_;
   engine::Weak<SkylatchPresenter> presenter_;
 };
 

@@ -14,7 +14,9 @@
 #include "client/framework/facade_manager.h"
 #include "client/framework/ingame_loading.h"
 #include "client/framework/sound_manager.h"
+#include "client/match/battle/access_cam_view.h"
 #include "client/match/battle/avatar_view_model.h"
+#include "client/match/hud/asset_bar_presenter.h"
 #include "client/match/flow/account_match_records.h"
 #include "client/match/flow/action_use_card_presenter.h"
 #include "client/match/flow/match_bindings.h"
@@ -73,6 +75,8 @@ void SkylatchPresenter::Start() { NetStart(); }
 void SkylatchPresenter::Init() {
   SetLoading(InGameLoading::InitStart);
   NetworkRelayManager* relay = Relay();
+  // A new match is undecided, whatever the last one left behind.
+  if (relay) relay->IsGameEnd = false;
   const MetaDataManager* meta = FacadeManager::Meta;
   std::unique_ptr<MatchRelay> sends;
   if (relay) sends = std::make_unique<RelayMatchSends>(*relay);
@@ -90,7 +94,6 @@ void SkylatchPresenter::Init() {
   mainGame = std::make_unique<SkylatchMain>(env);
   mainGame->Init();
   if (InGameUIPresenter* hud = ingameUI_.Get()) hud->Init(mainGame.get(), this);
-  if (auto* messages = Owner()->GetComponentInChildren<InGameMsgPresenter>(true)) messages->Init(mainGame.get(), this);
   WatchMatch();
 }
 
@@ -246,6 +249,10 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
   mainGame->LoadPlayer(enterpriseCards ? *enterpriseCards : CharacterCards(demon),
                        runnerCards ? *runnerCards : CharacterCards(runner), runner.num, demon.num, avatar, noShuffle);
 
+  if (InGameUIPresenter* hud = ingameUI_.Get()) {
+    co_await hud->LoadWidgets();
+    if (!self.Alive()) co_return false;
+  }
   SetLoading(InGameLoading::LoadField);
   engine::GameObject* ground = co_await GResourceManager::LoadPrefab<engine::GameObject>("InGame/BattleGround.prefab",
                                                                                           Owner());
@@ -265,6 +272,19 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
   if (!view) {
     slog::Error(std::string("[match] no board view ") + viewKey);
     co_return false;
+  }
+  if (!view->AccessCamView) {
+    AccessCamView* cam = co_await GResourceManager::LoadPrefab<AccessCamView>("InGame/HUD/AccessCamView.prefab", view->Owner());
+    if (!self.Alive()) co_return false;
+    if (cam) {
+      cam->Init(mainGame.get());
+      cam->Show(false, nullptr, nullptr);  // hidden until a battle
+      view->AccessCamView = cam;
+    }
+  }
+  if (InGameUIPresenter* hud = ingameUI_.Get()) {
+    co_await hud->LoadEmoticons(view->EmoticonHandView);
+    if (!self.Alive()) co_return false;
   }
   engine::GameObject* cardUseParent = view->CanvasUI ? view->CanvasUI->Owner() : view->Owner();
   ActionUseCardPresenter* cardUse =
@@ -301,6 +321,12 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
     co_return false;
   }
   field->InitHandPresenter(hand);
+  if (AssetBarPresenter* bar =
+          co_await GResourceManager::LoadPrefab<AssetBarPresenter>(InGameUIPresenter::kAssetBarKey, hand->Owner())) {
+    if (!self.Alive()) co_return false;
+    bar->Init(local, mainGame.get());
+  }
+  if (!self.Alive()) co_return false;
 
   if (ObjectPool* pool = ObjectPool::instance.Get()) {
     co_await pool->LoadInGameObject(mainGame->Runner(), mainGame->Demon(), local);

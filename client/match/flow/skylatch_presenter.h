@@ -19,6 +19,7 @@
 #include "client/data/records.h"
 #include "client/rules/packets/relay_packets.h"
 #include "platform/engine/component.h"
+#include "platform/relay/network_view.h"
 #include "platform/rx/disposable.h"
 #include "platform/task/task.h"
 
@@ -128,6 +129,10 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
   bool IsAuthority() const;
   // The view every match call goes through; the scene sets it before the first frame.
   relay::NetworkView* relayView = nullptr;
+  void OwnView(std::unique_ptr<relay::NetworkView> view) {
+    ownedView_ = std::move(view);
+    relayView = ownedView_.get();
+  }
   void SetAvatar(AvatarLink* avatar) { avatar_ = avatar; }
 
   StateRun prevStateRun = StateRun::None;
@@ -151,6 +156,7 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
   std::unique_ptr<MatchBindings> bindings_;
   std::unique_ptr<SkylatchMain> mainGame;
   std::unique_ptr<MatchLink> link_;
+  std::unique_ptr<relay::NetworkView> ownedView_;
   engine::Weak<InGameUIPresenter> ingameUI_;
   engine::Weak<FieldPresenter> field_;
   engine::Weak<ActionUseCardPresenter> cardUse_;

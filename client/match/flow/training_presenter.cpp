@@ -37,27 +37,6 @@ void TrainingPresenter::Init() {
   }
   SkylatchPresenter::Init();
   if (!mainGame) return;
-  SkylatchMain* main = mainGame.get();
-  PlayerModel& aiSide = LocalRaces() == RacesType::Runner ? static_cast<PlayerModel&>(main->Demon())
-                                                          : static_cast<PlayerModel&>(main->Runner());
-  actions_ = std::make_unique<TrainingAIActions>(*main, aiSide);
-  TrainingAI::Bindings b;
-  b.actions = actions_.get();
-  InGameUIPresenter* hud = IngameUI();
-  b.battleDialog = battleDialog ? battleDialog : (hud ? hud->AIDialog() : nullptr);
-  b.isMatchSuccess = [] {
-    LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
-    return overlay && overlay->isMatchSuccess;
-  };
-  TrainingAIModel = std::make_unique<TrainingAI>();
-  try {
-    TrainingAIModel->Init(*main, aiSide, std::move(b));
-  } catch (const std::invalid_argument& e) {
-    slog::Error(std::string("[training] ") + e.what());
-    TrainingAIModel.reset();
-    aiMissing_ = true;
-    return;
-  }
   engine::Weak<TrainingPresenter> self(this);
   watches_.push_back(rx::Watch(this, [] {
                        NetworkRelayManager* relay = NetworkRelayManager::Instance();
@@ -118,7 +97,37 @@ void TrainingPresenter::LoadGame() {
   RunLoad(GameLoadAsync(std::move(demon), std::move(runner), localDemon), false);
 }
 
+bool TrainingPresenter::BindAI() {
+  if (!mainGame) return false;
+  SkylatchMain* main = mainGame.get();
+  PlayerModel& aiSide = LocalRaces() == RacesType::Runner ? static_cast<PlayerModel&>(main->Demon())
+                                                          : static_cast<PlayerModel&>(main->Runner());
+  actions_ = std::make_unique<TrainingAIActions>(*main, aiSide);
+  TrainingAI::Bindings b;
+  b.actions = actions_.get();
+  InGameUIPresenter* hud = IngameUI();
+  b.battleDialog = battleDialog ? battleDialog : (hud ? hud->AIDialog() : nullptr);
+  b.isMatchSuccess = [] {
+    LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+    return overlay && overlay->isMatchSuccess;
+  };
+  TrainingAIModel = std::make_unique<TrainingAI>();
+  try {
+    TrainingAIModel->Init(*main, aiSide, std::move(b));
+  } catch (const std::invalid_argument& e) {
+    slog::Error(std::string("[training] ") + e.what());
+    TrainingAIModel.reset();
+    return false;
+  }
+  return true;
+}
+
 void TrainingPresenter::AfterLoaded() {
+  // The AI is bound once the HUD's battle dialog, which the Runner AI answers, is loaded.
+  if (!BindAI()) {
+    ErrorExit("NoTrainingAI");
+    return;
+  }
   StartGame();
   engine::Weak<TrainingPresenter> self(this);
   [](engine::Weak<TrainingPresenter> me) -> task::Task<> {
@@ -130,7 +139,8 @@ void TrainingPresenter::AfterLoaded() {
 
 void TrainingPresenter::EndGame(bool isEnd) {
   SkylatchPresenter::EndGame(isEnd);
-  if (TrainingAIModel) {
+  // The game-over watch reports "not over" on its first look: that must not stop the AI.
+  if (isEnd && TrainingAIModel) {
     TrainingAIModel->Dispose();
     TrainingAIModel.reset();
   }

@@ -29,6 +29,8 @@ class TrainingPresenter : public SkylatchPresenter {
 
   // False when no chart character fits the AI's side (the training then goes back to the lobby).
   bool CreateAI();
+  // Creates the AI driver over the AI side's model; false when it cannot play.
+  bool BindAI();
   std::vector<CardData> GetTrainingRunnerCards() const;
   std::vector<CardData> GetTrainingDemonCards() const;
   TrainingAI* AI() const { return TrainingAIModel.get(); }

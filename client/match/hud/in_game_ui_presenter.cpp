@@ -25,6 +25,8 @@
 #include "client/match/hud/ease_credit_component.h"
 #include "client/match/hud/in_game_ui_top_view.h"
 #include "client/match/hud/win_point_reactions.h"
+#include "client/match/message/emoticon_hand_view.h"
+#include "client/match/message/in_game_msg_presenter.h"
 #include "client/match/message/ingame_result_view.h"
 #include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
@@ -57,25 +59,62 @@ std::pair<const char*, std::string> FixedTexts(size_t i) {
 }  // namespace
 
 void InGameUIPresenter::Awake() {
-  engine::GameObject* parent = widgetParent.empty() ? Owner() : Owner()->Find(widgetParent);
-  if (!parent) parent = Owner();
-  for (const std::string& key : widgets)
-    if (engine::Resources::Exists(key)) engine::Resources::Instantiate(key, parent);
-  // The views library's widgets, found by type where the template did not name them.
-  if (!ResultView) ResultView = Owner()->GetComponentInChildren<IngameResultView>(true);
-  if (!BattleView) BattleView = Owner()->GetComponentInChildren<CreatureBattleView>(true);
-  if (!CoreNotice) CoreNotice = Owner()->GetComponentInChildren<CoreNoticePresenter>(true);
-  if (!EaseMana)
-    if (engine::GameObject* o = Owner()->Find("HUD/Widgets/EaseCredit/EaseMana")) EaseMana = o->GetComponent<EaseCreditComponent>();
-  if (!EaseCore)
-    if (engine::GameObject* o = Owner()->Find("HUD/Widgets/EaseCredit/EaseCore")) EaseCore = o->GetComponent<EaseCreditComponent>();
   for (size_t i = 0;; ++i) {
     auto [path, value] = FixedTexts(i);
     if (!path) break;
     if (engine::GameObject* o = Owner()->Find(path))
       if (auto* t = o->GetComponent<engine::ui::Text>()) t->SetText(value);
   }
-  if (BattleView) Const::SafeActive(BattleView, true);
+}
+
+task::Task<> InGameUIPresenter::LoadEmoticons(engine::GameObject* place) {
+  engine::Weak<InGameUIPresenter> self(this);
+  engine::GameObject* parent = place ? place : Owner();
+  engine::Weak<engine::GameObject> parentRef(parent);
+  // The local player's emoticon picker.
+  EmoticonHandView* emoticons = co_await GResourceManager::LoadPrefab<EmoticonHandView>(kEmoticonKey, parentRef.Get());
+  if (!self.Alive() || !emoticons || !m_MainGame) co_return;
+  co_await emoticons->Init(DataFacade::Account().character.spriteName, m_MainGame->GetHomeInfluence(),
+                           [](const EmoticonPacket& packet) {
+                             if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->UseEmoticon(packet);
+                           });
+}
+
+task::Task<> InGameUIPresenter::LoadWidgets() {
+  engine::Weak<InGameUIPresenter> self(this);
+  engine::GameObject* parent = widgetParent.empty() ? Owner() : Owner()->Find(widgetParent);
+  if (!parent) parent = Owner();
+  engine::Weak<engine::GameObject> parentRef(parent);
+  // In drawing order: the message layer, the flights, the notice, the dialog, then the result.
+  auto load = [parentRef](const char* key) { return GResourceManager::LoadPrefab<engine::GameObject>(key, parentRef.Get()); };
+  engine::GameObject* messages = co_await load(kMessagesKey);
+  if (!self.Alive()) co_return;
+  engine::GameObject* mana = co_await load(kEaseCreditKey);
+  if (!self.Alive()) co_return;
+  engine::GameObject* core = co_await load(kEaseCreditKey);
+  if (!self.Alive()) co_return;
+  engine::GameObject* notice = co_await load(kCoreNoticeKey);
+  if (!self.Alive()) co_return;
+  engine::GameObject* battle = co_await load(kBattleKey);
+  if (!self.Alive()) co_return;
+  engine::GameObject* result = co_await load(kResultKey);
+  if (!self.Alive()) co_return;
+  if (mana) EaseMana = mana->GetComponent<EaseCreditComponent>();
+  if (core) EaseCore = core->GetComponent<EaseCreditComponent>();
+  if (notice) CoreNotice = notice->GetComponent<CoreNoticePresenter>();
+  if (battle) BattleView = battle->GetComponent<CreatureBattleView>();
+  if (result) ResultView = result->GetComponent<IngameResultView>();
+  if (BattleView) {
+    Const::SafeActive(BattleView, true);
+    BattleView->Init(m_MainGame);
+  }
+  if (EaseMana) co_await EaseMana->Init(9, 0.6f);
+  if (!self.Alive()) co_return;
+  if (EaseCore) co_await EaseCore->Init(9, 0.6f);
+  if (!self.Alive()) co_return;
+  if (ResultView) ResultView->Init(m_MainGame);
+  if (CoreNotice) CoreNotice->Init(m_Presenter, m_MainGame);
+  if (auto* msg = messages ? messages->GetComponent<InGameMsgPresenter>() : nullptr) msg->Init(m_MainGame, m_Presenter);
 }
 
 void InGameUIPresenter::Start() {
@@ -120,9 +159,6 @@ void InGameUIPresenter::Init(SkylatchMain* mainGame, SkylatchPresenter* manager)
     if (names.empty()) names.assign(6, std::string());
     castle->Init(std::move(names), home == RacesType::Runner);
   }
-  if (BattleView) BattleView->Init(mainGame);
-  if (EaseMana) EaseMana->Init(9, 0.6f).Forget();
-  if (ResultView) ResultView->Init(mainGame);
   if (InGameUITopView* top = TopView.Get()) {
     NetworkRelayManager* relay = NetworkRelayManager::Instance();
     const bool hideExit = relay && (relay->IsMatching || relay->IsAIAutoMatch || relay->IsSolo);
@@ -134,7 +170,6 @@ void InGameUIPresenter::Init(SkylatchMain* mainGame, SkylatchPresenter* manager)
     draw->Init(mainGame);
     draw->isAuthority = manager ? manager->IsAuthority() : true;
   }
-  if (CoreNotice) CoreNotice->Init(manager, mainGame);
 }
 
 task::Task<HandPresenter*> InGameUIPresenter::Load(RacesType type) {
@@ -210,11 +245,10 @@ void InGameUIPresenter::StartGame() {
 void InGameUIPresenter::OnGameOver(bool isGameOver) {
   NetworkRelayManager* relay = NetworkRelayManager::Instance();
   if (!isGameOver || !m_MainGame || (relay && relay->IsSolo) || resultShown) return;
+  // The result shows once; its own flag says so, since the relay's solo flag would outlive
+  // this match and change the next one.
   resultShown = true;
-  if (relay) {
-    relay->IsSolo = true;  // the result shows once
-    relay->CancelMatching();
-  }
+  if (relay) relay->CancelMatching();
   if (ResultView) {
     ResultView->homeName = relay ? relay->Identity().nickname : std::string();
     ResultView->awayName = DataFacade::Matching().userNickname;

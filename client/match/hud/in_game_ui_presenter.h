@@ -54,9 +54,7 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   engine::Weak<engine::widgets::Button> LogoutButton, APButton, CPButton, ResultButton;
   engine::Weak<engine::ui::Text> FpsText;
 
-  // Built-in templates of the views library's widgets, made under `widgetParent` when the HUD
-  // is created (a key that is not there is skipped).
-  std::vector<std::string> widgets;
+  // Where the widgets go (a path under the HUD's object).
   std::string widgetParent;
 
   bool onceGuide = false;
@@ -68,6 +66,18 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   // ---- set-up, start, run states, end ----
   void Init(SkylatchMain* mainGame, SkylatchPresenter* manager);
   task::Task<HandPresenter*> Load(RacesType type);
+  // The views library's widgets, made from their templates under the HUD and set up (before
+  // the hand loads).
+  task::Task<> LoadWidgets();
+  // The local player's emoticon picker, at the board's place for it.
+  task::Task<> LoadEmoticons(engine::GameObject* place);
+  static constexpr const char* kResultKey = "InGame/HUD/IngameResultView.prefab";
+  static constexpr const char* kBattleKey = "InGame/HUD/CreatureBattleView.prefab";
+  static constexpr const char* kCoreNoticeKey = "InGame/HUD/CoreNotice.prefab";
+  static constexpr const char* kMessagesKey = "InGame/HUD/InGameUIMsgView.prefab";
+  static constexpr const char* kEaseCreditKey = "Animation/EaseCredit.prefab";
+  static constexpr const char* kAssetBarKey = "InGame/HUD/AssetBar.prefab";
+  static constexpr const char* kEmoticonKey = "InGame/HUD/EmoticonHandView.prefab";
   void StartGame();
   void SetStateRun(StateRun state);
   void EndGame();

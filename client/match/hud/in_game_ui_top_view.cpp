@@ -36,12 +36,12 @@ void InGameUITopView::Init(RacesType influence, bool exitShown, bool matchingSta
   awayType = homeType == RacesType::Runner ? RacesType::Demon : RacesType::Runner;
   SetColor(homeType);
   if (homeType == RacesType::Demon) {
-    // The Demon sees the bar mirrored.
+    // The Demon sees the bar mirrored about its middle (the bar is centred on the screen).
     for (auto& o : MirrorTargets)
       if (engine::GameObject* g = o.Get()) {
-        engine::Vec3 p = g->GetTransform().WorldPosition();
+        engine::Vec2 p = g->GetTransform().AnchoredPosition();
         p.x = -p.x;
-        g->GetTransform().SetWorldPosition(p);
+        g->GetTransform().SetAnchoredPosition(p);
       }
     if (auto* t = NameText.Get()) t->SetAlignment(engine::ui::TextAlignment::MiddleRight);
     if (auto* t = GuildText.Get()) t->SetAlignment(engine::ui::TextAlignment::MiddleRight);
@@ -73,10 +73,13 @@ void InGameUITopView::SetCharacter(const std::string& nickName, ThemaType themaC
   engine::Weak<engine::ui::Image> portrait = CharacterImage;
   ObjectPool* pool = ObjectPool::instance.Get();
   if (!pool) return;
-  [](ObjectPool* from, engine::Weak<engine::ui::Image> to, std::string name) -> task::Task<> {
+  const std::string theme = Lower(std::string(EnumName(themaCharacter)));
+  [](ObjectPool* from, engine::Weak<engine::ui::Image> to, std::string name, std::string fallback) -> task::Task<> {
     engine::render::Sprite s = co_await from->GetSprite(std::string(Const::INGAME_SHEET), name);
+    // Without a sheet sprite, the character's own portrait picture.
+    if (!s.texture) s = co_await from->GetSpriteNoSheet(fallback);
     if (auto* img = to.Get()) img->SetSprite(std::move(s));
-  }(pool, portrait, "ingame_profile_" + Lower(std::string(EnumName(themaCharacter)))).Forget();
+  }(pool, portrait, "ingame_profile_" + theme, "Characters/character_" + theme + ".png").Forget();
 }
 
 void InGameUITopView::UpdateTimer(float sec) {

@@ -16,28 +16,13 @@
 #include "client/match/message/ingame_result_view.h"
 #include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
+#include "client/rules/board/battle_field_model.h"
+#include "client/rules/board/field_line_data.h"
 #include "client/rules/skylatch_main.h"
-#include "tests/lobby/lobby_screen_fixture.h"
+#include "tests/match/flow/training_fixture.h"
 
 namespace match_test {
 namespace {
-
-class TrainingMatchTest : public lobby_test::LobbyScreenTest {
- protected:
-  void SetUp() override {
-    LobbyScreenTest::SetUp();
-    DataFacade::Account().user().CheckFlag.TutorialRunner = true;
-    DataFacade::Account().user().CheckFlag.TutorialDemon = true;
-  }
-  void Seconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }
-  bool RunUntil(const std::function<bool()>& pred, double maxSeconds) {
-    for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !pred(); ++i) Step();
-    return pred();
-  }
-  const std::string& Scene() const { return engine::SceneManager::Get().ActiveScene(); }
-  SkylatchPresenter* Match() const { return SceneIngame::Current(); }
-  SkylatchMain* Main() const { return Match() ? Match()->MainGame() : nullptr; }
-};
 
 TEST_P(TrainingMatchTest, FromTheLobbysTrainingToTheResultAndBack) {
   PopupLobby* lobby = Lobby();
@@ -65,12 +50,19 @@ TEST_P(TrainingMatchTest, FromTheLobbysTrainingToTheResultAndBack) {
   EXPECT_EQ(Main()->Message().InGameSystemMsg, Main()->Charts().Text("MSG_GAME_OBJECTIVE"))
       << "the objective follows the start message 3 s later";
 
-  // The AI ticks and plays through the same requests and echoes as a player.
-  PlayerModel& ai = local == RacesType::Runner ? static_cast<PlayerModel&>(Main()->Demon())
-                                                : static_cast<PlayerModel&>(Main()->Runner());
-  const size_t handBefore = ai.Data().battleDeck.deckCards.size();
-  (void)handBefore;
+  // The AI (the Demon against the default Runner) ticks and places objects through the same
+  // requests and echoes as a player.
+  ASSERT_EQ(local, RacesType::Runner);
+  auto demonObjects = [this] {
+    int n = 0;
+    for (int lane = 0; lane < 5; ++lane)
+      if (const FieldLineData* line = Main()->BattleField().GetLine(lane))
+        n += (line->Treasure ? 1 : 0) + static_cast<int>(line->Creatures.size());
+    return n;
+  };
+  EXPECT_EQ(demonObjects(), 0);
   Seconds(20);
+  EXPECT_GT(demonObjects(), 0) << "the AI played onto the board";
   EXPECT_GT(Main()->time, 20) << "the clock counts whole seconds";
   EXPECT_EQ(Main()->TimePhase, 0) << "training never reaches a time phase";
 

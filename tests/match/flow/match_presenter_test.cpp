@@ -1,0 +1,175 @@
+// The match presenter inside a running training match: the card-use queue's order, its
+// resilience and the trap animation's length; who decides the match and that a decided match
+// stays decided; the focus watchdog's thresholds; calls without a receiver.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "client/framework/intro_error_word.h"
+#include "client/match/flow/action_card_use_view.h"
+#include "client/match/flow/action_use_card_presenter.h"
+#include "client/match/flow/local_rpc_view.h"
+#include "client/net/relay/network_relay_manager.h"
+#include "client/rules/cooltime_model.h"
+#include "tests/match/flow/training_fixture.h"
+
+namespace match_test {
+namespace {
+
+class MatchPresenterTest : public TrainingMatchTest {
+ protected:
+  // A card of the local deck whose play animates (neither a board unit nor a run card).
+  int64_t AnimatedCard() {
+    for (int64_t id : DataFacade::Account().character.cardIds)
+      if (const CardData* c = Main()->Charts().GetCardData(id))
+        switch (c->cardCategory) {
+          case CardCategory::Element:
+          case CardCategory::Tool:
+          case CardCategory::Potion:
+          case CardCategory::Spell:
+          case CardCategory::Food: return id;
+          default: break;
+        }
+    return 0;
+  }
+  double Now() const { return frames_ / 60.0; }
+  void Tick(double s) {
+    const int n = static_cast<int>(s * 60 + 0.5);
+    for (int i = 0; i < n; ++i) {
+      Step();
+      ++frames_;
+    }
+  }
+  int64_t frames_ = 0;
+};
+
+TEST_P(MatchPresenterTest, QueuedCardsPlayOneAfterAnotherAndAFailingOneDoesNotStopTheQueue) {
+  EnterTraining();
+  const int64_t card = AnimatedCard();
+  ASSERT_NE(card, 0);
+  ActionCardModel& queue = Main()->ActionCard();
+  std::vector<std::pair<int, double>> ends;
+  const RacesType local = Main()->GetHomeInfluence();
+  queue.AddActionCard(local, card, CardActionType::UseCardAction, -1, -1, 0, [&] { ends.push_back({1, Now()}); }, nullptr);
+  queue.AddActionCard(local, card, CardActionType::UseCardAction, -1, -1, 0,
+                      [&] {
+                        ends.push_back({2, Now()});
+                        throw std::runtime_error("a card that fails to apply");
+                      },
+                      [&] { ends.push_back({20, Now()}); });
+  queue.AddActionCard(local, card, CardActionType::UseCardAction, -1, -1, 0, [&] { ends.push_back({3, Now()}); }, nullptr);
+  ASSERT_TRUE(Match()->CardUse()->isPlaying);
+  Tick(1.2);
+  EXPECT_TRUE(ends.empty()) << "a card applies only after its animation";
+  Tick(5);
+  ASSERT_EQ(ends.size(), 3u);
+  EXPECT_EQ(ends[0].first, 1);
+  EXPECT_EQ(ends[1].first, 2);
+  EXPECT_EQ(ends[2].first, 3) << "the queue goes on after a failing entry";
+  // The appearance runs alongside the growth.
+  const double animation = ActionCardUseView::kGrow +
+                           ActionCardUseView::kSettle + ActionCardUseView::kDissolve + ActionCardUseView::kTail;
+  EXPECT_GE(ends[2].second - ends[0].second, 2 * animation - 0.02) << "never two animations at once";
+  EXPECT_FALSE(Match()->CardUse()->isPlaying);
+  EXPECT_EQ(queue.Count(), 0u);
+}
+
+TEST_P(MatchPresenterTest, ATrapWithoutADestinationSpinsAwayIn1Point61Seconds) {
+  EnterTraining();
+  const int64_t card = AnimatedCard();
+  ASSERT_NE(card, 0);
+  double end = -1;
+  Main()->ActionCard().AddActionCard(RacesType::Runner, card, CardActionType::TrapAction, -1, -1, 0,
+                                     [&] { end = Now(); }, nullptr);
+  const double length = ActionCardUseView::kTrapAppear + ActionCardUseView::kTrapHold + ActionCardUseView::kSpin +
+                        ActionCardUseView::kTail;
+  Tick(length - 0.05);
+  EXPECT_LT(end, 0) << "still spinning";
+  Tick(0.1);
+  EXPECT_GT(end, 0) << "the trap's effect applies when its animation is done";
+}
+
+TEST_P(MatchPresenterTest, OnlyTheDecidingClientEndsTheMatchAndADecidedMatchStaysDecided) {
+  EnterTraining();
+  NetworkRelayManager* relay = NetworkRelayManager::Instance();
+  const int max = static_cast<int>(Main()->Charts().ConfigNumber("MAX_WIN_POINT"));
+  // The Demon's client of a two-player match never decides: the Runner's client does.
+  relay->IsTraining = false;
+  relay->identity = [] {
+    RelayIdentity id;
+    id.races = RacesType::Demon;
+    return id;
+  };
+  Main()->GetPlayerData(RacesType::Demon).winPoint = max;
+  Match()->CheckEnd();
+  EXPECT_FALSE(relay->IsGameEnd) << "the Demon's client sent a game over";
+  relay->identity = nullptr;
+  relay->IsTraining = true;
+  Match()->CheckEnd();
+  ASSERT_TRUE(relay->IsGameEnd);
+  EXPECT_EQ(Main()->WinnerType(), RacesType::Demon);
+  // A second game over (the other client's, late) changes nothing.
+  PlayRunPacket late;
+  late.stateRun = StateRun::GameOver;
+  late.result = static_cast<int32_t>(RacesType::Runner);
+  Match()->PlayRunRelay(late);
+  Match()->NetVictoryInGame();
+  Seconds(2);
+  EXPECT_EQ(Main()->WinnerType(), RacesType::Demon);
+  EXPECT_TRUE(Main()->IsGameOver());
+}
+
+TEST_P(MatchPresenterTest, ACallWithoutAReceiverIsDropped) {
+  EnterTraining();
+  LocalRpcView view(Match());
+  view.RPC("ResultExit", relay::RpcTarget::All, std::nullopt);
+  view.RPC("NoSuchCall", relay::RpcTarget::All, std::string("{}"));
+  EXPECT_EQ(view.DroppedCount(), 2);
+  view.RPC("PassCreatureResponse", relay::RpcTarget::All, std::string("not json"));
+  EXPECT_EQ(view.DroppedCount(), 2) << "a known call with a bad packet is dropped by its receiver";
+  EXPECT_EQ(Scene(), "SceneTraining");
+}
+
+TEST_P(MatchPresenterTest, FocusWatchdogThresholds) {
+  struct Row {
+    const char* name;
+    bool matching;
+    int earlierLosses;
+    double seconds;
+    bool exits;
+  } rows[] = {
+      {"1.9 s away", true, 0, 1.9, false},
+      {"2.0 s away", true, 0, 2.0, true},
+      {"third short loss", true, 2, 0.1, true},
+      {"second short loss", true, 1, 0.1, false},
+      {"training", false, 0, 5.0, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (Scene() != "SceneMain") {
+      engine::SceneManager::Get().LoadSceneNow("SceneMain");
+      Step(30);
+    }
+    IntroErrorMsg().clear();
+    EnterTraining();
+    NetworkRelayManager::Instance()->IsMatching = r.matching;
+    for (int i = 0; i < r.earlierLosses; ++i) {
+      Match()->OnApplicationFocus(false);
+      Match()->OnApplicationFocus(true);
+    }
+    ASSERT_EQ(Scene(), "SceneTraining");
+    Match()->OnApplicationFocus(false);
+    Seconds(r.seconds);
+    Match()->OnApplicationFocus(true);
+    Step(3);
+    EXPECT_EQ(Scene() == "SceneMain", r.exits);
+    EXPECT_EQ(IntroErrorMsg() == "Background", r.exits);
+    NetworkRelayManager::Instance()->IsMatching = false;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MatchPresenterTest, ::testing::Values(Const::LANG_ENGLISH), lobby_test::LanguageName);
+
+}  // namespace
+}  // namespace match_test
