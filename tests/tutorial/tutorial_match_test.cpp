@@ -86,6 +86,14 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     ASSERT_NE(cursor, nullptr);
     ASSERT_TRUE(RunUntil([cursor] { return !cursor->playTutorials.empty(); }, 5)) << "the script starts";
     const size_t steps = cursor->playTutorials.size();
+    // The opponent is the other side's tutorial character named after the game.
+    EXPECT_EQ(DataFacade::Matching().otherCharacter.thema, side == RacesType::Runner ? ThemaType::Rian : ThemaType::Ellie);
+    EXPECT_EQ(DataFacade::Matching().userNickname, Kor() ? "스카이래치" : "Skylatch");
+    // SP changes only through the script: the clocks stand still while the first line waits.
+    const int32_t sp = t->MainGame()->GetPlayerData(side).actionPoint;
+    Step(60 * 5);
+    EXPECT_EQ(t->MainGame()->GetPlayerData(side).actionPoint, sp);
+    EXPECT_EQ(cursor->playIndex, 0) << "the first line waits for its tap";
     InGameUIPresenter* hud = t->IngameUI();
     int lastIndex = -1;
     bool ranALane = false;

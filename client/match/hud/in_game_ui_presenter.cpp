@@ -175,7 +175,7 @@ void InGameUIPresenter::Init(SkylatchMain* mainGame, SkylatchPresenter* manager)
 task::Task<HandPresenter*> InGameUIPresenter::Load(RacesType type) {
   engine::Weak<InGameUIPresenter> self(this);
   const bool demon = type == RacesType::Demon;
-  const char* key = demon ? "InGame/Hand/DemonHandView.prefab" : "InGame/Hand/RunnerHandView.prefab";
+  const char* key = demon ? "InGame/EnterpriseHandView.prefab" : "InGame/RunnerHandView.prefab";
   engine::GameObject* parent = PlayerHandDeck.Get() ? PlayerHandDeck.Get() : Owner();
   engine::GameObject* o = co_await GResourceManager::LoadPrefab<engine::GameObject>(key, parent);
   if (!self.Alive() || !o) co_return nullptr;
