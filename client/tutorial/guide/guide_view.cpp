@@ -27,7 +27,10 @@ void GuideView::Init() {
   if (dialogView) dialogView->HideView();
 }
 
-std::string GuideView::PageText(int page) { return StrMeta::Get("ACCESS_VIEW_GUIDE_" + std::to_string(page)); }
+std::string GuideView::PageText(int page) {
+  const std::string id = std::string("ACCESS_VIEW_GUIDE_") + std::to_string(page);
+  return StrMeta::Get(id);
+}
 
 GuideListView* GuideView::Page() const {
   return index >= 0 && index < static_cast<int>(guideLists.size()) ? guideLists[static_cast<size_t>(index)].Get()
