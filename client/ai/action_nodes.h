@@ -7,6 +7,8 @@
 #include "client/ai/bt_node.h"
 #include "client/ai/bt_training_black_board.h"
 
+class DeviceSlotData;
+
 class ActionDemonNode : public BTNode {
  public:
   explicit ActionDemonNode(BTTrainingDemonAIBlackBoard& board) : blackBoard(board) {}
@@ -55,6 +57,8 @@ class RunnerNormalActionNode : public BTNode {
   std::shared_ptr<CardData> GetMyUseCard(bool isRandom);
   bool Run();
   void SlotEvent(const CardData& card);
+  // The slots a slot-event card may go onto (by its first skill's type); empty: none now.
+  std::vector<std::shared_ptr<DeviceSlotData>> SlotEventTargets(const CardData& card) const;
   void Item(const CardData& card);
   void Spell(const CardData& card);
   void RunCard(const CardData& card);

@@ -175,7 +175,10 @@ bool BTTrainingRunnurAIBlackBoard::RunRunCore(int lineIndex) {
   for (const auto& creature : creatures) {
     if (!creature) continue;
     for (const auto& slot : elements) {
-      if (slot && slot->IsSetCard() && slot->Card.firewallType == creature->Card.firewallType) {
+      // Light fights every firewall, as the battle dialog's device choice has it; without it
+      // no lane holding a Dark creature, which no other element matches, is ever run.
+      if (slot && slot->IsSetCard() &&
+          (slot->Card.firewallType == creature->Card.firewallType || slot->Card.firewallType == ElementType::Light)) {
         slog::Debug("[AI] " + creature->DefaultCard.name + " " + std::to_string(creature->StageIndex) + " CanThrough");
         ++matched;
         break;

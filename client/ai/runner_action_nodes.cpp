@@ -44,9 +44,14 @@ std::shared_ptr<CardData> RunnerNormalActionNode::GetMyUseCard(bool isRandom) {
   const auto& p = blackBoard.PriorityData;
   const auto& slots = main.RunnerSlot().SlotDatas;
   const bool full = static_cast<int>(slots.size()) >= Const::MAX_RUNNER_SLOT;
+  // A slot event with nothing to go onto is no choice: picked, it would fail on every tick
+  // while the hand, never played from, stays the same.
+  std::vector<std::shared_ptr<CardData>> playable;
+  for (const auto& card : hand)
+    if (card && (card->fieldType != FieldType::SlotEvent || !SlotEventTargets(*card).empty())) playable.push_back(card);
   std::vector<std::shared_ptr<CardData>> collected;
-  for (const auto& card : hand) {
-    if (!card || card->cardCategory != p.BestSlotType) continue;
+  for (const auto& card : playable) {
+    if (card->cardCategory != p.BestSlotType) continue;
     switch (p.BestSlotType) {
       case CardCategory::Element:
         if (card->firewallType == p.BestElementType) return card;
@@ -71,8 +76,8 @@ std::shared_ptr<CardData> RunnerNormalActionNode::GetMyUseCard(bool isRandom) {
     }
   }
   if (!collected.empty()) return Pick(collected);
-  if (hand.empty()) return nullptr;
-  return Pick(hand);
+  if (playable.empty()) return nullptr;
+  return Pick(playable);
 }
 
 bool RunnerNormalActionNode::Run() {
@@ -90,21 +95,25 @@ bool RunnerNormalActionNode::Run() {
   return true;
 }
 
-void RunnerNormalActionNode::SlotEvent(const CardData& card) {
+std::vector<std::shared_ptr<DeviceSlotData>> RunnerNormalActionNode::SlotEventTargets(const CardData& card) const {
   auto& main = *blackBoard.mainGame;
   const SkillData* skill = card.skillIds.empty() ? nullptr : main.Charts().GetSkillData(card.skillIds.front());
   std::vector<std::shared_ptr<DeviceSlotData>> targets;
-  if (skill) {
-    auto& runnerSlot = main.RunnerSlot();
-    if (skill->skillType == SkillType::ToolEvent || skill->skillType == SkillType::FoodEvent) {
-      const CardCategory want = skill->skillType == SkillType::ToolEvent ? CardCategory::Tool : CardCategory::Food;
-      for (const auto& s : runnerSlot.SlotDatas)
-        if (s && s->Card.cardCategory == want) targets.push_back(s);
-    } else if (skill->skillType == SkillType::ElementEvent) {
-      for (const auto& s : runnerSlot.ElementSlotDatas)
-        if (s && s->IsSetCard()) targets.push_back(s);
-    }
+  if (!skill) return targets;
+  auto& runnerSlot = main.RunnerSlot();
+  if (skill->skillType == SkillType::ToolEvent || skill->skillType == SkillType::FoodEvent) {
+    const CardCategory want = skill->skillType == SkillType::ToolEvent ? CardCategory::Tool : CardCategory::Food;
+    for (const auto& s : runnerSlot.SlotDatas)
+      if (s && s->Card.cardCategory == want) targets.push_back(s);
+  } else if (skill->skillType == SkillType::ElementEvent) {
+    for (const auto& s : runnerSlot.ElementSlotDatas)
+      if (s && s->IsSetCard()) targets.push_back(s);
   }
+  return targets;
+}
+
+void RunnerNormalActionNode::SlotEvent(const CardData& card) {
+  const auto targets = SlotEventTargets(card);
   if (targets.empty()) {
     slog::Debug("[AI] TryAction SlotEvent. But Not Yet Equip SlotData");
     blackBoard.ReCalcPriority();

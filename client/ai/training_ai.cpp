@@ -33,7 +33,8 @@ void TrainingAI::Init(SkylatchMain& main, PlayerModel& model, Bindings bindings)
 
 void TrainingAI::CreateAI() {
   AIContext context{mainGame, aiModel, bindings_.actions, bindings_.random ? bindings_.random : &constRandom_};
-  demon_ = mainGame->Session().LocalRaces() == RacesType::Runner;
+  demon_ = bindings_.side == RacesType::None ? mainGame->Session().LocalRaces() == RacesType::Runner
+                                             : bindings_.side == RacesType::Demon;
   if (demon_) {
     auto board = std::make_unique<BTTrainingDemonAIBlackBoard>(context);
     auto& b = *board;

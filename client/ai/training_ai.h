@@ -21,6 +21,9 @@ class TrainingAI {
     AIBattleDialog* battleDialog = nullptr;
     AIRandom* random = nullptr;  // the match's own rolls when null
     std::function<bool()> isMatchSuccess;  // a real opponent was found: stop
+    // The side the AI plays; None: the side the account does not play (a training match).
+    // Set by matches where the AI plays both sides.
+    RacesType side = RacesType::None;
   };
 
   TrainingAI() = default;

@@ -4,10 +4,14 @@
 #include "client/lobby/lobby_deck_presenter.h"
 #include "client/lobby/lobby_home_presenter.h"
 #include "client/lobby/lobby_menu_presenter.h"
+#include "client/lobby/lobby_mini_loading.h"
+#include "client/lobby/lobby_widget_wheel_view.h"
 #include "client/lobby/lobby_page_presenter.h"
 #include "client/lobby/lobby_top_presenter.h"
 #include "client/lobby/popup_lobby.h"
 #include "client/lobby/popup_sub_lobby_card_info.h"
+#include "client/lobby/popup_sub_lobby_card_list_info.h"
+#include "client/lobby/popup_sub_lobby_another_thema_card.h"
 #include "client/lobby/popup_sub_lobby_character_info.h"
 #include "platform/engine/templates/component_registry.h"
 
@@ -22,7 +26,17 @@ void RegisterLobbyComponents() {
       .Bind("Home", &PopupLobby::Home, "Page_Home")
       .Bind("DeckPage", &PopupLobby::DeckPage, "Page_Deck")
       .Bind("txt_ShopTitle", &PopupLobby::txt_ShopTitle)
-      .Bind("txt_ShopSoon", &PopupLobby::txt_ShopSoon);
+      .Bind("txt_ShopSoon", &PopupLobby::txt_ShopSoon)
+      .Bind("MiniLoading", &PopupLobby::MiniLoading, "MiniLoading")
+      .Bind("Wheel", &PopupLobby::Wheel, "WidgetWheel");
+  r.Register<LobbyMiniLoading>("LobbyMiniLoading")
+      .Bind("go_Window", &LobbyMiniLoading::go_Window, "Window")
+      .Bind("txt_Load", &LobbyMiniLoading::txt_Load)
+      .Bind("loadAnim", &LobbyMiniLoading::loadAnim);
+  r.Register<LobbyWidgetWheelView>("LobbyWidgetWheelView")
+      .Bind("WidgetObject", &LobbyWidgetWheelView::WidgetObject, "Wheel")
+      .Bind("CloseBG", &LobbyWidgetWheelView::CloseBG)
+      .BindExplicit("views", &LobbyWidgetWheelView::views);
   r.Register<LobbyTopPresenter>("LobbyTopPresenter")
       .Bind("txt_Nick", &LobbyTopPresenter::txt_Nick)
       .Bind("txt_Level", &LobbyTopPresenter::txt_Level)
@@ -32,6 +46,8 @@ void RegisterLobbyComponents() {
       .Bind("btn_Shop", &LobbyMenuPresenter::btn_Shop)
       .Bind("btn_Home", &LobbyMenuPresenter::btn_Home)
       .Bind("btn_Deck", &LobbyMenuPresenter::btn_Deck)
+      .Bind("btn_Widget", &LobbyMenuPresenter::btn_Widget)
+      .Bind("txt_Widget", &LobbyMenuPresenter::txt_Widget)
       .Bind("txt_Shop", &LobbyMenuPresenter::txt_Shop)
       .Bind("txt_Home", &LobbyMenuPresenter::txt_Home)
       .Bind("txt_Deck", &LobbyMenuPresenter::txt_Deck)
@@ -49,8 +65,7 @@ void RegisterLobbyComponents() {
       .Bind("btn_Play", &LobbyHomePresenter::btn_Play)
       .Bind("btn_Training", &LobbyHomePresenter::btn_Training)
       .Bind("txt_Play", &LobbyHomePresenter::txt_Play)
-      .Bind("txt_Training", &LobbyHomePresenter::txt_Training)
-      .BindExplicit("widgets", &LobbyHomePresenter::widgets);
+      .Bind("txt_Training", &LobbyHomePresenter::txt_Training);
   r.Register<LobbyDeckPresenter>("LobbyDeckPresenter")
       .Bind("txt_Title", &LobbyDeckPresenter::txt_Title)
       .Bind("txt_Support", &LobbyDeckPresenter::txt_Support)
@@ -59,6 +74,15 @@ void RegisterLobbyComponents() {
       .Bind("Characters", &LobbyDeckPresenter::Characters)
       .Bind("Slots", &LobbyDeckPresenter::Slots)
       .Bind("Standby", &LobbyDeckPresenter::Standby)
+      .Bind("btn_Support", &LobbyDeckPresenter::btn_Support)
+      .Bind("Tooltip", &LobbyDeckPresenter::Tooltip)
+      .Bind("btn_TipInfo", &LobbyDeckPresenter::btn_TipInfo)
+      .Bind("btn_TipAction", &LobbyDeckPresenter::btn_TipAction)
+      .Bind("Banner", &LobbyDeckPresenter::Banner)
+      .Bind("txt_TipName", &LobbyDeckPresenter::txt_TipName)
+      .Bind("txt_TipInfo", &LobbyDeckPresenter::txt_TipInfo)
+      .Bind("txt_TipAction", &LobbyDeckPresenter::txt_TipAction)
+      .Bind("txt_Banner", &LobbyDeckPresenter::txt_Banner)
       .BindExplicit("presets", &LobbyDeckPresenter::presets);
   r.Register<CardTile>("CardTile")
       .Bind("img_Frame", &CardTile::img_Frame)
@@ -98,5 +122,27 @@ void RegisterLobbyComponents() {
       .Bind("txt_Owned", &PopupSubLobbyCharacterInfo::txt_Owned)
       .Bind("txt_Close", &PopupSubLobbyCharacterInfo::txt_Close)
       .Bind("btn_Buy", &PopupSubLobbyCharacterInfo::btn_Buy)
-      .Bind("btn_Close", &PopupSubLobbyCharacterInfo::btn_Close);
+      .Bind("btn_Close", &PopupSubLobbyCharacterInfo::btn_Close)
+      .Bind("btn_Cards", &PopupSubLobbyCharacterInfo::btn_Cards)
+      .Bind("txt_Cards", &PopupSubLobbyCharacterInfo::txt_Cards);
+  r.Register<PopupSubLobbyCardListInfo>("PopupSubLobbyCardListInfo")
+      .BindExplicit("Canvas", &PopupSubLobbyCardListInfo::Canvas)
+      .Bind("tf_Window", &PopupSubLobbyCardListInfo::tf_Window)
+      .Bind("Content", &PopupSubLobbyCardListInfo::Content)
+      .Bind("btn_Close", &PopupSubLobbyCardListInfo::btn_Close)
+      .Bind("txt_Title", &PopupSubLobbyCardListInfo::txt_Title)
+      .Bind("txt_Close", &PopupSubLobbyCardListInfo::txt_Close);
+  r.Register<PopupSubLobbyAnotherThemaCard>("PopupSubLobbyAnotherThemaCard")
+      .BindExplicit("Canvas", &PopupSubLobbyAnotherThemaCard::Canvas)
+      .Bind("tf_Window", &PopupSubLobbyAnotherThemaCard::tf_Window)
+      .Bind("Content", &PopupSubLobbyAnotherThemaCard::Content)
+      .Bind("btn_Close", &PopupSubLobbyAnotherThemaCard::btn_Close)
+      .Bind("btn_Info", &PopupSubLobbyAnotherThemaCard::btn_Info)
+      .Bind("btn_Use", &PopupSubLobbyAnotherThemaCard::btn_Use)
+      .Bind("txt_Title", &PopupSubLobbyAnotherThemaCard::txt_Title)
+      .Bind("txt_Close", &PopupSubLobbyAnotherThemaCard::txt_Close)
+      .Bind("txt_Info", &PopupSubLobbyAnotherThemaCard::txt_Info)
+      .Bind("txt_Use", &PopupSubLobbyAnotherThemaCard::txt_Use)
+      .Bind("txt_Picked", &PopupSubLobbyAnotherThemaCard::txt_Picked)
+      .Bind("txt_Empty", &PopupSubLobbyAnotherThemaCard::txt_Empty);
 }

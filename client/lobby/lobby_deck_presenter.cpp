@@ -7,16 +7,21 @@
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/UI/message_manager.h"
+#include "client/framework/UI/popup_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/lobby/card_tile.h"
 #include "client/lobby/card_tile_texts.h"
 #include "client/lobby/lobby_deck_model.h"
 #include "client/lobby/lobby_purchases.h"
+#include "client/lobby/lobby_support_check.h"
+#include "client/data/config_meta_data.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
 #include "client/data/records.h"
 #include "platform/engine/templates/resources.h"
+
+#include <algorithm>
 
 namespace {
 engine::ui::Text* TextIn(engine::GameObject* o, std::string_view name) {
@@ -43,17 +48,162 @@ void LobbyDeckPresenter::Init(PopupLobby& lobby) {
     const float x = -375.f + 250.f * static_cast<float>(i % 4), y = 230.f - 290.f * static_cast<float>(i / 4);
     CardTile* tile = CardTile::Create(Slots.Get(), {x, y}, 1.f);
     if (!tile) break;
-    tile->onClick = [](int64_t id) { FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardInfo, {std::any{id}}); };
+    tile->onClick = [this, i](int64_t) { TouchSlot(i); };
     slots_.emplace_back(tile);
   }
-  for (int i = 0; i < StandbyShown; ++i) {
-    CardTile* tile = CardTile::Create(Standby.Get(), {-425.f + 170.f * static_cast<float>(i), 0.f}, 0.7f);
-    if (!tile) break;
-    tile->onClick = [this, i](int64_t) { TouchStandby(i); };
+  for (size_t i = 0; i < presets.size(); ++i) lobby_view::OnClick(presets[i].Get(), [this, i] { TouchPreset(static_cast<int>(i)); });
+  lobby_view::OnClick(btn_TipInfo.Get(), [this] { TipInfo(); });
+  lobby_view::OnClick(btn_TipAction.Get(), [this] { TipAction(); });
+  lobby_view::OnClick(btn_Support.Get(), [this] { TouchSupport(); });
+  lobby_view::OnClick(Banner.Get(), [this] { HideSubWindows(); });
+  // A tap on the page itself closes the tooltip and ends replace mode.
+  lobby_view::OnClick(Owner(), [this] { HideSubWindows(); });
+  Refresh();
+}
+
+CardTile* LobbyDeckPresenter::StandbyTile(size_t i) {
+  engine::GameObject* content = Standby.Get() ? Standby->Find("Content") : nullptr;
+  while (standby_.size() <= i) {
+    const size_t index = standby_.size();
+    CardTile* tile = CardTile::Create(content ? content : Standby.Get(), {0.f, 0.f}, 0.7f);
+    if (!tile) return nullptr;
+    // Measured from the strip's left end, which stays put as the strip grows.
+    engine::Transform& t = tile->Owner()->GetTransform();
+    t.SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
+    t.SetAnchoredPosition({StandbySpacing * (static_cast<float>(index) + 0.5f) + 10.f, 0.f});
+    tile->onClick = [this, index](int64_t) { TouchStandby(static_cast<int>(index)); };
     standby_.emplace_back(tile);
   }
-  for (size_t i = 0; i < presets.size(); ++i) lobby_view::OnClick(presets[i].Get(), [this, i] { TouchPreset(static_cast<int>(i)); });
-  Refresh();
+  return standby_[i].Get();
+}
+
+bool LobbyDeckPresenter::IsTooltipShown() const {
+  const engine::GameObject* tip = Tooltip.Get();
+  return tip && tip->ActiveSelf();
+}
+
+void LobbyDeckPresenter::HideSubWindows() {
+  tipCard_ = 0;
+  tipFrom_ = FromCardType::None;
+  tipPos_ = -1;
+  replace_ = false;
+  lobby_view::SetActive(Tooltip, false);
+  lobby_view::SetActive(Banner, false);
+}
+
+void LobbyDeckPresenter::ShowTooltip(CardTile* tile, int64_t cardId, FromCardType from, int position) {
+  HideSubWindows();
+  MetaDataManager* meta = FacadeManager::Meta;
+  const CardData* card = meta ? meta->Card->Get(cardId) : nullptr;
+  if (!card) return;
+  tipCard_ = cardId;
+  tipFrom_ = from;
+  tipPos_ = position;
+  engine::GameObject* tip = Tooltip.Get();
+  if (!tip) return;
+  lobby_view::SetText(txt_TipName, card->name);
+  lobby_view::SetText(txt_TipInfo, StrMeta::Get("INFO"));
+  lobby_view::SetText(txt_TipAction, StrMeta::Get(from == FromCardType::Equip ? "REMOVE" : "USE"));
+  tip->SetActive(true);
+  tip->SetAsLastSibling();
+  if (tile) {
+    // Above the card, kept inside the screen; below it when the card is near the top.
+    const engine::Vec3 at = tile->Owner()->GetTransform().WorldPosition();
+    const engine::Vec3 page = Owner()->GetTransform().WorldPosition();
+    float x = std::clamp(at.x - page.x, -300.f, 300.f);
+    float y = at.y - page.y + 240.f;
+    if (y > 700.f) y = at.y - page.y - 240.f;
+    tip->GetTransform().SetAnchoredPosition({x, y});
+  }
+}
+
+void LobbyDeckPresenter::TouchSlot(int slot) {
+  LobbyDeckModel* deck = lobby_ ? lobby_->Deck() : nullptr;
+  if (!deck || slot < 0 || slot >= static_cast<int>(slots_.size())) return;
+  const int64_t id = deck->GetCurPresetEquipCards()[static_cast<size_t>(slot)];
+  if (id <= 0) return;
+  if (replace_) {
+    // The waiting card takes this card's place; a support limit keeps replace mode on.
+    if (deck->Replace(tipCard_, tipFrom_, tipPos_, id)) {
+      HideSubWindows();
+      Refresh();
+    }
+    return;
+  }
+  ShowTooltip(slots_[static_cast<size_t>(slot)].Get(), id, FromCardType::Equip, slot);
+}
+
+void LobbyDeckPresenter::TipInfo() {
+  const int64_t id = tipCard_;
+  HideSubWindows();
+  if (id > 0 && FacadeManager::Flow) FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardInfo, {std::any{id}});
+}
+
+void LobbyDeckPresenter::TipAction() {
+  LobbyDeckModel* deck = lobby_ ? lobby_->Deck() : nullptr;
+  if (!deck || tipCard_ <= 0) return;
+  if (tipFrom_ == FromCardType::Equip) {
+    deck->RemoveEquipped(tipCard_);
+    HideSubWindows();
+    Refresh();
+    return;
+  }
+  switch (deck->EquipIntoEmptySlot(tipCard_, tipFrom_, tipPos_)) {
+    case LobbyDeckModel::EquipResult::Equipped:
+      HideSubWindows();
+      Refresh();
+      break;
+    case LobbyDeckModel::EquipResult::NoEmptySlot: EnterReplaceMode(); break;
+    case LobbyDeckModel::EquipResult::SupportLimit:
+      HideSubWindows();
+      MessageManager::ShowNotice(StrMeta::Get("MSG_SUPPORT_ALL_USED"));
+      break;
+  }
+}
+
+void LobbyDeckPresenter::EnterReplaceMode() {
+  replace_ = true;
+  lobby_view::SetActive(Tooltip, false);
+  lobby_view::SetText(txt_Banner, StrMeta::Get("MSG_DECK_CHANGE_PICK"));
+  if (engine::GameObject* banner = Banner.Get()) {
+    banner->SetActive(true);
+    banner->SetAsLastSibling();
+    if (!waiting_.Get())
+      if (CardTile* tile = CardTile::Create(banner->Find("WaitingHolder"), {0.f, 0.f}, 0.4f)) waiting_ = engine::Weak<CardTile>(tile);
+    MetaDataManager* meta = FacadeManager::Meta;
+    if (CardTile* tile = waiting_.Get(); tile && meta) tile->Set(meta->Card->Get(tipCard_), *meta, DataFacade::Account());
+  }
+}
+
+void LobbyDeckPresenter::UseSupportCard(int64_t cardId) {
+  HideSubWindows();
+  tipCard_ = cardId;
+  tipFrom_ = FromCardType::AnotherThemaCard;
+  tipPos_ = 0;
+  TipAction();
+}
+
+void LobbyDeckPresenter::TouchSupport() {
+  LobbyDeckModel* deck = lobby_ ? lobby_->Deck() : nullptr;
+  MetaDataManager* meta = FacadeManager::Meta;
+  const CharacterData* row = deck ? deck->CurrentCharacterRow() : nullptr;
+  if (!deck || !meta || !row) return;
+  AccountData& account = DataFacade::Account();
+  const NetworkBE::CharacterDB* record = account.GetMyCharacterDB(row->num);
+  SupportCheckInput in;
+  in.characterLevel = record ? record->Level.Level : 0;
+  in.firstThreshold = meta->Config->GetInt("SUPPORT_CARD_1");
+  in.boughtOnSide = account.GetMyBuyCharacterCount(row->races);
+  in.used = deck->GetCurAnotherThemaCardCount();
+  in.slots = deck->SupportSlotCount();
+  const SupportCheckResult r = CheckSupportPicker(in, [](std::string_view id) { return StrMeta::Get(id); });
+  if (!r.open) {
+    MessageManager::ShowMsg(r.message, "CONFIRM", "");
+    return;
+  }
+  HideSubWindows();
+  PopupBase* page = FacadeManager::Popup ? FacadeManager::Popup->GetPopup(PopupStyle::Lobby) : nullptr;
+  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyAnotherThemaCard, {std::any{row}, std::any{page}});
 }
 
 void LobbyDeckPresenter::TouchCharacter(int index) {
@@ -63,6 +213,7 @@ void LobbyDeckPresenter::TouchCharacter(int index) {
   const NetworkBE::CharacterDB* record = DataFacade::Account().GetMyCharacterDB(id);
   if (record && record->IsBuy) {
     deck->SetSelectCharacterIndex(index);
+    HideSubWindows();
     lobby_->RefreshPages();
   } else {
     FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCharacterInfo, {std::any{id}});
@@ -74,6 +225,7 @@ void LobbyDeckPresenter::TouchPreset(int index) {
   if (!deck || index >= deck->DeckMax()) return;
   if (deck->IsPresetOwned(index)) {
     deck->SetCurrentPresetIndex(index);
+    HideSubWindows();
     Refresh();
     return;
   }
@@ -97,9 +249,7 @@ void LobbyDeckPresenter::TouchStandby(int position) {
   const FromCardType from = static_cast<FromCardType>(list);
   const auto& cards = deck->GetCurPresetFromCards(from);
   if (at >= static_cast<int>(cards.size())) return;
-  if (deck->EquipIntoEmptySlot(cards[static_cast<size_t>(at)], from, at) == LobbyDeckModel::EquipResult::NoEmptySlot)
-    MessageManager::ShowNotice(StrMeta::Get("MSG_DECK_FULL"));
-  Refresh();
+  ShowTooltip(standby_[static_cast<size_t>(position)].Get(), cards[static_cast<size_t>(at)], from, at);
 }
 
 void LobbyDeckPresenter::Refresh() {
@@ -151,8 +301,12 @@ void LobbyDeckPresenter::Refresh() {
   standbyFrom_.clear();
   for (int list = 0; list < 2; ++list) {
     const auto& cards = deck->GetCurPresetFromCards(static_cast<FromCardType>(list));
-    for (int at = 0; at < static_cast<int>(cards.size()) && standbyFrom_.size() < standby_.size(); ++at)
-      standbyFrom_.emplace_back(list, at);
+    for (int at = 0; at < static_cast<int>(cards.size()); ++at) standbyFrom_.emplace_back(list, at);
+  }
+  for (size_t i = 0; i < standbyFrom_.size(); ++i) StandbyTile(i);
+  if (engine::GameObject* content = Standby.Get() ? Standby->Find("Content") : nullptr) {
+    engine::Transform& t = content->GetTransform();
+    t.SetSizeDelta({StandbySpacing * static_cast<float>(standbyFrom_.size()) + 20.f, t.SizeDelta().y});
   }
   for (size_t i = 0; i < standby_.size(); ++i) {
     CardTile* tile = standby_[i].Get();

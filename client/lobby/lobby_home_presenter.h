@@ -1,6 +1,6 @@
 #pragma once
 // The home page: the selected character's portrait, name and side, the Play and Training
-// buttons, and the widget wheel (notices, ranking, attendance, the side's tutorial, settings).
+// buttons.
 #include <functional>
 #include <vector>
 
@@ -18,14 +18,11 @@ class LobbyHomePresenter : public engine::Component {
   engine::Weak<engine::ui::Image> img_Portrait, img_Race;
   engine::Weak<engine::GameObject> btn_Play, btn_Training;
   engine::Weak<engine::ui::Text> txt_Play, txt_Training;
-  // The wheel's widget buttons, each with a child "txt" label.
-  std::vector<engine::Weak<engine::GameObject>> widgets;
 
   void Init(PopupLobby& lobby);
   void Refresh();
   void LanguageUpdate();
 
  private:
-  void TouchWidget(size_t index);
   PopupLobby* lobby_ = nullptr;
 };

@@ -4,12 +4,14 @@
 #include "client/framework/data_facade.h"
 #include "client/lobby/card_tile_texts.h"
 #include "client/lobby/lobby_view_util.h"
+#include "platform/engine/ui/rich_text.h"
 
 void LobbyTopPresenter::Refresh() {
   AccountData& account = DataFacade::Account();
   const UserDB& user = account.user();
   const std::string& nick = account.loginData().NickName;
-  lobby_view::SetText(txt_Nick, nick.empty() ? account.loginData().Id : nick);
+  // The nickname is the player's own text: shown as typed, never as markup.
+  lobby_view::SetText(txt_Nick, engine::ui::EscapeRichText(nick.empty() ? account.loginData().Id : nick));
   lobby_view::SetText(txt_Level, std::to_string(user.Level.Level));
   lobby_view::SetText(txt_Gold, ThousandsText(user.Inventory.Gold));
   lobby_view::SetText(txt_Dia, ThousandsText(user.Inventory.GetDiamond()));

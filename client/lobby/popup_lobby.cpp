@@ -8,6 +8,7 @@
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/UI/message_manager.h"
+#include "client/framework/UI/popup_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/lobby/lobby_daily_check.h"
@@ -18,12 +19,19 @@
 #include "client/lobby/lobby_page_presenter.h"
 #include "client/lobby/lobby_top_presenter.h"
 #include "client/lobby/lobby_match_start.h"
+#include "client/lobby/lobby_mini_loading.h"
+#include "client/lobby/lobby_widget_wheel_view.h"
 #include "client/lobby/lobby_play_check.h"
 #include "client/lobby/lobby_purchases.h"
 #include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/shop/random_box_roll.h"
+#include "client/data/pref.h"
+#include "client/framework/sound_manager.h"
+#include "platform/engine/app/app.h"
 #include "platform/log/log.h"
+#include "platform/rx/timers.h"
+#include "platform/task/waits.h"
 
 PopupLobby::PopupLobby() = default;
 PopupLobby::~PopupLobby() = default;
@@ -50,6 +58,50 @@ void PopupLobby::Initialize() {
   deck_ = std::make_unique<LobbyDeckModel>(s);
   deck_->Init(2);
   purchases_ = std::make_unique<LobbyPurchases>(*meta, account, be, *deck_);
+  // The texts are built for the language in use now; a later change rebuilds them.
+  currentLang_ = StrMeta::GetLang();
+  engine::Weak<PopupLobby> self(this);
+  StrMeta::ObservingLang().Subscribe([self](const int32_t&) {
+    if (self.Alive()) self->LanguageUpdate();
+  }).AddTo(static_cast<engine::Component*>(this));
+  if (auto* m = MiniLoading.Get()) m->ShowLoading();
+  LoadSounds();
+}
+
+void PopupLobby::LoadSounds() {
+  if (soundsLoaded_) return;
+  soundsLoaded_ = true;
+  [](engine::Weak<PopupLobby> self) -> task::Task<> {
+    if (SoundManager* sound = FacadeManager::Sound.Get()) {
+      co_await sound->PreLoadSFX(SoundLoad::Lobby);
+      if (!self.Alive()) co_return;
+      if (Pref::GetBool(Const::PREF_BGM, true) && FacadeManager::Sound) FacadeManager::Sound->PlayBGM(Sound_Lobby);
+    }
+    co_await task::Delay(0.5, self);
+    if (!self.Alive()) co_return;
+    if (auto* m = self->MiniLoading.Get()) m->HideLoading();
+    // A one-shot request to search for a match once the lobby is up; cleared before acting.
+    if (Pref::GetBool(Const::PREF_MATCHING_STANDBY, false)) {
+      Pref::SetBool(Const::PREF_MATCHING_STANDBY, false);
+      LobbyMatchStart::ShowMatchingUI();
+    }
+  }(engine::Weak<PopupLobby>(this))
+                                      .Forget();
+}
+
+void PopupLobby::Update() {
+  PopupBase::Update();
+  if (engine::App* app = engine::App::Current(); app && app->BackPressed()) OnBackKey();
+}
+
+void PopupLobby::OnBackKey() {
+  // One question at a time: a second press while it is open does not stack another.
+  if (auto* msg = FacadeManager::Popup ? FacadeManager::Popup->GetPopup(PopupStyle::SubLobbyMessage) : nullptr;
+      msg && msg->Owner()->ActiveInHierarchy())
+    return;
+  MessageManager::ShowMsg(StrMeta::Get("MSG_EXIT"), StrMeta::Get("CANCEL"), StrMeta::Get("EXIT"), nullptr, [] {
+    if (NetworkBEManager::quitApplication) NetworkBEManager::quitApplication();
+  });
 }
 
 void PopupLobby::Show(const PopupData& data) {
@@ -61,10 +113,33 @@ void PopupLobby::Show(const PopupData& data) {
   if (!viewsReady_) {
     viewsReady_ = true;
     engine::Weak<PopupLobby> self(this);
-    if (auto* m = Menu.Get()) m->Init([self](LobbyMenuState s) { if (self.Alive()) self->SetState(s); });
+    if (auto* m = Menu.Get())
+      m->Init([self](LobbyMenuState s) { if (self.Alive()) self->ChangeState(s); },
+              [self] {
+                if (self.Alive())
+                  if (auto* w = self->Wheel.Get()) w->Show(true, true);
+              });
     if (auto* h = Home.Get()) h->Init(*this);
     if (auto* d = DeckPage.Get()) d->Init(*this);
-    LanguageUpdate();
+    if (auto* w = Wheel.Get()) w->Init(*this);
+    if (auto* p = Pager.Get()) {
+      p->onSwipe = [self](int dir) {
+        if (!self.Alive()) return;
+        const int next = static_cast<int>(self->State()) + dir;
+        if (next >= 0 && next <= static_cast<int>(LobbyMenuState::Deck)) self->SetState(static_cast<LobbyMenuState>(next));
+      };
+      p->onSwipeStart = [self] {
+        if (self.Alive())
+          if (auto* w = self->Wheel.Get()) w->Show(false, false);
+      };
+      // The back gesture's question has its own fixed wording.
+      p->onAskQuit = [] {
+        MessageManager::ShowMsg("정말 종료하시겠습니까?", "취소", "종료", nullptr, [] {
+          if (NetworkBEManager::quitApplication) NetworkBEManager::quitApplication();
+        });
+      };
+    }
+    Relabel();
   }
   SetState(state);
   if (auto* t = Top.Get()) t->Refresh();
@@ -82,12 +157,47 @@ void PopupLobby::Show(const PopupData& data) {
 
 void PopupLobby::SetState(LobbyMenuState state) {
   state_.SetValue(state);
+  CheckTutorial();
   if (auto* p = Pager.Get()) p->Show(state);
   if (auto* m = Menu.Get()) m->Refresh(state);
   if (state == LobbyMenuState::Home)
     if (auto* h = Home.Get()) h->Refresh();
   if (state == LobbyMenuState::Deck)
     if (auto* d = DeckPage.Get()) d->Refresh();
+}
+
+void PopupLobby::ChangeState(LobbyMenuState state) {
+  LobbyPagePresenter* pager = Pager.Get();
+  if (pager && pager->IsBusy()) return;
+  if (state == state_.Value()) return;
+  if (!pager) {
+    SetState(state);
+    return;
+  }
+  state_.SetValue(state);
+  CheckTutorial();
+  pager->ChangePage(state);
+  if (auto* m = Menu.Get()) m->Refresh(state, true);
+  if (auto* w = Wheel.Get()) w->Show(false, false);
+  if (state == LobbyMenuState::Home)
+    if (auto* h = Home.Get()) h->Refresh();
+  if (state == LobbyMenuState::Deck)
+    if (auto* d = DeckPage.Get()) d->Refresh();
+}
+
+void PopupLobby::CheckTutorial() {
+  engine::Weak<PopupLobby> self(this);
+  rx::Timer(0.5, this).Subscribe([self](const int64_t&) {
+    if (!self.Alive() || self->State() != LobbyMenuState::Home) return;
+    AccountData& account = DataFacade::Account();
+    if (account.user().CheckFlag.HomeTuto) return;
+    // Set before the write; a refused write takes it back so the tutorial is offered again.
+    account.ApplyUserChange([](UserDB& u) { u.CheckFlag.HomeTuto = true; }, [](UserDB& u) { u.CheckFlag.HomeTuto = false; },
+                            [self](bool ok) {
+                              if (ok && self.Alive() && FacadeManager::Flow)
+                                FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyTutorial, {std::any{self->State()}});
+                            });
+  });
 }
 
 void PopupLobby::RefreshPages() {
@@ -97,11 +207,36 @@ void PopupLobby::RefreshPages() {
 }
 
 void PopupLobby::LanguageUpdate() {
+  const int32_t lang = StrMeta::GetLang();
+  if (lang == currentLang_) return;
+  NetworkBEManager* be = FacadeManager::NetBE.Get();
+  MetaDataManager* meta = FacadeManager::Meta;
+  // The card chart is emptied only when there is a chart store to fill it again; otherwise the
+  // lobby keeps the rows it has and only re-labels.
+  if (!be || !meta || be->ChartFileIds().empty()) {
+    currentLang_ = lang;
+    Relabel();
+    return;
+  }
+  if (auto* m = MiniLoading.Get()) m->ShowLoading();
+  meta->Card->Init();
+  [](engine::Weak<PopupLobby> self, NetworkBEManager* backend, int32_t target) -> task::Task<> {
+    co_await backend->StartLoadCharts(true);
+    if (!self.Alive()) co_return;
+    self->currentLang_ = target;
+    self->Relabel();
+    if (auto* m = self->MiniLoading.Get()) m->HideLoading();
+  }(engine::Weak<PopupLobby>(this), be, lang)
+                                            .Forget();
+}
+
+void PopupLobby::Relabel() {
   if (auto* t = txt_ShopTitle.Get()) t->SetText(StrMeta::Get("SHOP"));
   if (auto* t = txt_ShopSoon.Get()) t->SetText(StrMeta::Get("SHOP_PREPARING"));
   if (auto* m = Menu.Get()) m->LanguageUpdate();
   if (auto* h = Home.Get()) h->LanguageUpdate();
   if (auto* d = DeckPage.Get()) d->LanguageUpdate();
+  if (auto* w = Wheel.Get()) w->LanguageUpdate();
 }
 
 void PopupLobby::ServerTimeUpdate(Const::SystemTime now) { AutoDailyCheck(now); }

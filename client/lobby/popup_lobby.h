@@ -21,6 +21,8 @@ class LobbyMenuPresenter;
 class LobbyPagePresenter;
 class LobbyHomePresenter;
 class LobbyDeckPresenter;
+class LobbyMiniLoading;
+class LobbyWidgetWheelView;
 
 class PopupLobby : public PopupBase {
  public:
@@ -46,10 +48,17 @@ class PopupLobby : public PopupBase {
   LobbyDeckModel* Deck() const { return deck_.get(); }
   LobbyPurchases* Purchases() const { return purchases_.get(); }
   LobbyMenuState State() const { return state_.Value(); }
-  // Opens the page of `state` (the pager, the menu highlight and the page's contents follow).
+  // Opens the page of `state` at once (the pager, the menu highlight and the page's contents
+  // follow).
   void SetState(LobbyMenuState state);
+  // The same with the page sliding in (menu taps); dropped while a page change runs.
+  void ChangeState(LobbyMenuState state);
+  // The device's back key: asks whether to quit.
+  void OnBackKey();
   // Every page and the top bar shown again from the models (after a purchase or selection).
   void RefreshPages();
+  // Re-labels every page; after a real change of language the charts are reloaded first,
+  // behind the mini loading overlay.
   void LanguageUpdate();
 
   engine::Weak<LobbyTopPresenter> Top;
@@ -57,16 +66,26 @@ class PopupLobby : public PopupBase {
   engine::Weak<LobbyPagePresenter> Pager;
   engine::Weak<LobbyHomePresenter> Home;
   engine::Weak<LobbyDeckPresenter> DeckPage;
+  engine::Weak<LobbyMiniLoading> MiniLoading;
+  engine::Weak<LobbyWidgetWheelView> Wheel;
   // The shop page's heading until the shop fills the page.
   engine::Weak<engine::ui::Text> txt_ShopTitle, txt_ShopSoon;
   // Whether the daily attendance was opened by the last server-time answer (tests).
   bool dailyCheckOpened = false;
 
+ protected:
+  void Update() override;
+
  private:
+  void Relabel();
+  void LoadSounds();
+  // Half a second after a page change: the first stay on the home page opens its tutorial.
+  void CheckTutorial();
   std::unique_ptr<LobbyDeckModel> deck_;
   std::unique_ptr<LobbyPurchases> purchases_;
   rx::ReactiveProperty<LobbyMenuState> state_{LobbyMenuState::None};
   int32_t currentLang_ = 1;
   bool initialized_ = false;
   bool viewsReady_ = false;
+  bool soundsLoaded_ = false;
 };

@@ -23,6 +23,13 @@ void PopupSubLobbyCharacterInfo::Initialize() {
   built_ = true;
   lobby_view::OnClick(btn_Buy.Get(), [this] { AskBuy(); });
   lobby_view::OnClick(btn_Close.Get(), [] { FacadeManager::Flow->CloseSubPopup(PopupStyle::SubLobbyCharacterInfo); });
+  lobby_view::OnClick(btn_Cards.Get(), [this] {
+    MetaDataManager* meta = FacadeManager::Meta;
+    const CharacterData* row = meta ? meta->Character->GetCharacter(characterId_) : nullptr;
+    if (!row) return;
+    PopupBase* lobby = FacadeManager::Popup->GetPopup(PopupStyle::Lobby);
+    FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardListInfo, {std::any{lobby}, std::any{row}});
+  });
 }
 
 void PopupSubLobbyCharacterInfo::Show(const PopupData& data) {
@@ -37,6 +44,7 @@ void PopupSubLobbyCharacterInfo::Refresh() {
   MetaDataManager* meta = FacadeManager::Meta;
   const CharacterData* row = meta ? meta->Character->GetCharacter(characterId_) : nullptr;
   lobby_view::SetText(txt_Close, StrMeta::Get("CLOSE"));
+  lobby_view::SetText(txt_Cards, StrMeta::Get("CARD_LIST"));
   if (!row) return;
   const NetworkBE::CharacterDB* record = DataFacade::Account().GetMyCharacterDB(row->num);
   const bool owned = record && record->IsBuy;

@@ -1,6 +1,7 @@
 #pragma once
 // The character info popup: portrait, name, style, side and story, the skills, and for a
-// character not yet owned its price and the purchase (asked first, paid in dia).
+// character not yet owned its price and the purchase (asked first, paid in dia); its theme's
+// cards open in the card list.
 #include <cstdint>
 
 #include "client/framework/UI/popup_base.h"
@@ -11,8 +12,8 @@ class PopupSubLobbyCharacterInfo : public PopupSub {
  public:
   const char* TypeName() const override { return "PopupSubLobbyCharacterInfo"; }
   engine::Weak<engine::ui::Image> img_Portrait, img_Race;
-  engine::Weak<engine::ui::Text> txt_Name, txt_Style, txt_Race, txt_Desc, txt_Skills, txt_Buy, txt_Owned, txt_Close;
-  engine::Weak<engine::GameObject> btn_Buy, btn_Close;
+  engine::Weak<engine::ui::Text> txt_Name, txt_Style, txt_Race, txt_Desc, txt_Skills, txt_Buy, txt_Owned, txt_Close, txt_Cards;
+  engine::Weak<engine::GameObject> btn_Buy, btn_Close, btn_Cards;
 
   void Initialize() override;
   // data[0]: the character id (int64_t).

@@ -119,6 +119,29 @@ TEST_F(RunnerAITest, FullSlotsSkipANewDeviceAndFallBackToTheHand) {
   EXPECT_EQ(card->num, kWater) << "the tool is skipped; the pick is over the whole hand";
 }
 
+TEST_F(RunnerAITest, ASlotEventWithNoDeviceToGoOntoIsNotChosen) {
+  // A tool-event card (it upgrades an equipped tool) of the Tool category.
+  const int64_t tuneUp = AddCard(kTool, 21000203);
+  h.Env().cards[tuneUp].fieldType = FieldType::SlotEvent;
+  h.Env().cards[tuneUp].skillIds = {31999901};
+  SkillData toolEvent;
+  toolEvent.num = 31999901;
+  toolEvent.skillType = SkillType::ToolEvent;
+  h.Env().skills[toolEvent.num] = toolEvent;
+  BeginWithHand({tuneUp, kFire, kWater, kDark});
+  P().BestSlotType = CardCategory::Tool;
+  auto card = RunnerNormalActionNode(*board).GetMyUseCard(false);
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->num, kFire) << "no tool equipped: the hand's first other card";
+
+  ASSERT_TRUE(h.Main().Runner().ActionUseCard(kTool, -1, -1));
+  h.StepSeconds(0.1);
+  ASSERT_EQ(h.Main().RunnerSlot().SlotDatas.size(), 1u);
+  card = RunnerNormalActionNode(*board).GetMyUseCard(false);
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->num, tuneUp) << "with a tool to upgrade";
+}
+
 TEST_F(RunnerAITest, RunRunCoreNeedsMatchingElementsAndFourCreditEach) {
   BeginWithHand({kTool, kFire, kWater, kDark});
   PutCreature(h, 1, kFireWall);
@@ -133,6 +156,12 @@ TEST_F(RunnerAITest, RunRunCoreNeedsMatchingElementsAndFourCreditEach) {
   Data().credit = 30;
   EXPECT_FALSE(board->RunRunCore(2)) << "no water element equipped";
   EXPECT_TRUE(board->RunRunCore(4)) << "a lane without creatures";
+  // Light fights every firewall, the Dark one that no other element matches included.
+  PutCreature(h, 3, kDarkWall);
+  EXPECT_FALSE(board->RunRunCore(3)) << "only Fire equipped";
+  h.Main().RunnerSlot().AddRunnerElementSlot(7002, h.Env().cards.at(kLight));
+  EXPECT_TRUE(board->RunRunCore(3));
+  EXPECT_TRUE(board->RunRunCore(2)) << "the Water creature too";
 }
 
 TEST_F(RunnerAITest, RefusedRunSetsRecalculateAndRefusedPlayTradesOneAP) {

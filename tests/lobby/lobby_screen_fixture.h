@@ -11,6 +11,7 @@
 #include "client/data/meta_data_manager.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/UI/popup_manager.h"
+#include "client/lobby/lobby_mini_loading.h"
 #include "client/lobby/popup_lobby.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "tests/framework/framework_fixture.h"
@@ -42,6 +43,7 @@ class LobbyScreenTest : public fw_test::FrameworkTest, public ::testing::WithPar
     user.Level.Level = 7;
     user.Inventory.Gold = 12500;
     user.Inventory.FreeDiamond = 320;
+    user.CheckFlag.HomeTuto = true;  // the home page's first-visit tutorial is not what these show
     std::vector<NetworkBE::CharacterDB> characters;
     for (const CharacterData* row : meta.Character->GetAllCharacters(true)) {
       NetworkBE::CharacterDB c;
@@ -64,6 +66,8 @@ class LobbyScreenTest : public fw_test::FrameworkTest, public ::testing::WithPar
     account.Set(&user, &characters);
     engine::SceneManager::Get().LoadSceneNow("SceneMain");
     Step(30);
+    // The lobby's sounds load behind its mini loading overlay.
+    for (int i = 0; i < 300 && Lobby() && Lobby()->MiniLoading.Get() && Lobby()->MiniLoading->IsShowing(); ++i) Step(1);
   }
   // The real relay manager, which the lobby's matchmaking overlay works with, in place of the
   // framework tests' fake (no relay address, so nothing connects).

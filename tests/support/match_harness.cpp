@@ -47,15 +47,16 @@ void MatchHarness::Start() {
   main_->Init();
   AvatarData avatar;
   avatar.speed = static_cast<int32_t>(env_.ConfigNumber("RUNNER_SPEED_TIME"));
-  auto deck = [this](const std::vector<int64_t>& ids, std::vector<CardData> fallback) {
-    if (ids.empty()) return fallback;
+  // The harness's own deck only when none is given (a content env lacks its cards).
+  auto deck = [this](const std::vector<int64_t>& ids, auto fallback) {
+    if (ids.empty()) return fallback(env_);
     std::vector<CardData> cards;
     for (int64_t id : ids)
       if (const CardData* c = env_.GetCardData(id)) cards.push_back(*c);
     return cards;
   };
-  main_->LoadPlayer(deck(demonDeckIds, harness_cards::DemonDeck(env_)), deck(runnerDeckIds, harness_cards::RunnerDeck(env_)),
-                    10100101, 10200101, avatar, true);
+  main_->LoadPlayer(deck(demonDeckIds, harness_cards::DemonDeck), deck(runnerDeckIds, harness_cards::RunnerDeck),
+                    runnerCharacterId, demonCharacterId, avatar, true);
   main_->ActionCard().onAdd = [this](const ActionUseCardData&) {
     if (!playingAction_) PlayNextAction();
   };

@@ -60,6 +60,8 @@ class MatchHarness {
   Script script;
   // Decks to load instead of the harness's own (card ids of the env's card table).
   std::vector<int64_t> runnerDeckIds, demonDeckIds;
+  // The characters of both sides.
+  int64_t runnerCharacterId = 10100101, demonCharacterId = 10200101;
   // Every run state the presenter observed, in order (one per frame at most).
   std::vector<StateRun> observedStates;
   // Set before Start: the board's steps (avatar, access, skills of units and slots, server

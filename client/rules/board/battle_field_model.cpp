@@ -84,6 +84,8 @@ bool BattleFieldModel::CanUseCard(const CardData& card, int lineIndex, int lineS
       return static_cast<int>(card.firewallType) >= 0 &&
              static_cast<int>(card.firewallType) < Const::MAX_ELEMENT_SLOT;
     case FieldType::Event:
+      // A run card starts its run on its lane: without one the run would wait for ever.
+      return card.cardCategory != CardCategory::Run || line;
     case FieldType::LineBuff:
     case FieldType::SlotEvent:
     case FieldType::Tool:

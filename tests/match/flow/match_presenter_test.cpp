@@ -9,6 +9,8 @@
 #include "client/framework/intro_error_word.h"
 #include "client/match/flow/action_card_use_view.h"
 #include "client/match/flow/action_use_card_presenter.h"
+#include "client/match/flow/draw_game_presenter.h"
+#include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/flow/local_rpc_view.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/cooltime_model.h"
@@ -167,6 +169,41 @@ TEST_P(MatchPresenterTest, FocusWatchdogThresholds) {
     EXPECT_EQ(IntroErrorMsg() == "Background", r.exits);
     NetworkRelayManager::Instance()->IsMatching = false;
   }
+}
+
+TEST_P(MatchPresenterTest, MiniGameWinnerByPicturesAndOnlyTheDecidingClientSettlesAMissingPick) {
+  EnterTraining();
+  DrawGamePresenter* draw = Match()->IngameUI()->DrawGame.Get();
+  ASSERT_NE(draw, nullptr);
+  const RacesType local = Main()->GetHomeInfluence();
+  const RacesType other = local == RacesType::Runner ? RacesType::Demon : RacesType::Runner;
+  // Without the opponent's pick a client that does not decide waits.
+  draw->isAuthority = false;
+  draw->myPickPath = "draw_sun";
+  draw->NetPickCard(local, "draw_sun");
+  Seconds(DrawGamePresenter::kForceResultSeconds + 1);
+  EXPECT_FALSE(draw->isEnd);
+  // The opponent's pick arrives: the same picture gives the Demon the match on both clients.
+  draw->NetPickCard(other, "draw_sun");
+  EXPECT_TRUE(draw->isEnd);
+  EXPECT_EQ(draw->winnerType, RacesType::Demon);
+  ASSERT_TRUE(RunUntil([this] { return Main()->IsGameOver(); }, 10)) << "the result call ends the match";
+  EXPECT_EQ(Main()->WinnerType(), RacesType::Demon);
+}
+
+TEST_P(MatchPresenterTest, TheDecidingClientWinsWhenTheOpponentsPickNeverComes) {
+  EnterTraining();
+  DrawGamePresenter* draw = Match()->IngameUI()->DrawGame.Get();
+  ASSERT_NE(draw, nullptr);
+  const RacesType local = Main()->GetHomeInfluence();
+  draw->isAuthority = true;
+  draw->myPickPath = "draw_moon";
+  draw->NetPickCard(local, "draw_moon");
+  Seconds(DrawGamePresenter::kForceResultSeconds - 0.1);
+  EXPECT_FALSE(draw->isEnd);
+  Seconds(0.2);
+  EXPECT_TRUE(draw->isEnd);
+  EXPECT_EQ(draw->winnerType, local);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MatchPresenterTest, ::testing::Values(Const::LANG_ENGLISH), lobby_test::LanguageName);

@@ -65,6 +65,9 @@ TEST_F(BoardTest, PlacementRuleByFieldType) {
       {card(FieldType::KeepBuff), 0, -1, false, "MSG_USECARD_EMPTY_KEEP"},
       {card(FieldType::KeepBuff), 1, -1, true, ""},
       {card(FieldType::Event), -1, -1, true, ""},
+      // A run card needs the lane its run starts on.
+      {card(FieldType::Event, CardCategory::Run), -1, -1, false, ""},
+      {card(FieldType::Event, CardCategory::Run), 0, -1, true, ""},
   };
   for (const auto& c : cases) {
     h.Main().Message().ClearFloatingText();
