@@ -13,9 +13,11 @@
 #include "client/lobby/popup_sub_lobby_card_list_info.h"
 #include "client/lobby/popup_sub_lobby_another_thema_card.h"
 #include "client/lobby/popup_sub_lobby_character_info.h"
+#include "client/shop/shop_components.h"
 #include "platform/engine/templates/component_registry.h"
 
 void RegisterLobbyComponents() {
+  RegisterShopComponents();
   auto& r = engine::ComponentRegistry::Get();
   r.Register<PopupLobby>("PopupLobby")
       .BindExplicit("Canvas", &PopupLobby::Canvas)
@@ -25,8 +27,6 @@ void RegisterLobbyComponents() {
       .Bind("Pager", &PopupLobby::Pager, "Pages")
       .Bind("Home", &PopupLobby::Home, "Page_Home")
       .Bind("DeckPage", &PopupLobby::DeckPage, "Page_Deck")
-      .Bind("txt_ShopTitle", &PopupLobby::txt_ShopTitle)
-      .Bind("txt_ShopSoon", &PopupLobby::txt_ShopSoon)
       .Bind("MiniLoading", &PopupLobby::MiniLoading, "MiniLoading")
       .Bind("Wheel", &PopupLobby::Wheel, "WidgetWheel");
   r.Register<LobbyMiniLoading>("LobbyMiniLoading")

@@ -25,7 +25,9 @@
 #include "client/lobby/lobby_purchases.h"
 #include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/net/backend/network_be_manager.h"
-#include "client/shop/random_box_roll.h"
+#include "client/shop/lobby_reward_presenter.h"
+#include "client/shop/lobby_shop_presenter.h"
+#include "client/shop/shop_purchase.h"
 #include "client/data/pref.h"
 #include "client/framework/sound_manager.h"
 #include "platform/engine/app/app.h"
@@ -139,6 +141,20 @@ void PopupLobby::Show(const PopupData& data) {
         });
       };
     }
+    if (auto* pager = Pager.Get())
+      if (LobbyShopPresenter* shop = LobbyShopPresenter::Create(pager->page_Shop.Get())) {
+        ShopPage = engine::Weak<LobbyShopPresenter>(shop);
+        shop->Init([self] {
+          if (self.Alive()) self->RefreshPages();
+        });
+      }
+    if (auto* h = Home.Get())
+      if (LobbyRewardPresenter* rewards = LobbyRewardPresenter::Create(h->Owner())) {
+        HomeRewards = engine::Weak<LobbyRewardPresenter>(rewards);
+        rewards->Init([self] {
+          if (self.Alive()) self->RefreshPages();
+        });
+      }
     Relabel();
   }
   SetState(state);
@@ -231,15 +247,19 @@ void PopupLobby::LanguageUpdate() {
 }
 
 void PopupLobby::Relabel() {
-  if (auto* t = txt_ShopTitle.Get()) t->SetText(StrMeta::Get("SHOP"));
-  if (auto* t = txt_ShopSoon.Get()) t->SetText(StrMeta::Get("SHOP_PREPARING"));
+  if (auto* s = ShopPage.Get()) s->LanguageUpdate();
+  if (auto* r = HomeRewards.Get()) r->LanguageUpdate();
   if (auto* m = Menu.Get()) m->LanguageUpdate();
   if (auto* h = Home.Get()) h->LanguageUpdate();
   if (auto* d = DeckPage.Get()) d->LanguageUpdate();
   if (auto* w = Wheel.Get()) w->LanguageUpdate();
 }
 
-void PopupLobby::ServerTimeUpdate(Const::SystemTime now) { AutoDailyCheck(now); }
+void PopupLobby::ServerTimeUpdate(Const::SystemTime now) {
+  if (auto* s = ShopPage.Get()) s->EnrollGoods(now);
+  if (auto* r = HomeRewards.Get()) r->CalcServerTime(now);
+  AutoDailyCheck(now);
+}
 
 void PopupLobby::AutoDailyCheck(Const::SystemTime now) {
   MetaDataManager* meta = FacadeManager::Meta;
@@ -258,20 +278,25 @@ bool PopupLobby::CheckCard(const std::vector<int64_t>& battleDeck) {
 
 bool PopupLobby::ShowRandomBox(const std::string& randomBoxName, const std::string& spriteName, ThemaType theme) {
   MetaDataManager* meta = FacadeManager::Meta;
-  const RandomBoxData* box = meta ? meta->RandomBox->GetData(randomBoxName) : nullptr;
-  if (!box) {
-    slog::Warn("[Lobby] no random box named '" + randomBoxName + "'");
+  if (!meta) return false;
+  engine::Weak<PopupLobby> self(this);
+  ShopPurchase open(*meta, DataFacade::Account());
+  const auto r = open.OpenBox(randomBoxName, theme, PriceType::None, 0, {},
+                              [self, spriteName](ShopPurchase::Result result, const std::vector<RewardElementDB>& rewards) {
+                                if (!self.Alive()) return;
+                                self->RefreshPages();
+                                if (result != ShopPurchase::Result::Done) {
+                                  MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(result)), "CONFIRM", "");
+                                  return;
+                                }
+                                if (FacadeManager::Flow)
+                                  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward,
+                                                                      {std::any{self.Get()}, std::any{rewards}, std::any{spriteName}});
+                              });
+  if (r != ShopPurchase::Result::Done) {
+    MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(r)), "CONFIRM", "");
     return false;
   }
-  auto rewards = RandomBoxResult(*box, theme, *meta->Card, RandomBoxDraws::Game());
-  if (!rewards) {
-    slog::Warn("[Lobby] random box '" + randomBoxName + "' has no cards to give");
-    return false;
-  }
-  DataFacade::Account().AddReward(*rewards, nullptr);
-  RefreshPages();
-  if (FacadeManager::Flow)
-    FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward, {std::any{this}, std::any{*rewards}, std::any{spriteName}});
   return true;
 }
 

@@ -23,6 +23,8 @@ class LobbyHomePresenter;
 class LobbyDeckPresenter;
 class LobbyMiniLoading;
 class LobbyWidgetWheelView;
+class LobbyShopPresenter;
+class LobbyRewardPresenter;
 
 class PopupLobby : public PopupBase {
  public:
@@ -41,8 +43,9 @@ class PopupLobby : public PopupBase {
   void AutoDailyCheck(Const::SystemTime now);
   void GamePlay(bool isTraining);
   bool CheckCard(const std::vector<int64_t>& battleDeck);
-  // Rolls the named box for the theme, adds the rewards to the account (the caller writes it)
-  // and opens the reveal. False when the chart has no such box or its pool is empty.
+  // Rolls the named box for the theme and gives its rewards in one write; the reveal opens
+  // once the write succeeded. False (with a message) when the chart has no such box or its
+  // pool is empty.
   bool ShowRandomBox(const std::string& randomBoxName, const std::string& spriteName, ThemaType theme);
 
   LobbyDeckModel* Deck() const { return deck_.get(); }
@@ -68,8 +71,10 @@ class PopupLobby : public PopupBase {
   engine::Weak<LobbyDeckPresenter> DeckPage;
   engine::Weak<LobbyMiniLoading> MiniLoading;
   engine::Weak<LobbyWidgetWheelView> Wheel;
-  // The shop page's heading until the shop fills the page.
-  engine::Weak<engine::ui::Text> txt_ShopTitle, txt_ShopSoon;
+  // The shop page, made under the pager's Shop page when the lobby first shows.
+  engine::Weak<LobbyShopPresenter> ShopPage;
+  // The home page's daily and core reward boxes, made with it.
+  engine::Weak<LobbyRewardPresenter> HomeRewards;
   // Whether the daily attendance was opened by the last server-time answer (tests).
   bool dailyCheckOpened = false;
 

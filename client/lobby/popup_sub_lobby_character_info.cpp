@@ -84,10 +84,15 @@ void PopupSubLobbyCharacterInfo::AskBuy() {
     for (size_t i = 0; i < deck.Characters().size(); ++i)
       if (deck.Characters()[i].CharacterId == id) deck.SetSelectCharacterIndex(static_cast<int>(i));
     if (deck.CurrentCharacterId() != id) return;
-    page->Purchases()->BuyCharacter([self, page](LobbyPurchases::Result r) {
+    if (!deck.CurrentCharacterRow()) return;
+    const CharacterData bought = *deck.CurrentCharacterRow();
+    page->Purchases()->BuyCharacter([self, page, bought](LobbyPurchases::Result r) {
       if (r == LobbyPurchases::Result::NotEnoughDia) MessageManager::ShowNotice(StrMeta::Get("MSG_NOT_ENOUGH_DIA"));
       if (self.Alive()) self->Refresh();
       if (page.Alive()) page->RefreshPages();
+      // The new character is presented once its purchase is stored.
+      if (r == LobbyPurchases::Result::Done && FacadeManager::Flow)
+        FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyBuyCharacter, {std::any{page.Get()}, std::any{bought}});
     });
   });
 }

@@ -1,0 +1,97 @@
+#include "client/shop/popup_sub_buy_box.h"
+
+#include <cstdio>
+
+#include "client/data/account_data.h"
+#include "client/data/meta_data_manager.h"
+#include "client/data/small_meta_data.h"
+#include "client/data/str_meta.h"
+#include "client/framework/UI/flow_manager.h"
+#include "client/framework/UI/message_manager.h"
+#include "client/framework/data_facade.h"
+#include "client/framework/facade_manager.h"
+#include "client/shop/shop_purchase.h"
+#include "client/shop/shop_texts.h"
+#include "client/shop/shop_view.h"
+
+namespace {
+void Close() {
+  if (FacadeManager::Flow) FacadeManager::Flow->CloseSubPopup(PopupStyle::SubLobbyBuyBox);
+}
+template <class T>
+T Arg(const PopupData& data, size_t i, T fallback) {
+  if (i >= data.size()) return fallback;
+  const T* v = std::any_cast<T>(&data[i]);
+  return v ? *v : fallback;
+}
+}  // namespace
+
+PopupSubBuyBox::PopupSubBuyBox() = default;
+PopupSubBuyBox::~PopupSubBuyBox() = default;
+
+void PopupSubBuyBox::Initialize() {
+  PopupSub::Initialize();
+  for (auto* t : {&txt_boxName, &txt_Include, &txt_giveCount, &txt_boxCoin, &txt_boxPrice}) shop_view::SetText(t->Get(), "");
+  if (built_) return;
+  built_ = true;
+  if (MetaDataManager* meta = FacadeManager::Meta) purchase_ = std::make_unique<ShopPurchase>(*meta, DataFacade::Account());
+  shop_view::OnClick(Btn_BoxBuy.Get(), this, [this] { OnClickBuy(); });
+  shop_view::OnClick(Btn_Close.Get(), this, [] { Close(); });
+  shop_view::OnClick(Btn_Help.Get(), this, [this] {
+    const RandomBoxData* row = FacadeManager::Meta ? FacadeManager::Meta->RandomBox->GetData(box_) : nullptr;
+    if (!row || !FacadeManager::Flow) return;
+    char chance[32];
+    std::snprintf(chance, sizeof chance, "%g", row->Legendary);
+    FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyGuide,
+                                     {std::any{StrMeta::Get("LEGENDARY") + ", " + chance + " %"}, std::any{false}});
+  });
+}
+
+void PopupSubBuyBox::Show(const PopupData& data) {
+  PopupSub::Show(data);
+  const int64_t id = Arg<int64_t>(data, 1, 0);
+  price_ = Arg<int32_t>(data, 2, 0);
+  sprite_ = Arg<std::string>(data, 3, "shop_box_1");
+  box_ = Arg<std::string>(data, 4, "");
+  theme_ = Arg<ThemaType>(data, 5, ThemaType::None);
+  priceType_ = Arg<PriceType>(data, 6, PriceType::Dia);
+  buying_ = false;
+  if (!shop_view::SetSprite(img_box.Get(), "UI/Shop/" + sprite_ + ".png")) shop_view::SetSprite(img_box.Get(), "UI/Shop/shop_box_1.png");
+  const RandomBoxData* row = FacadeManager::Meta ? FacadeManager::Meta->RandomBox->GetData(box_) : nullptr;
+  const bool victory = row && row->RandomBoxName.find("Victory") != std::string::npos;
+  shop_view::SetText(txt_boxName.Get(), StrMeta::Get(victory ? "LOBBY_VICTORY_REWARD_NAME_TITLE" : std::to_string(id)));
+  ShopData priced;
+  priced.price = price_;
+  priced.priceType = priceType_;
+  shop_view::SetText(txt_boxPrice.Get(), price_ <= 0 ? StrMeta::Get("OPEN") : ShopTexts::PriceText(priced));
+  if (!row) return;
+  shop_view::SetText(txt_giveCount.Get(), ShopTexts::BoxCountText(*row));
+  shop_view::SetText(txt_boxCoin.Get(), ShopTexts::Thousands(row->CoinMin));
+  shop_view::SetText(txt_Include.Get(), ShopTexts::BoxIncludeText(*row));
+}
+
+void PopupSubBuyBox::OnClickBuy() {
+  if (!purchase_ || buying_) return;
+  engine::Weak<PopupSubBuyBox> self(this);
+  const std::string sprite = sprite_;
+  const auto r = purchase_->OpenBox(box_, theme_, priceType_, price_, {},
+                                    [self, sprite](ShopPurchase::Result result, const std::vector<RewardElementDB>& rewards) {
+                                      if (self.Alive()) {
+                                        self->buying_ = false;
+                                        if (result == ShopPurchase::Result::Done && self->onSuccessAction_) self->onSuccessAction_();
+                                      }
+                                      Close();
+                                      if (result != ShopPurchase::Result::Done) {
+                                        MessageManager::ShowMsg(StrMeta::Get("MSG_SERVER_ERR_NOT_CONNECTED"), "CONFIRM", "");
+                                        return;
+                                      }
+                                      if (FacadeManager::Flow)
+                                        FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward,
+                                                                            {std::any{}, std::any{rewards}, std::any{sprite}});
+                                    });
+  if (r == ShopPurchase::Result::Done) {
+    buying_ = true;
+    return;
+  }
+  if (r != ShopPurchase::Result::Busy) MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(r)), "CONFIRM", "");
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The box purchase popup: what a box holds (cards, gold, the grades it may give) and its price.
+// Buying rolls the box, charges the row's currency and gives the rewards in one write; the
+// reveal opens once that write succeeded.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/data/chart_enums.h"
+#include "client/data/enums.h"
+#include "client/framework/UI/popup_base.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+
+class ShopPurchase;
+
+class PopupSubBuyBox : public PopupSub {
+ public:
+  const char* TypeName() const override { return "PopupSubBuyBox"; }
+  engine::Weak<engine::GameObject> Btn_BoxBuy, Btn_Help, Btn_Close;
+  engine::Weak<engine::ui::Text> txt_boxName, txt_Include, txt_giveCount, txt_boxCoin, txt_boxPrice;
+  engine::Weak<engine::ui::Image> img_box;
+
+  PopupSubBuyBox();
+  ~PopupSubBuyBox() override;
+  void Initialize() override;
+  // data: [lobby (unused), item id (int64_t), price (int32_t), sprite name, box name, theme (ThemaType),
+  //        and optionally the price's currency (PriceType, dia when absent)].
+  void Show(const PopupData& data) override;
+  void SetCloseAction(std::function<void()> action) override { onSuccessAction_ = std::move(action); }
+  void OnClickBuy();
+
+ private:
+  std::unique_ptr<ShopPurchase> purchase_;
+  std::function<void()> onSuccessAction_;
+  int32_t price_ = 0;
+  PriceType priceType_ = PriceType::Dia;
+  std::string sprite_, box_;
+  ThemaType theme_ = ThemaType::None;
+  bool built_ = false, buying_ = false;
+};
