@@ -20,10 +20,10 @@
 #include "platform/rx/timers.h"
 
 namespace {
-// Four slots in a row below the character picture, at 0.7 of the slot template's size.
+// Four slots in a row below the character picture, at 0.78 of the slot template's size.
 constexpr float kSlotX[LobbyVictorySlots::SlotCount] = {-390.f, -130.f, 130.f, 390.f};
-constexpr float kSlotY = -352.f;
-constexpr float kSlotScale = 0.7f;
+constexpr float kSlotY = -334.f;
+constexpr float kSlotScale = 0.78f;
 
 int64_t TotalTime() {
   return FacadeManager::Meta && FacadeManager::Meta->Config ? FacadeManager::Meta->Config->GetInt("REWARD_OPEN_TIME") : 0;

@@ -57,6 +57,8 @@ TEST_P(LobbyHomeSlotsTest, PlusButtonsOpenTheShopAtTheirSection) {
   LobbyTopPresenter* top = lobby->Top.Get();
   ASSERT_TRUE(top && top->btn_GoldPlus.Get() && top->btn_DiaPlus.Get());
   ASSERT_EQ(lobby->State(), LobbyMenuState::Home);
+  lobby->ShopPage->EnrollGoods(Const::UtcNow());  // the day's goods, as a server time would
+  Step(2);
   lobby->ShopPage->ShopScrollView->SetVerticalNormalizedPosition(1.f);
   // From the home page: the shop slides in already at the gold goods (the bottom).
   PointerTrigger::On(top->btn_GoldPlus.Get())->Click().Emit();
@@ -122,6 +124,8 @@ TEST_P(LobbyHomeSlotsTest, VictorySlotsFillInOrderRunTheirTimersAndOpenInOneWrit
   Step(1);
   EXPECT_TRUE(slots->SlotAt(3).active);
   EXPECT_EQ(slots->SlotAt(3).leftTime, total - 1);
+  FacadeManager::Flow->AllHideSubPopup();  // the day's attendance opened with the server time
+  Step(90);
   screen_.Render();
   screen_.Save("lobby_victory_slots_" + Lang());
 
