@@ -96,7 +96,8 @@ void RegisterLobbyComponents() {
       .Bind("img_Gauge", &CardTile::img_Gauge)
       .Bind("obj_Support", &CardTile::obj_Support)
       .Bind("txt_Support", &CardTile::txt_Support)
-      .Bind("obj_Empty", &CardTile::obj_Empty);
+      .Bind("obj_Empty", &CardTile::obj_Empty)
+      .Bind("img_Splash", &CardTile::img_Splash);
   r.Register<PopupSubLobbyCardInfo>("PopupSubLobbyCardInfo")
       .BindExplicit("Canvas", &PopupSubLobbyCardInfo::Canvas)
       .Bind("tf_Window", &PopupSubLobbyCardInfo::tf_Window)
