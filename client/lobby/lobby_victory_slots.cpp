@@ -174,6 +174,7 @@ void LobbyVictorySlots::Opened(int index) {
   slots_[static_cast<size_t>(index)] = Slot{};
   timers_[static_cast<size_t>(index)].Dispose();
   if (auto* v = View(index)) v->ResetInfo();
+  if (onOpened) onOpened();
 }
 
 void LobbyVictorySlots::LanguageUpdate() {

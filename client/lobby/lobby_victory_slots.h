@@ -6,6 +6,7 @@
 // `ShopPurchase::OpenVictoryBox`: the price, the package's removal and the rewards in one write.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "client/data/backend_records.h"
@@ -40,6 +41,8 @@ class LobbyVictorySlots : public engine::Component {
   void LanguageUpdate();
   const Slot& SlotAt(int index) const { return slots_[static_cast<size_t>(index)]; }
   HomeRewardSlotView* View(int index) const;
+  // Runs after a box was opened (the lobby refreshes its bars).
+  std::function<void()> onOpened;
 
  private:
   void Push(Const::SystemTime now, const RewardPackageDB& package, bool isNew);

@@ -158,7 +158,12 @@ void PopupLobby::Show(const PopupData& data) {
         });
       }
     if (auto* h = Home.Get())
-      if (LobbyVictorySlots* slots = LobbyVictorySlots::Create(h->Owner())) VictorySlots = engine::Weak<LobbyVictorySlots>(slots);
+      if (LobbyVictorySlots* slots = LobbyVictorySlots::Create(h->Owner())) {
+        VictorySlots = engine::Weak<LobbyVictorySlots>(slots);
+        slots->onOpened = [self] {
+          if (self.Alive()) self->RefreshPages();
+        };
+      }
     Relabel();
   }
   SetState(state);

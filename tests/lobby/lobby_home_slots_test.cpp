@@ -145,6 +145,7 @@ TEST_P(LobbyHomeSlotsTest, VictorySlotsFillInOrderRunTheirTimersAndOpenInOneWrit
   EXPECT_EQ(writer.userWrites, writesBefore + 1);
   EXPECT_EQ(account.user().Inventory.GetPackage(3), nullptr);
   EXPECT_EQ(account.user().Inventory.GetDiamond(), 0);
+  EXPECT_EQ(lobby->Top->txt_Dia->GetText(), "0") << "the top bar shows what is left";
   EXPECT_FALSE(slots->SlotAt(1).isSet);
   EXPECT_TRUE(slots->View(1)->txt_EmptyStr->Owner()->ActiveSelf());
   // The next showing fills the freed slot with the package that was waiting.
