@@ -1,6 +1,7 @@
 #include "apps/game/input_script.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/engine/clock.h"
@@ -46,7 +47,8 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     line.erase(0, start);
     const size_t space = line.find(' ');
     Step s{line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1)};
-    const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene";
+    const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
+                               s.verb == "sleep";
     if (!(needsArgument || s.verb == "quit") || (needsArgument && s.argument.empty())) {
       *error = file.string() + ":" + std::to_string(number) + ": unknown or incomplete command '" + line + "'";
       return false;
@@ -81,6 +83,13 @@ bool InputScript::RunStep(const Step& step) {
     return true;
   }
   if (step.verb == "wait") return FindActive(step.argument) != nullptr;
+  if (step.verb == "sleep") {
+    // Frames of the 60 Hz game clock, so a run at any speed sees the same match time.
+    if (sleepFrames_ < 0) sleepFrames_ = static_cast<int>(std::atof(step.argument.c_str()) * 60);
+    if (sleepFrames_-- > 0) return false;
+    sleepFrames_ = -1;
+    return true;
+  }
   if (step.verb == "scene") {
     if (engine::SceneManager::Get().ActiveScene() != step.argument) return false;
     std::printf("[script] scene %s\n", step.argument.c_str());
@@ -105,7 +114,7 @@ void InputScript::Start(std::function<void(int)> quit, double stepTimeoutSeconds
       stepStarted_ = -1;
       return true;
     }
-    if (now - stepStarted_ > stepTimeoutSeconds) {
+    if (step.verb != "sleep" && now - stepStarted_ > stepTimeoutSeconds) {
       std::fprintf(stderr, "[script] step '%s %s' did not happen in %.0f s\n", step.verb.c_str(), step.argument.c_str(),
                    stepTimeoutSeconds);
       quit(3);

@@ -6,6 +6,7 @@
 //   type TEXT        commit TEXT into the focused input field
 //   wait NAME        until an active object NAME exists
 //   scene NAME       until the scene NAME is active; prints "[script] scene NAME"
+//   sleep SECONDS    let SECONDS of game time pass (frames at 60 a second)
 //   quit             quit the program (exit code 0)
 // '#' starts a comment. A step that cannot run within `stepTimeoutSeconds` of real time quits
 // with exit code 3.
@@ -29,4 +30,5 @@ class InputScript {
   std::vector<Step> steps_;
   size_t next_ = 0;
   double stepStarted_ = -1;
+  int sleepFrames_ = -1;
 };

@@ -9,6 +9,8 @@
 #include "apps/game/input_script.h"
 #include "apps/game/instance_lock.h"
 #include "apps/game/services.h"
+#include "client/match/flow/scene_ingame.h"
+#include "client/match/flow/skylatch_presenter.h"
 #include "client/framework/scenes.h"
 #include "client/lobby/scene_lobby.h"
 #include "client/framework/facade_manager.h"
@@ -18,6 +20,8 @@
 #include "client/net/relay/network_relay_manager.h"
 #include "client/title/popup_intro.h"
 #include "client/title/title_components.h"
+#include "client/tutorial/install.h"
+#include "client/tutorial/scene_tutorial.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -178,11 +182,18 @@ int main(int argc, char** argv) {
 
   // The first scene brings the client up: page flow, popups and the persistent managers.
   InstallBackendManagers();
+  InstallTutorialManager();
   NetworkBEManager::quitApplication = [&app] { app.Quit(); };
   NetworkRelayManager::Register();
   RegisterScenes();
   RegisterLobby();
   RegisterTitle();
+  RegisterMatch();
+  RegisterTutorial();
+  // A match ends when the app stays in the background too long (the match presenter decides).
+  app.on_focus = [](bool focused) {
+    if (SkylatchPresenter* match = SceneIngame::Current()) match->OnApplicationFocus(focused);
+  };
   PopupIntro::startupNotice = services.Notice();
   int rc = 0;
   if (!options.input_script.empty())

@@ -48,7 +48,7 @@ int PlayerData::MaxWinPoint() const {
 }
 
 void PlayerData::AddCredit(int amount, bool isAnim, int getManaLine) {
-  if (env_ && env_->session->LocalRaces() == racesType) env_->audio->PlaySfx("ingame_get_mana");
+  if (env_ && env_->session->LocalRaces() == racesType) env_->audio->PlaySfx("ingame_mana_get");
   credit = std::min(credit + amount, MaxCredit());
   if (isAnim) {
     getAnimManaCount = amount;

@@ -3,6 +3,7 @@
 // models and the match presenter call. SkillModel (client/rules/skills/) is the registry of a
 // real match; NullSkillRegistry gives a match in which no card has an effect beyond placement.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,7 +107,11 @@ class SkillRegistry {
   virtual void RunnerDestroySkill(const std::vector<int64_t>& /*instantIds*/, SlotData& /*slot*/) {}
   virtual void UseShowAccessCardPickSkill() {}
   // Trap check when a trap server opens: whether the trap fires.
-  virtual bool SkillEffect(CreatureSlotData& /*server*/) { return false; }
+  // The trap check of a server the Runner runs into; a fired trap is queued with `endAction`,
+  // which runs after its animation.
+  virtual bool SkillEffect(CreatureSlotData& /*server*/, std::function<void()> /*endAction*/ = nullptr) {
+    return false;
+  }
   virtual void ActiveEndRun() {}
   // Receivers of "UseSkillResponse" and "EndSkillResponse".
   virtual void NetUseSkill(int64_t /*instantId*/, int /*targetStage*/, int /*lineIndex*/, bool /*result*/,

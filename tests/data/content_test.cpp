@@ -57,11 +57,13 @@ std::set<std::string> IdsUsedInCode(const fs::path& root) {
   std::set<std::string> ids;
   const std::regex get(R"(StrMeta::Get\(\s*"([A-Za-z0-9_]+)\")");
   const std::regex family(R"re("((MSG|LOADING)_[A-Z0-9_]+)")re");
+  // The match's chart binding: Charts().Text("ID").
+  const std::regex chartText(R"re(\bText\(\s*"([A-Z][A-Z0-9_]+)"\))re");
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     auto ext = entry.path().extension();
     if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
     std::string text = prefs::ReadFile(entry.path()).value_or("");
-    for (const std::regex* re : {&get, &family}) {
+    for (const std::regex* re : {&get, &family, &chartText}) {
       for (std::sregex_iterator it(text.begin(), text.end(), *re), end; it != end; ++it) ids.insert((*it)[1]);
     }
   }
@@ -86,6 +88,24 @@ TEST(ContentStringsTest, EveryIdTheCodeUsesIsInBothLanguages) {
   if (auto title = meta.Config->Get("DAILY_CHECK_TITLE")) wanted.insert(*title);
   for (const char* grade : {"COMMON", "RARE", "EPIC", "LEGENDARY"}) wanted.insert(grade);
   for (const auto& id : wanted) EXPECT_TRUE(map.count(id)) << "string id " << id << " is used but not in the table";
+}
+
+// Every sound the code plays by a literal name is a row of the sound chart: a misspelt name is a
+// sound that never plays.
+TEST(ContentSoundsTest, EverySoundTheCodePlaysIsInTheSoundChart) {
+  MetaDataManager meta;
+  if (!fs::exists(ContentDir() / "charts")) GTEST_SKIP() << "no charts";
+  LoadChartFolder(meta, ContentDir() / "charts", Const::LANG_ENGLISH);
+  const std::regex play(R"re(Play(?:Sfx|SFX)\(\s*"([a-z0-9_]+)"\))re");
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(ContentDir().parent_path() / "client")) {
+    auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::string text = prefs::ReadFile(entry.path()).value_or("");
+    for (std::sregex_iterator it(text.begin(), text.end(), play), end; it != end; ++it) names.insert((*it)[1]);
+  }
+  EXPECT_FALSE(names.empty());
+  for (const auto& name : names) EXPECT_NE(meta.Sound->Get(name), nullptr) << "sound " << name << " is played but not in the chart";
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ void SkillModel::UseShowAccessCardPickSkill() {
   if (SkillBaseModel* s = GetSkillBaseModel(SkillType::ActiveTrap, 4)) s->AccessCardPickSkill();
 }
 
-bool SkillModel::SkillEffect(CreatureSlotData& server) {
+bool SkillModel::SkillEffect(CreatureSlotData& server, std::function<void()> endAction) {
   Guard guard(*this);
   SkillBaseModel* trap = nullptr;
   for (int64_t id : server.SkillIds) {
@@ -194,7 +194,7 @@ bool SkillModel::SkillEffect(CreatureSlotData& server) {
   const MatchCharts& charts = m_mainGame->Charts();
   if (server.RaiseAmount >= trap->data.token) {
     m_mainGame->ActionCard().AddActionCard(RacesType::Runner, server.Card.num, CardActionType::TrapAction, -1, -1,
-                                           trap->data.style, nullptr, nullptr);
+                                           trap->data.style, std::move(endAction), nullptr);
     msg.ShowRunMsg(charts.Text("MSG_ACTIVE_TRAP"), charts.Text("MSG_ACTIVE_TRAP"), RacesType::Demon);
     return true;
   }

@@ -42,7 +42,7 @@ class SkillModel final : public SkillRegistry {
   void UseRaiseUpSkill(CreatureSlotData& object) override;
   void RunnerDestroySkill(const std::vector<int64_t>& instantIds, SlotData& slot) override;
   void UseShowAccessCardPickSkill() override;
-  bool SkillEffect(CreatureSlotData& server) override;
+  bool SkillEffect(CreatureSlotData& server, std::function<void()> endAction = nullptr) override;
   void ActiveEndRun() override;
   void NetUseSkill(int64_t instantId, int targetStage, int lineIndex, bool result, int other) override;
   void NetEndSkill() override;

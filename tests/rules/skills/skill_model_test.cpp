@@ -110,16 +110,19 @@ TEST_F(RegistryTest, TrapFiresFromItsTokenOn) {
   server->RaiseAmount = 1;
   EXPECT_FALSE(Reg().SkillEffect(*server));
   EXPECT_EQ(h.Main().Message().InGameRunMsg.throwMsg, "MSG_DEACTIVE_TRAP");
-  int trapActions = 0;
+  int trapActions = 0, withEnd = 0;
   auto play = h.Main().ActionCard().onAdd;
   h.Main().ActionCard().onAdd = [&](const ActionUseCardData& a) {
     trapActions += a.actionType == CardActionType::TrapAction && a.touchSlotID == 1 ? 1 : 0;
+    // The caller's end action travels with the queued trap, to run after its animation.
+    withEnd += a.endAction ? 1 : 0;
     if (play) play(a);
   };
   server->RaiseAmount = 2;
-  EXPECT_TRUE(Reg().SkillEffect(*server));
+  EXPECT_TRUE(Reg().SkillEffect(*server, [] {}));
   EXPECT_EQ(h.Main().Message().InGameRunMsg.throwMsg, "MSG_ACTIVE_TRAP");
   EXPECT_EQ(trapActions, 1);
+  EXPECT_EQ(withEnd, 1);
 }
 
 TEST_F(RegistryTest, OnlyTheDemonsClientSendsTheEndOfSkills) {

@@ -1,0 +1,408 @@
+// The match presenter's set-up, loading and start.
+#include "client/match/flow/skylatch_presenter.h"
+
+#include "client/board/hand/hand_presenter.h"
+#include "client/board/presenter/enterprise_field_presenter.h"
+#include "client/board/presenter/field_view.h"
+#include "client/board/presenter/runner_field_presenter.h"
+#include "client/data/card_meta_data.h"
+#include "client/data/character_meta_data.h"
+#include "client/data/meta_data_manager.h"
+#include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/assets/object_pool.h"
+#include "client/framework/data_facade.h"
+#include "client/framework/facade_manager.h"
+#include "client/framework/ingame_loading.h"
+#include "client/framework/sound_manager.h"
+#include "client/match/battle/access_cam_view.h"
+#include "client/match/battle/avatar_view_model.h"
+#include "client/match/hud/asset_bar_presenter.h"
+#include "client/match/flow/account_match_records.h"
+#include "client/match/flow/action_use_card_presenter.h"
+#include "client/match/flow/match_bindings.h"
+#include "client/match/flow/match_tables.h"
+#include "client/match/hud/in_game_ui_presenter.h"
+#include "client/match/message/in_game_msg_presenter.h"
+#include "client/net/backend/network_be_manager.h"
+#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/net/relay/match_link.h"
+#include "client/net/relay/network_relay_manager.h"
+#include "client/net/relay/relay_match_sends.h"
+#include "client/rules/board/battle_field_model.h"
+#include "client/rules/skylatch_main.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/log/log.h"
+#include "platform/rx/watch.h"
+#include "platform/task/waits.h"
+
+namespace {
+void SetLoading(InGameLoading step) { InGameLoadingState::SetLoadingState(step); }
+}  // namespace
+
+SkylatchPresenter::SkylatchPresenter() = default;
+SkylatchPresenter::~SkylatchPresenter() = default;
+
+NetworkRelayManager* SkylatchPresenter::Relay() const { return NetworkRelayManager::Instance(); }
+
+RacesType SkylatchPresenter::LocalRaces() const {
+  NetworkRelayManager* relay = Relay();
+  return relay ? relay->LocalRaces() : DataFacade::Account().character.races;
+}
+
+bool SkylatchPresenter::IsTraining() const {
+  NetworkRelayManager* relay = Relay();
+  return relay && relay->IsTraining;
+}
+
+bool SkylatchPresenter::IsSolo() const {
+  NetworkRelayManager* relay = Relay();
+  return relay && relay->IsSolo;
+}
+
+bool SkylatchPresenter::IsAuthority() const { return IsTraining() || IsSolo() || LocalRaces() == RacesType::Runner; }
+
+HudLink* SkylatchPresenter::Hud() { return ingameUI_.Get(); }
+
+void SkylatchPresenter::Awake() {
+  SetLoading(InGameLoading::Awake);
+  ingameUI_ = Owner()->GetComponent<InGameUIPresenter>();
+  Init();
+}
+
+void SkylatchPresenter::Start() { NetStart(); }
+
+void SkylatchPresenter::Init() {
+  SetLoading(InGameLoading::InitStart);
+  NetworkRelayManager* relay = Relay();
+  // A new match is undecided, whatever the last one left behind.
+  if (relay) relay->IsGameEnd = false;
+  const MetaDataManager* meta = FacadeManager::Meta;
+  std::unique_ptr<MatchRelay> sends;
+  if (relay) sends = std::make_unique<RelayMatchSends>(*relay);
+  std::unique_ptr<MatchAccount> account;
+  if (meta)
+    account = std::make_unique<AccountMatchRecords>(DataFacade::Account(), *meta, FacadeManager::NetBE.Get(),
+                                                    DataFacade::Matching().otherLevel);
+  bindings_ = std::make_unique<MatchBindings>(std::move(sends), std::move(account));
+  const MatchEnv env = bindings_->Env();
+  if (!env.Missing().empty()) {
+    // Without the managers there is no match to play: back to the lobby with the error word.
+    slog::Error("[match] cannot start a match without " + env.Missing());
+    return;
+  }
+  mainGame = std::make_unique<SkylatchMain>(env);
+  mainGame->Init();
+  if (InGameUIPresenter* hud = ingameUI_.Get()) hud->Init(mainGame.get(), this);
+  WatchMatch();
+}
+
+void SkylatchPresenter::WatchMatch() {
+  SkylatchMain* main = mainGame.get();
+  if (!main) return;
+  engine::Weak<SkylatchPresenter> self(this);
+  watches_.push_back(rx::Watch(this, [main] { return main->IsGameOver(); }).Subscribe([self](const bool& over) {
+    if (SkylatchPresenter* p = self.Get()) p->EndGame(over);
+  }));
+  prevStateRun = main->GetStateRun();
+  watches_.push_back(rx::Watch(this, [main] { return main->GetStateRun(); }).Subscribe([self](const StateRun& s) {
+    if (SkylatchPresenter* p = self.Get()) p->SetStateRun(s);
+  }));
+}
+
+void SkylatchPresenter::NetStart() {
+  NetworkRelayManager* relay = Relay();
+  if (!relay || !mainGame) return;
+  MatchLink::Handlers h;
+  engine::Weak<SkylatchPresenter> self(this);
+  auto on = [self](auto fn) {
+    return [self, fn](const auto& packet) {
+      if (SkylatchPresenter* p = self.Get()) (p->*fn)(packet);
+    };
+  };
+  h.initInGame = on(&SkylatchPresenter::OnInitInGame);
+  h.startInGame = [self] {
+    if (SkylatchPresenter* p = self.Get()) p->StartGame();
+  };
+  h.useCard = on(&SkylatchPresenter::OnUseCard);
+  h.useSlot = on(&SkylatchPresenter::OnUseSlot);
+  h.useSkill = on(&SkylatchPresenter::OnUseSkill);
+  h.endSkill = [self](const EndSkillPacket&) {
+    if (SkylatchPresenter* p = self.Get(); p && p->mainGame) p->mainGame->Skill().NetEndSkill();
+  };
+  h.emoticon = on(&SkylatchPresenter::OnEmoticon);
+  h.miniGame = on(&SkylatchPresenter::OnMiniGame);
+  h.playRun = on(&SkylatchPresenter::PlayRunRelay);
+  h.removeRunnerSlot = on(&SkylatchPresenter::OnRemoveRunnerSlot);
+  h.reverseSpawn = on(&SkylatchPresenter::OnReverseSpawn);
+  h.passCreature = on(&SkylatchPresenter::OnPassCreature);
+  h.battlePass = on(&SkylatchPresenter::OnBattlePass);
+  h.ping = on(&SkylatchPresenter::OnPing);
+  h.closeInGame = [self] {
+    if (SkylatchPresenter* p = self.Get()) p->CloseInGame();
+  };
+  h.netVictory = [self](RacesType winner) {
+    SkylatchPresenter* p = self.Get();
+    if (!p) return;
+    // The link decides the winner: only a win of this side is a network victory here.
+    if (winner == p->LocalRaces()) p->NetVictoryInGame();
+  };
+  h.errorExit = [self](const std::string& message) {
+    if (SkylatchPresenter* p = self.Get()) p->ErrorExit(message);
+  };
+  h.findCard = [](int64_t id) -> const CardData* {
+    return FacadeManager::Meta && FacadeManager::Meta->Card ? FacadeManager::Meta->Card->Get(id) : nullptr;
+  };
+  h.findCharacter = [](int64_t id) -> const CharacterData* {
+    return FacadeManager::Meta && FacadeManager::Meta->Character ? FacadeManager::Meta->Character->GetCharacter(id)
+                                                                  : nullptr;
+  };
+  h.isOfferedPicture = [self](const std::string& picture) {
+    SkylatchPresenter* p = self.Get();
+    InGameUIPresenter* hud = p ? p->IngameUI() : nullptr;
+    return hud && hud->IsOfferedMiniGamePicture(picture);
+  };
+  link_ = std::make_unique<MatchLink>(*relay, std::move(h));
+  relay->InitIngame(relayView);
+}
+
+void SkylatchPresenter::OnInitInGame(const InitInGamePacket& p) {
+  if (loaded) return;
+  if (p.characterData) DataFacade::Matching().SetMatching(*p.characterData, p.nickName.value_or(""), p.level);
+  LoadGame();
+}
+
+void SkylatchPresenter::InitInGame(const std::string& json) {
+  auto p = NetworkRelayUtil::GetPacket<InitInGamePacket>(json, Relay() ? Relay()->Defaults() : RelayPacket{});
+  if (!p) return;
+  // The own announcement carries the own nickname.
+  NetworkRelayManager* relay = Relay();
+  const std::string own = relay ? relay->Identity().nickname : DataFacade::Account().loginData().NickName;
+  if (p->nickName.value_or("") == own) return;
+  OnInitInGame(*p);
+}
+
+void SkylatchPresenter::LoadGame() {
+  SetLoading(InGameLoading::LoadStart);
+  RunLoad(GameLoadAsync(std::nullopt, std::nullopt, false), true);
+}
+
+void SkylatchPresenter::RunLoad(task::Task<bool> load, bool reportLoaded) {
+  loaded = true;
+  engine::Weak<SkylatchPresenter> self(this);
+  auto done = std::make_shared<bool>(false);
+  // A load that fails or never ends must not hang both clients: it takes the error exit.
+  [](task::Task<bool> t, engine::Weak<SkylatchPresenter> me, std::shared_ptr<bool> finished,
+     bool report) -> task::Task<> {
+    bool ok = false;
+    try {
+      ok = co_await std::move(t);
+    } catch (const task::OperationCanceled&) {
+      co_return;
+    } catch (const std::exception& e) {
+      slog::Error(std::string("[match] loading failed: ") + e.what());
+    }
+    *finished = true;
+    SkylatchPresenter* p = me.Get();
+    if (!p) co_return;
+    if (!ok) {
+      p->ErrorExit("LoadFail");
+      co_return;
+    }
+    if (report && p->Relay()) p->Relay()->LoadedIngame();
+    p->AfterLoaded();
+  }(std::move(load), self, done, reportLoaded).Forget();
+  [](engine::Weak<SkylatchPresenter> me, std::shared_ptr<bool> finished) -> task::Task<> {
+    co_await task::Delay(kLoadTimeoutSeconds, me);
+    SkylatchPresenter* p = me.Get();
+    if (p && !*finished) {
+      slog::Error("[match] loading took too long");
+      p->ErrorExit("LoadFail");
+    }
+  }(self, done).Forget();
+}
+
+std::vector<CardData> SkylatchPresenter::CharacterCards(const CharacterData& character) const {
+  const MetaDataManager* meta = FacadeManager::Meta;
+  if (!meta || !meta->Card) return {};
+  return meta->Card->ConvertCardIds(character.cardIds);
+}
+
+task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<CardData>> enterpriseCards,
+                                                  std::optional<std::vector<CardData>> runnerCards, bool noShuffle) {
+  engine::Weak<SkylatchPresenter> self(this);
+  if (!mainGame) co_return false;
+  const RacesType local = LocalRaces();
+  const CharacterData mine = DataFacade::Account().character;
+  const CharacterData other = DataFacade::Matching().otherCharacter;
+  const CharacterData& runner = local == RacesType::Demon ? other : mine;
+  const CharacterData& demon = local == RacesType::Demon ? mine : other;
+  if (runner.num == 0 || demon.num == 0) {
+    slog::Error("[match] a side has no character");
+    co_return false;
+  }
+  AvatarData avatar = runner.avatar;
+  if (IsTraining() && local == RacesType::Demon) {
+    avatar = AvatarData();
+    avatar.speed = static_cast<int32_t>(mainGame->Charts().ConfigNumber("RUNNER_SPEED_TIME"));
+  }
+  mainGame->LoadPlayer(enterpriseCards ? *enterpriseCards : CharacterCards(demon),
+                       runnerCards ? *runnerCards : CharacterCards(runner), runner.num, demon.num, avatar, noShuffle);
+
+  if (InGameUIPresenter* hud = ingameUI_.Get()) {
+    co_await hud->LoadWidgets();
+    if (!self.Alive()) co_return false;
+  }
+  SetLoading(InGameLoading::LoadField);
+  engine::GameObject* ground = co_await GResourceManager::LoadPrefab<engine::GameObject>("InGame/BattleGround.prefab",
+                                                                                          Owner());
+  if (!self.Alive()) co_return false;
+  if (!ground) {
+    slog::Error("[match] no battle ground");
+    co_return false;
+  }
+  // The board's backdrop draws below the board view's own canvas.
+  if (!ground->GetComponent<engine::ui::Canvas>()) ground->AddComponent<engine::ui::Canvas>();
+  FieldPresenter* field = local == RacesType::Demon ? static_cast<FieldPresenter*>(ground->AddComponent<EnterpriseFieldPresenter>())
+                                                    : ground->AddComponent<RunnerFieldPresenter>();
+  field_ = field;
+  const char* viewKey = local == RacesType::Demon ? "InGame/DemonTowerFieldView.prefab" : "InGame/RunnerTowerFieldView.prefab";
+  TowerFieldView* view = co_await GResourceManager::LoadPrefab<TowerFieldView>(viewKey, ground);
+  if (!self.Alive()) co_return false;
+  if (!view) {
+    slog::Error(std::string("[match] no board view ") + viewKey);
+    co_return false;
+  }
+  if (!view->AccessCamView) {
+    AccessCamView* cam = co_await GResourceManager::LoadPrefab<AccessCamView>("InGame/HUD/AccessCamView.prefab", view->Owner());
+    if (!self.Alive()) co_return false;
+    if (cam) {
+      cam->Init(mainGame.get());
+      cam->Show(false, nullptr, nullptr);  // hidden until a battle
+      view->AccessCamView = cam;
+    }
+  }
+  if (InGameUIPresenter* hud = ingameUI_.Get()) {
+    co_await hud->LoadEmoticons(view->EmoticonHandView);
+    if (!self.Alive()) co_return false;
+  }
+  engine::GameObject* cardUseParent = view->CanvasUI ? view->CanvasUI->Owner() : view->Owner();
+  ActionUseCardPresenter* cardUse =
+      co_await GResourceManager::LoadPrefab<ActionUseCardPresenter>("InGame/ActionCardUseView.prefab", cardUseParent);
+  if (!self.Alive()) co_return false;
+  if (!cardUse) {
+    slog::Error("[match] no card-use view");
+    co_return false;
+  }
+  cardUse_ = cardUse;
+  // The avatar's mover lives on the board object and follows the match clock.
+  AvatarViewModel* mover = ground->AddComponent<AvatarViewModel>();
+  mover->Init(mainGame.get());
+  avatar_ = mover;
+  field->Init(view, this, mainGame.get());
+  cardUse->Init(this, mainGame.get());
+
+  themaMapName = MatchTables::ThemeMapName(IsSolo(), demon.thema);
+  if (view->Go_ThemaMapLocation) {
+    engine::GameObject* map =
+        co_await GResourceManager::LoadPrefab<engine::GameObject>("Modeling/Map/" + themaMapName + ".prefab",
+                                                                 view->Go_ThemaMapLocation);
+    if (!self.Alive()) co_return false;
+    if (!map) slog::Warn("[match] no theme map " + themaMapName);
+  }
+
+  SetLoading(InGameLoading::LoadHand);
+  InGameUIPresenter* hud = ingameUI_.Get();
+  if (!hud) co_return false;
+  HandPresenter* hand = co_await hud->Load(local);
+  if (!self.Alive()) co_return false;
+  if (!hand) {
+    slog::Error("[match] no hand");
+    co_return false;
+  }
+  field->InitHandPresenter(hand);
+  if (AssetBarPresenter* bar =
+          co_await GResourceManager::LoadPrefab<AssetBarPresenter>(InGameUIPresenter::kAssetBarKey, hand->Owner())) {
+    if (!self.Alive()) co_return false;
+    bar->Init(local, mainGame.get());
+  }
+  if (!self.Alive()) co_return false;
+
+  if (ObjectPool* pool = ObjectPool::instance.Get()) {
+    co_await pool->LoadInGameObject(mainGame->Runner(), mainGame->Demon(), local);
+    if (!self.Alive()) co_return false;
+  }
+  SetLoading(InGameLoading::LoadSound);
+  if (SoundManager* sound = FacadeManager::Sound.Get()) {
+    co_await sound->PreLoadSFX(SoundLoad::InGame);
+    if (!self.Alive()) co_return false;
+  }
+  if (SoundManager* sound = FacadeManager::Sound.Get()) sound->ThemaSongPlay(MatchTables::MusicNumber(themaMapName));
+  SetLoading(InGameLoading::WaitGame);
+  co_return true;
+}
+
+void SkylatchPresenter::AfterLoaded() {}
+
+// Touch positions are not tracked by the engine's pointer input; the centre stands in.
+engine::Vec2 SkylatchPresenter::LastTouchPos() const { return {0, 0}; }
+
+void SkylatchPresenter::StartInGame() {
+  if (NetworkRelayManager* relay = Relay()) relay->SetState(StateMatchType::PlayGame);
+  StartGame();
+}
+
+void SkylatchPresenter::StartGame() {
+  engine::Weak<SkylatchPresenter> self(this);
+  [](engine::Weak<SkylatchPresenter> me) -> task::Task<> {
+    SetLoading(InGameLoading::StartGame);
+    co_await task::Delay(1.0, me);
+    SkylatchPresenter* p = me.Get();
+    if (!p || !p->mainGame || p->ended_) co_return;
+    if (InGameUIPresenter* hud = p->ingameUI_.Get()) hud->StartGame();
+    p->mainGame->Play();
+    p->mainGame->Audio().PlaySfx("ingame_ready");
+    if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) {
+      overlay->HideLoadingView(true);
+      overlay->GameStart();
+    }
+    p->mainGame->Audio().PlaySfx("ingame_start");
+    InGameMsgModel& msg = p->mainGame->Message();
+    msg.AddSystemMsg(p->mainGame->Charts().Text("MSG_GAME_START"));
+    co_await task::Delay(2.7, me);
+    if (!me.Alive()) co_return;
+    msg.AddSystemMsg("");
+    co_await task::Delay(0.3, me);
+    if (!me.Alive()) co_return;
+    msg.AddSystemMsg(p->mainGame->Charts().Text("MSG_GAME_OBJECTIVE"));
+  }(self).Forget();
+}
+
+void SkylatchPresenter::SelectCard(int64_t id) {
+  if (FieldPresenter* field = field_.Get()) field->SelectCard(id);
+}
+
+void SkylatchPresenter::NetStateRun(StateRun nextState, std::function<void()> action) {
+  PlayRunPacket p;
+  p.stateRun = nextState;
+  if (NetworkRelayManager* relay = Relay()) relay->PlayRun(std::move(p), std::move(action));
+}
+
+void SkylatchPresenter::ReverseSpawn(int lineIndex, int stageIndex) {
+  if (NetworkRelayManager* relay = Relay()) relay->ReverseSpawn(lineIndex, stageIndex);
+}
+
+std::string SkylatchPresenter::CardCoverPath(CoverType cover) const {
+  // The Demon's theme folder holds its covers.
+  const CharacterData& demon =
+      LocalRaces() == RacesType::Demon ? DataFacade::Account().character : DataFacade::Matching().otherCharacter;
+  const std::string folder = MatchTables::ThemeMapName(false, demon.thema);
+  return folder + (cover == CoverType::Treasure ? "/Prefabs/CoverTresure2D.prefab" : "/Prefabs/CoverDice2D.prefab");
+}
+
+std::string SkylatchPresenter::RunnerModelPath() const {
+  const CharacterData& runner =
+      LocalRaces() == RacesType::Runner ? DataFacade::Account().character : DataFacade::Matching().otherCharacter;
+  const MetaDataManager* meta = FacadeManager::Meta;
+  return meta && meta->Character ? meta->Character->GetCharacterModelPath(runner.num) : std::string();
+}

@@ -1,0 +1,273 @@
+// The match presenter inside a running training match: the card-use queue's order, its
+// resilience and the trap animation's length; who decides the match and that a decided match
+// stays decided; the focus watchdog's thresholds; calls without a receiver.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "client/framework/intro_error_word.h"
+#include "client/match/flow/action_card_use_view.h"
+#include "client/match/flow/action_use_card_presenter.h"
+#include "client/match/flow/draw_game_presenter.h"
+#include "client/match/flow/match_tables.h"
+#include "client/match/hud/castle_card_view.h"
+#include "client/match/hud/in_game_ui_presenter.h"
+#include "client/rules/board/battle_field_model.h"
+#include "client/rules/in_game_msg_model.h"
+#include "client/match/flow/local_rpc_view.h"
+#include "client/net/relay/network_relay_manager.h"
+#include "client/rules/cooltime_model.h"
+#include "tests/match/flow/training_fixture.h"
+
+namespace match_test {
+namespace {
+
+class MatchPresenterTest : public TrainingMatchTest {
+ protected:
+  // A card of the local deck whose play animates (neither a board unit nor a run card).
+  int64_t AnimatedCard() {
+    for (int64_t id : DataFacade::Account().character.cardIds)
+      if (const CardData* c = Main()->Charts().GetCardData(id))
+        switch (c->cardCategory) {
+          case CardCategory::Element:
+          case CardCategory::Tool:
+          case CardCategory::Potion:
+          case CardCategory::Spell:
+          case CardCategory::Food: return id;
+          default: break;
+        }
+    return 0;
+  }
+  double Now() const { return frames_ / 60.0; }
+  void Tick(double s) {
+    const int n = static_cast<int>(s * 60 + 0.5);
+    for (int i = 0; i < n; ++i) {
+      Step();
+      ++frames_;
+    }
+  }
+  int64_t frames_ = 0;
+};
+
+TEST_P(MatchPresenterTest, QueuedCardsPlayOneAfterAnotherAndAFailingOneDoesNotStopTheQueue) {
+  EnterTraining();
+  const int64_t card = AnimatedCard();
+  ASSERT_NE(card, 0);
+  ActionCardModel& queue = Main()->ActionCard();
+  std::vector<std::pair<int, double>> ends;
+  const RacesType local = Main()->GetHomeInfluence();
+  queue.AddActionCard(local, card, CardActionType::UseCardAction, -1, -1, 0, [&] { ends.push_back({1, Now()}); }, nullptr);
+  queue.AddActionCard(local, card, CardActionType::UseCardAction, -1, -1, 0,
+                      [&] {
+                        ends.push_back({2, Now()});
+                        throw std::runtime_error("a card that fails to apply");
+                      },
+                      [&] { ends.push_back({20, Now()}); });
+  queue.AddActionCard(local, card, CardActionType::UseCardAction, -1, -1, 0, [&] { ends.push_back({3, Now()}); }, nullptr);
+  ASSERT_TRUE(Match()->CardUse()->isPlaying);
+  Tick(1.2);
+  EXPECT_TRUE(ends.empty()) << "a card applies only after its animation";
+  Tick(5);
+  ASSERT_EQ(ends.size(), 3u);
+  EXPECT_EQ(ends[0].first, 1);
+  EXPECT_EQ(ends[1].first, 2);
+  EXPECT_EQ(ends[2].first, 3) << "the queue goes on after a failing entry";
+  // The appearance runs alongside the growth.
+  const double animation = ActionCardUseView::kGrow +
+                           ActionCardUseView::kSettle + ActionCardUseView::kDissolve + ActionCardUseView::kTail;
+  EXPECT_GE(ends[2].second - ends[0].second, 2 * animation - 0.02) << "never two animations at once";
+  EXPECT_FALSE(Match()->CardUse()->isPlaying);
+  EXPECT_EQ(queue.Count(), 0u);
+}
+
+TEST_P(MatchPresenterTest, ATrapWithoutADestinationSpinsAwayIn1Point61Seconds) {
+  EnterTraining();
+  const int64_t card = AnimatedCard();
+  ASSERT_NE(card, 0);
+  double end = -1;
+  Main()->ActionCard().AddActionCard(RacesType::Runner, card, CardActionType::TrapAction, -1, -1, 0,
+                                     [&] { end = Now(); }, nullptr);
+  const double length = ActionCardUseView::kTrapAppear + ActionCardUseView::kTrapHold + ActionCardUseView::kSpin +
+                        ActionCardUseView::kTail;
+  Tick(length - 0.05);
+  EXPECT_LT(end, 0) << "still spinning";
+  Tick(0.1);
+  EXPECT_GT(end, 0) << "the trap's effect applies when its animation is done";
+}
+
+TEST_P(MatchPresenterTest, OnlyTheDecidingClientEndsTheMatchAndADecidedMatchStaysDecided) {
+  EnterTraining();
+  NetworkRelayManager* relay = NetworkRelayManager::Instance();
+  const int max = static_cast<int>(Main()->Charts().ConfigNumber("MAX_WIN_POINT"));
+  // The Demon's client of a two-player match never decides: the Runner's client does.
+  relay->IsTraining = false;
+  relay->identity = [] {
+    RelayIdentity id;
+    id.races = RacesType::Demon;
+    return id;
+  };
+  Main()->GetPlayerData(RacesType::Demon).winPoint = max;
+  Match()->CheckEnd();
+  EXPECT_FALSE(relay->IsGameEnd) << "the Demon's client sent a game over";
+  relay->identity = nullptr;
+  relay->IsTraining = true;
+  Match()->CheckEnd();
+  ASSERT_TRUE(relay->IsGameEnd);
+  EXPECT_EQ(Main()->WinnerType(), RacesType::Demon);
+  // A second game over (the other client's, late) changes nothing.
+  PlayRunPacket late;
+  late.stateRun = StateRun::GameOver;
+  late.result = static_cast<int32_t>(RacesType::Runner);
+  Match()->PlayRunRelay(late);
+  Match()->NetVictoryInGame();
+  Seconds(2);
+  EXPECT_EQ(Main()->WinnerType(), RacesType::Demon);
+  EXPECT_TRUE(Main()->IsGameOver());
+}
+
+TEST_P(MatchPresenterTest, ACallWithoutAReceiverIsDropped) {
+  EnterTraining();
+  LocalRpcView view(Match());
+  view.RPC("ResultExit", relay::RpcTarget::All, std::nullopt);
+  view.RPC("NoSuchCall", relay::RpcTarget::All, std::string("{}"));
+  EXPECT_EQ(view.DroppedCount(), 2);
+  view.RPC("PassCreatureResponse", relay::RpcTarget::All, std::string("not json"));
+  EXPECT_EQ(view.DroppedCount(), 2) << "a known call with a bad packet is dropped by its receiver";
+  EXPECT_EQ(Scene(), "SceneTraining");
+}
+
+TEST_P(MatchPresenterTest, FocusWatchdogThresholds) {
+  struct Row {
+    const char* name;
+    bool matching;
+    int earlierLosses;
+    double seconds;
+    bool exits;
+  } rows[] = {
+      {"1.9 s away", true, 0, 1.9, false},
+      {"2.0 s away", true, 0, 2.0, true},
+      {"third short loss", true, 2, 0.1, true},
+      {"second short loss", true, 1, 0.1, false},
+      {"training", false, 0, 5.0, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (Scene() != "SceneMain") {
+      engine::SceneManager::Get().LoadSceneNow("SceneMain");
+      Step(30);
+    }
+    IntroErrorMsg().clear();
+    EnterTraining();
+    NetworkRelayManager::Instance()->IsMatching = r.matching;
+    for (int i = 0; i < r.earlierLosses; ++i) {
+      Match()->OnApplicationFocus(false);
+      Match()->OnApplicationFocus(true);
+    }
+    ASSERT_EQ(Scene(), "SceneTraining");
+    Match()->OnApplicationFocus(false);
+    Seconds(r.seconds);
+    Match()->OnApplicationFocus(true);
+    Step(3);
+    EXPECT_EQ(Scene() == "SceneMain", r.exits);
+    EXPECT_EQ(IntroErrorMsg() == "Background", r.exits);
+    NetworkRelayManager::Instance()->IsMatching = false;
+  }
+}
+
+TEST_P(MatchPresenterTest, MiniGameWinnerByPicturesAndOnlyTheDecidingClientSettlesAMissingPick) {
+  EnterTraining();
+  DrawGamePresenter* draw = Match()->IngameUI()->DrawGame.Get();
+  ASSERT_NE(draw, nullptr);
+  const RacesType local = Main()->GetHomeInfluence();
+  const RacesType other = local == RacesType::Runner ? RacesType::Demon : RacesType::Runner;
+  // Without the opponent's pick a client that does not decide waits.
+  draw->isAuthority = false;
+  draw->myPickPath = "draw_sun";
+  draw->NetPickCard(local, "draw_sun");
+  Seconds(DrawGamePresenter::kForceResultSeconds + 1);
+  EXPECT_FALSE(draw->isEnd);
+  // The opponent's pick arrives: the same picture gives the Demon the match on both clients.
+  draw->NetPickCard(other, "draw_sun");
+  EXPECT_TRUE(draw->isEnd);
+  EXPECT_EQ(draw->winnerType, RacesType::Demon);
+  ASSERT_TRUE(RunUntil([this] { return Main()->IsGameOver(); }, 10)) << "the result call ends the match";
+  EXPECT_EQ(Main()->WinnerType(), RacesType::Demon);
+}
+
+TEST_P(MatchPresenterTest, TheDecidingClientWinsWhenTheOpponentsPickNeverComes) {
+  EnterTraining();
+  DrawGamePresenter* draw = Match()->IngameUI()->DrawGame.Get();
+  ASSERT_NE(draw, nullptr);
+  const RacesType local = Main()->GetHomeInfluence();
+  draw->isAuthority = true;
+  draw->myPickPath = "draw_moon";
+  draw->NetPickCard(local, "draw_moon");
+  Seconds(DrawGamePresenter::kForceResultSeconds - 0.1);
+  EXPECT_FALSE(draw->isEnd);
+  Seconds(0.2);
+  EXPECT_TRUE(draw->isEnd);
+  EXPECT_EQ(draw->winnerType, local);
+}
+
+TEST_P(MatchPresenterTest, TheCastleCardIsPickedForTheRunnerWhenTheWaitRunsOut) {
+  EnterTraining();
+  Seconds(4);  // the start messages have gone
+  CastleCardView* castle = Match()->IngameUI()->CastleView.Get();
+  ASSERT_NE(castle, nullptr);
+  const double show = static_cast<double>(Main()->Charts().ConfigNumber("WAIT_SHOW_ACCESSHAND_TIME")) / 1000.0;
+  const double open = static_cast<double>(Main()->Charts().ConfigNumber("WAIT_OPEN_ACCESSHAND_TIME")) / 1000.0;
+  ASSERT_GT(show, 1);
+  // The avatar has reached the castle (the board answers that with the access request).
+  Main()->BattleField().avatar.SetState(StateAvatar::AccessHand);
+  Step(2);
+  Main()->Message().InGameRunMsg = RunMsgData();
+  ASSERT_TRUE(Main()->SetStateRun(StateRun::AccessHand));
+  Seconds(0.1 + Const::RUN_MSG_TIMER + 0.1);
+  EXPECT_EQ(Main()->Message().InGameRunMsg.throwMsg, Main()->Charts().Text("MSG_CASTLE_ARRIVAL"));
+  ASSERT_TRUE(castle->IsOpen());
+  EXPECT_EQ(castle->SelectIndex.Value(), -1);
+  const int points = Main()->GetPlayerData(RacesType::Runner).winPoint;
+  const int credit = Main()->GetPlayerData(RacesType::Runner).credit;
+  Seconds(show - 0.2);
+  EXPECT_EQ(Main()->GetStateRun(), StateRun::AccessHand) << "no pick before the wait runs out";
+  Seconds(0.3);
+  EXPECT_EQ(Main()->GetStateRun(), StateRun::SelectAccessIndex) << "the automatic pick was sent";
+  const int index = castle->SelectIndex.Value();
+  ASSERT_GE(index, 0);
+  const int card = castle->CardNumbers[static_cast<size_t>(index)];
+  const auto gain = MatchTables::CastleCardGain(card);
+  EXPECT_EQ(Main()->GetPlayerData(RacesType::Runner).winPoint - points, gain.coreFlight ? 1 : 0) << "card " << card;
+  EXPECT_EQ(Main()->GetPlayerData(RacesType::Runner).credit - credit, card >= 2 && card <= 4 ? card - 1 : 0) << card;
+  Seconds(open + 0.1);
+  EXPECT_FALSE(castle->IsOpen());
+  EXPECT_EQ(Main()->GetStateRun(), StateRun::None) << "the run ends after the reveal";
+}
+
+TEST_P(MatchPresenterTest, AWonExtraPickReopensThePanelOnceAndTheSecondPickEndsTheRun) {
+  EnterTraining();
+  Seconds(4);
+  InGameUIPresenter* hud = Match()->IngameUI();
+  CastleCardView* castle = hud->CastleView.Get();
+  const double open = static_cast<double>(Main()->Charts().ConfigNumber("WAIT_OPEN_ACCESSHAND_TIME")) / 1000.0;
+  ASSERT_TRUE(Main()->SetStateRun(StateRun::SelectAccessIndex));
+  hud->OpenAccessHand(0, {3, 0, 1, 2, 4, 5}, false, /*isExtraChance=*/true);
+  EXPECT_TRUE(hud->onceExtraPick);
+  Seconds(open + 0.05);
+  EXPECT_FALSE(castle->IsOpen());
+  EXPECT_EQ(Main()->Message().InGameRunMsg.throwMsg, Main()->Charts().Text("MSG_TWICE_CARD_PICK"));
+  Seconds(Const::RUN_MSG_TIMER);
+  EXPECT_EQ(Main()->GetStateRun(), StateRun::AccessHand) << "a second pick";
+  Seconds(0.1 + Const::RUN_MSG_TIMER + 0.1);
+  EXPECT_TRUE(castle->IsOpen()) << "the panel reopens";
+  ASSERT_TRUE(Main()->SetStateRun(StateRun::SelectAccessIndex));
+  hud->OpenAccessHand(1, {3, 0, 1, 2, 4, 5}, false, /*isExtraChance=*/true);
+  EXPECT_FALSE(hud->onceExtraPick) << "the second pick ends the run whatever its own roll";
+  Seconds(open + 0.1);
+  EXPECT_EQ(Main()->GetStateRun(), StateRun::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MatchPresenterTest, ::testing::Values(Const::LANG_ENGLISH), lobby_test::LanguageName);
+
+}  // namespace
+}  // namespace match_test
