@@ -84,6 +84,9 @@ class AccountData : public AccountRecords {
   int64_t AccountExp() const { return accountExp_.Value(); }
   // User-record writes not yet answered (the one in flight included).
   size_t PendingUserWrites() const { return userWrites_.size(); }
+  // A spend of `price` must wait while user writes are unanswered: the balance may hold a
+  // credit that is still refused, and spending it would leave the balance below zero.
+  bool SpendMustWait(int64_t price) const { return price > 0 && PendingUserWrites() > 0; }
 
   // Progress.
   void AccountExpUp(int64_t exp);

@@ -8,6 +8,8 @@
 #include "client/lobby/lobby_view_util.h"
 #include "platform/engine/templates/resources.h"
 #include "platform/engine/transform.h"
+#include "platform/task/waits.h"
+#include "platform/tween/stream.h"
 
 #include <algorithm>
 
@@ -18,6 +20,7 @@ void CardTile::Start() {
 }
 
 void CardTile::Set(const CardData* card, MetaDataManager& meta, AccountData& account) {
+  Blink(false);
   cardId_ = card ? card->num : 0;
   lobby_view::SetActive(obj_Empty, card == nullptr);
   for (auto* o : {img_Frame.Get() ? img_Frame->Owner() : nullptr, img_Icon.Get() ? img_Icon->Owner() : nullptr})
@@ -47,6 +50,39 @@ void CardTile::Set(const CardData* card, MetaDataManager& meta, AccountData& acc
 void CardTile::SetSupportMarker(const std::string& text) {
   lobby_view::SetActive(obj_Support, !text.empty());
   lobby_view::SetText(txt_Support, text);
+}
+
+bool CardTile::ShowsSupportMarker() const {
+  const engine::GameObject* marker = obj_Support.Get();
+  return cardId_ != 0 && marker && marker->ActiveSelf();
+}
+
+void CardTile::Blink(bool on) {
+  blink_ = on;
+  engine::ui::Image* splash = img_Splash.Get();
+  if (!splash) return;
+  splash->SetAlpha(0.f);
+  splash->Owner()->SetActive(on);
+  if (on && !cycling_) BlinkCycles().Forget();
+}
+
+task::Task<void> CardTile::BlinkCycles() {
+  engine::Weak<CardTile> self(this);
+  cycling_ = true;
+  // The flag is read before each cycle, so a tile switched off and on again within one cycle
+  // keeps a single pulse running.
+  while (self.Alive() && self->blink_) {
+    engine::Weak<engine::ui::Image> splash(self->img_Splash.Get());
+    auto fade = [splash](const float& a) {
+      if (auto* s = splash.Get()) s->SetAlpha(a);
+    };
+    tween::Tween(0.75f, 0.f, 0.5f, tween::Curve::Linear, self).Subscribe(fade);
+    co_await task::Delay(1.5, self);
+    if (!self.Alive()) co_return;
+    tween::Tween(0.75f, 0.5f, 0.f, tween::Curve::Linear, self).Subscribe(fade);
+    co_await task::Delay(1.5, self);
+  }
+  if (self.Alive()) self->cycling_ = false;
 }
 
 CardTile* CardTile::Create(engine::GameObject* parent, engine::Vec2 position, float scale) {

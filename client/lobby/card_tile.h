@@ -9,6 +9,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
+#include "platform/task/task.h"
 
 class CardData;
 class MetaDataManager;
@@ -29,10 +30,16 @@ class CardTile : public engine::Component {
   engine::Weak<engine::GameObject> obj_Support;
   engine::Weak<engine::ui::Text> txt_Support;
   engine::Weak<engine::GameObject> obj_Empty;
+  engine::Weak<engine::ui::Image> img_Splash;
 
   // Shows the card at the level the account owns it; a null card shows the empty slot.
   void Set(const CardData* card, MetaDataManager& meta, AccountData& account);
   void SetSupportMarker(const std::string& text);
+  bool ShowsSupportMarker() const;
+  // Marks a replace target: the splash pulses to half opacity and back every 3 s while on.
+  // Off hides it at once; the running cycle then ends on its own.
+  void Blink(bool on);
+  bool IsBlinking() const { return blink_; }
   int64_t CardId() const { return cardId_; }
   // Called with the card id on a click (not for an empty slot).
   std::function<void(int64_t)> onClick;
@@ -45,5 +52,8 @@ class CardTile : public engine::Component {
   void Start() override;
 
  private:
+  task::Task<void> BlinkCycles();
   int64_t cardId_ = 0;
+  bool blink_ = false;
+  bool cycling_ = false;
 };

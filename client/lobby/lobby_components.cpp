@@ -41,7 +41,9 @@ void RegisterLobbyComponents() {
       .Bind("txt_Nick", &LobbyTopPresenter::txt_Nick)
       .Bind("txt_Level", &LobbyTopPresenter::txt_Level)
       .Bind("txt_Gold", &LobbyTopPresenter::txt_Gold)
-      .Bind("txt_Dia", &LobbyTopPresenter::txt_Dia);
+      .Bind("txt_Dia", &LobbyTopPresenter::txt_Dia)
+      .Bind("btn_GoldPlus", &LobbyTopPresenter::btn_GoldPlus)
+      .Bind("btn_DiaPlus", &LobbyTopPresenter::btn_DiaPlus);
   r.Register<LobbyMenuPresenter>("LobbyMenuPresenter")
       .Bind("btn_Shop", &LobbyMenuPresenter::btn_Shop)
       .Bind("btn_Home", &LobbyMenuPresenter::btn_Home)
@@ -94,7 +96,8 @@ void RegisterLobbyComponents() {
       .Bind("img_Gauge", &CardTile::img_Gauge)
       .Bind("obj_Support", &CardTile::obj_Support)
       .Bind("txt_Support", &CardTile::txt_Support)
-      .Bind("obj_Empty", &CardTile::obj_Empty);
+      .Bind("obj_Empty", &CardTile::obj_Empty)
+      .Bind("img_Splash", &CardTile::img_Splash);
   r.Register<PopupSubLobbyCardInfo>("PopupSubLobbyCardInfo")
       .BindExplicit("Canvas", &PopupSubLobbyCardInfo::Canvas)
       .Bind("tf_Window", &PopupSubLobbyCardInfo::tf_Window)

@@ -77,6 +77,8 @@ CardTile* LobbyDeckPresenter::StandbyTile(size_t i) {
   return standby_[i].Get();
 }
 
+CardTile* LobbyDeckPresenter::SlotTile(size_t slot) const { return slot < slots_.size() ? slots_[slot].Get() : nullptr; }
+
 bool LobbyDeckPresenter::IsTooltipShown() const {
   const engine::GameObject* tip = Tooltip.Get();
   return tip && tip->ActiveSelf();
@@ -89,6 +91,8 @@ void LobbyDeckPresenter::HideSubWindows() {
   replace_ = false;
   lobby_view::SetActive(Tooltip, false);
   lobby_view::SetActive(Banner, false);
+  for (const auto& slot : slots_)
+    if (CardTile* tile = slot.Get()) tile->Blink(false);
 }
 
 void LobbyDeckPresenter::ShowTooltip(CardTile* tile, int64_t cardId, FromCardType from, int position) {
@@ -163,6 +167,10 @@ void LobbyDeckPresenter::TipAction() {
 
 void LobbyDeckPresenter::EnterReplaceMode() {
   replace_ = true;
+  // A waiting support card points out the support cards already in the deck.
+  if (tipFrom_ == FromCardType::AnotherThemaCard)
+    for (const auto& slot : slots_)
+      if (CardTile* tile = slot.Get(); tile && tile->ShowsSupportMarker()) tile->Blink(true);
   lobby_view::SetActive(Tooltip, false);
   lobby_view::SetText(txt_Banner, StrMeta::Get("MSG_DECK_CHANGE_PICK"));
   if (engine::GameObject* banner = Banner.Get()) {

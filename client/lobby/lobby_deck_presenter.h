@@ -45,6 +45,7 @@ class LobbyDeckPresenter : public engine::Component {
   bool IsTooltipShown() const;
   int64_t TooltipCard() const { return tipCard_; }
   size_t StandbyTileCount() const { return standby_.size(); }
+  CardTile* SlotTile(size_t slot) const;
 
  private:
   void TouchCharacter(int index);

@@ -49,6 +49,7 @@ void LobbyPurchases::BuyPreset(int index, Done done) {
   if (deck_.IsPresetOwned(index)) return done(Result::AlreadyOwned);
   const int32_t price = PresetPrice();
   if (price < 0) return done(Result::NotForSale);
+  if (account_.SpendMustWait(price)) return done(Result::Busy);
   const int64_t characterId = deck_.CurrentCharacterId();
   NetworkBE::CharacterDB* record = account_.GetMyCharacterDB(characterId);
   if (!record) return done(Result::NotForSale);
@@ -87,6 +88,7 @@ void LobbyPurchases::BuyCharacter(Done done) {
   NetworkBE::CharacterDB* record = account_.GetMyCharacterDB(characterId);
   if (!record) return done(Result::NotForSale);
   if (record->IsBuy) return done(Result::AlreadyOwned);
+  if (account_.SpendMustWait(row->price)) return done(Result::Busy);
   auto& inv = account_.user().Inventory;
   const int32_t free0 = inv.FreeDiamond, cost0 = inv.CostDiamond;
   busy_ = true;
@@ -116,6 +118,7 @@ LobbyPurchases::Result LobbyPurchases::CardLevelUp(int64_t cardId, Done done) {
   if (busy_) return Result::Busy;
   if (!meta_.Level->CanLevelUp(card)) return Result::NotEnoughExp;
   const int32_t gold = meta_.Level->GetNeedLevelUpGold(card);
+  if (account_.SpendMustWait(gold)) return Result::Busy;
   busy_ = true;
   const bool taken = account_.UseCoin(gold, [this, cardId, done](bool ok) {
     busy_ = false;
@@ -147,6 +150,7 @@ LobbyPurchases::Result LobbyPurchases::CardLevelUp(int64_t cardId, Done done) {
 LobbyPurchases::Result LobbyPurchases::Exchange(int64_t cardId, const CardExchange& exchange, int32_t goldFee, Done done) {
   if (exchange.amount <= 0) return Result::NoExchangeAmount;
   if (exchange.Dia() <= 0) return Result::NoExchangeDia;
+  if (account_.SpendMustWait(goldFee)) return Result::Busy;
   if (!account_.CanUseCoin(goldFee)) return Result::NotEnoughCoin;
   if (busy_) return Result::Busy;
   CardDB* owned = account_.GetMyCardDB(cardId);
@@ -182,6 +186,7 @@ LobbyPurchases::Result LobbyPurchases::SkillUpgrade(int64_t characterId, int ski
   if (record->Skills[static_cast<size_t>(skillIndex)].Level.Level >= Const::MAX_CARD_LEVEL) return Result::AtMax;
   if (busy_) return Result::Busy;
   if (record->UsedSkillPoint < needPoint) return Result::NotEnoughPoint;
+  if (account_.SpendMustWait(price)) return Result::Busy;
   busy_ = true;
   const bool taken = account_.UseCoin(price, [this, characterId, skillIndex, needPoint, price, done](bool ok) {
     if (!ok) {
@@ -219,6 +224,7 @@ LobbyPurchases::Result LobbyPurchases::SkillReset(int64_t characterId, int32_t d
   NetworkBE::CharacterDB* record = account_.GetMyCharacterDB(characterId);
   if (!record) return Result::NotForSale;
   if (busy_) return Result::Busy;
+  if (account_.SpendMustWait(diaPrice)) return Result::Busy;
   if (!account_.CanUseDia(diaPrice)) return Result::NotEnoughDia;
   auto& inv = account_.user().Inventory;
   const int32_t free0 = inv.FreeDiamond, cost0 = inv.CostDiamond;

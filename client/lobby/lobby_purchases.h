@@ -3,7 +3,8 @@
 // gold, the surplus-experience exchange, and character skill upgrades and resets. Each
 // change is applied only once every write it needs has succeeded, and a refused write leaves
 // currency, cards, characters and decks as they were; a second press while a purchase is in
-// flight is refused.
+// flight is refused. A purchase that costs something also waits (Busy) while user writes are
+// unanswered, so it never spends a credit that may still be refused.
 #include <cstdint>
 #include <functional>
 #include <string>

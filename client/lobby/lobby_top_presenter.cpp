@@ -4,7 +4,18 @@
 #include "client/framework/data_facade.h"
 #include "client/lobby/card_tile_texts.h"
 #include "client/lobby/lobby_view_util.h"
+#include "client/lobby/popup_lobby.h"
 #include "platform/engine/ui/rich_text.h"
+
+void LobbyTopPresenter::Init(PopupLobby& lobby) {
+  engine::Weak<PopupLobby> page(&lobby);
+  lobby_view::OnClick(btn_GoldPlus.Get(), [page] {
+    if (auto* l = page.Get()) l->OpenShopSection(GoldSection);
+  });
+  lobby_view::OnClick(btn_DiaPlus.Get(), [page] {
+    if (auto* l = page.Get()) l->OpenShopSection(DiaSection);
+  });
+}
 
 void LobbyTopPresenter::Refresh() {
   AccountData& account = DataFacade::Account();

@@ -23,6 +23,7 @@
 #include "client/lobby/lobby_widget_wheel_view.h"
 #include "client/lobby/lobby_play_check.h"
 #include "client/lobby/lobby_purchases.h"
+#include "client/lobby/lobby_victory_slots.h"
 #include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/shop/lobby_reward_presenter.h"
@@ -122,6 +123,7 @@ void PopupLobby::Show(const PopupData& data) {
                   if (auto* w = self->Wheel.Get()) w->Show(true, true);
               });
     if (auto* h = Home.Get()) h->Init(*this);
+    if (auto* t = Top.Get()) t->Init(*this);
     if (auto* d = DeckPage.Get()) d->Init(*this);
     if (auto* w = Wheel.Get()) w->Init(*this);
     if (auto* p = Pager.Get()) {
@@ -155,6 +157,13 @@ void PopupLobby::Show(const PopupData& data) {
           if (self.Alive()) self->RefreshPages();
         });
       }
+    if (auto* h = Home.Get())
+      if (LobbyVictorySlots* slots = LobbyVictorySlots::Create(h->Owner())) {
+        VictorySlots = engine::Weak<LobbyVictorySlots>(slots);
+        slots->onOpened = [self] {
+          if (self.Alive()) self->RefreshPages();
+        };
+      }
     Relabel();
   }
   SetState(state);
@@ -171,8 +180,10 @@ void PopupLobby::Show(const PopupData& data) {
   }
 }
 
-void PopupLobby::SetState(LobbyMenuState state) {
+void PopupLobby::SetState(LobbyMenuState state, int shopSection) {
   state_.SetValue(state);
+  if (state == LobbyMenuState::Shop)
+    if (auto* s = ShopPage.Get()) s->SetScrollPos(shopSection, false);
   CheckTutorial();
   if (auto* p = Pager.Get()) p->Show(state);
   if (auto* m = Menu.Get()) m->Refresh(state);
@@ -182,15 +193,17 @@ void PopupLobby::SetState(LobbyMenuState state) {
     if (auto* d = DeckPage.Get()) d->Refresh();
 }
 
-void PopupLobby::ChangeState(LobbyMenuState state) {
+void PopupLobby::ChangeState(LobbyMenuState state, int shopSection) {
   LobbyPagePresenter* pager = Pager.Get();
   if (pager && pager->IsBusy()) return;
   if (state == state_.Value()) return;
   if (!pager) {
-    SetState(state);
+    SetState(state, shopSection);
     return;
   }
   state_.SetValue(state);
+  if (state == LobbyMenuState::Shop)
+    if (auto* s = ShopPage.Get()) s->SetScrollPos(shopSection, false);
   CheckTutorial();
   pager->ChangePage(state);
   if (auto* m = Menu.Get()) m->Refresh(state, true);
@@ -199,6 +212,11 @@ void PopupLobby::ChangeState(LobbyMenuState state) {
     if (auto* h = Home.Get()) h->Refresh();
   if (state == LobbyMenuState::Deck)
     if (auto* d = DeckPage.Get()) d->Refresh();
+}
+
+void PopupLobby::OpenShopSection(int shopSection) {
+  if (State() != LobbyMenuState::Shop) return ChangeState(LobbyMenuState::Shop, shopSection);
+  if (auto* s = ShopPage.Get()) s->SetScrollPos(shopSection, true);
 }
 
 void PopupLobby::CheckTutorial() {
@@ -249,6 +267,7 @@ void PopupLobby::LanguageUpdate() {
 void PopupLobby::Relabel() {
   if (auto* s = ShopPage.Get()) s->LanguageUpdate();
   if (auto* r = HomeRewards.Get()) r->LanguageUpdate();
+  if (auto* v = VictorySlots.Get()) v->LanguageUpdate();
   if (auto* m = Menu.Get()) m->LanguageUpdate();
   if (auto* h = Home.Get()) h->LanguageUpdate();
   if (auto* d = DeckPage.Get()) d->LanguageUpdate();
@@ -258,6 +277,7 @@ void PopupLobby::Relabel() {
 void PopupLobby::ServerTimeUpdate(Const::SystemTime now) {
   if (auto* s = ShopPage.Get()) s->EnrollGoods(now);
   if (auto* r = HomeRewards.Get()) r->CalcServerTime(now);
+  if (auto* v = VictorySlots.Get()) v->Fill(now);
   AutoDailyCheck(now);
 }
 

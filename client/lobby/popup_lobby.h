@@ -25,6 +25,7 @@ class LobbyMiniLoading;
 class LobbyWidgetWheelView;
 class LobbyShopPresenter;
 class LobbyRewardPresenter;
+class LobbyVictorySlots;
 
 class PopupLobby : public PopupBase {
  public:
@@ -53,9 +54,13 @@ class PopupLobby : public PopupBase {
   LobbyMenuState State() const { return state_.Value(); }
   // Opens the page of `state` at once (the pager, the menu highlight and the page's contents
   // follow).
-  void SetState(LobbyMenuState state);
+  // The shop page opens scrolled to `shopSection` (0 its top, 1 dia goods, 2 gold goods).
+  void SetState(LobbyMenuState state, int shopSection = 0);
   // The same with the page sliding in (menu taps); dropped while a page change runs.
-  void ChangeState(LobbyMenuState state);
+  void ChangeState(LobbyMenuState state, int shopSection = 0);
+  // The top bar's plus buttons: on the shop page it scrolls there; elsewhere the shop slides
+  // in at that section.
+  void OpenShopSection(int shopSection);
   // The device's back key: asks whether to quit.
   void OnBackKey();
   // Every page and the top bar shown again from the models (after a purchase or selection).
@@ -75,6 +80,8 @@ class PopupLobby : public PopupBase {
   engine::Weak<LobbyShopPresenter> ShopPage;
   // The home page's daily and core reward boxes, made with it.
   engine::Weak<LobbyRewardPresenter> HomeRewards;
+  // The home page's four victory box slots, filled at each server time.
+  engine::Weak<LobbyVictorySlots> VictorySlots;
   // Whether the daily attendance was opened by the last server-time answer (tests).
   bool dailyCheckOpened = false;
 

@@ -55,6 +55,7 @@ void PopupSubBuyBox::Show(const PopupData& data) {
   box_ = Arg<std::string>(data, 4, "");
   theme_ = Arg<ThemaType>(data, 5, ThemaType::None);
   priceType_ = Arg<PriceType>(data, 6, PriceType::Dia);
+  victoryId_ = Arg<int64_t>(data, 7, 0);
   buying_ = false;
   if (!shop_view::SetSprite(img_box.Get(), "UI/Shop/" + sprite_ + ".png")) shop_view::SetSprite(img_box.Get(), "UI/Shop/shop_box_1.png");
   const RandomBoxData* row = FacadeManager::Meta ? FacadeManager::Meta->RandomBox->GetData(box_) : nullptr;
@@ -74,8 +75,7 @@ void PopupSubBuyBox::OnClickBuy() {
   if (!purchase_ || buying_) return;
   engine::Weak<PopupSubBuyBox> self(this);
   const std::string sprite = sprite_;
-  const auto r = purchase_->OpenBox(box_, theme_, priceType_, price_, {},
-                                    [self, sprite](ShopPurchase::Result result, const std::vector<RewardElementDB>& rewards) {
+  auto done = [self, sprite](ShopPurchase::Result result, const std::vector<RewardElementDB>& rewards) {
                                       if (self.Alive()) {
                                         self->buying_ = false;
                                         if (result == ShopPurchase::Result::Done && self->onSuccessAction_) self->onSuccessAction_();
@@ -88,7 +88,10 @@ void PopupSubBuyBox::OnClickBuy() {
                                       if (FacadeManager::Flow)
                                         FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward,
                                                                             {std::any{}, std::any{rewards}, std::any{sprite}});
-                                    });
+                                    };
+  // A victory package leaves the inventory in the write that pays for and gives it.
+  const auto r = victoryId_ != 0 ? purchase_->OpenVictoryBox(victoryId_, box_, price_, done)
+                                 : purchase_->OpenBox(box_, theme_, priceType_, price_, {}, done);
   if (r == ShopPurchase::Result::Done) {
     buying_ = true;
     return;

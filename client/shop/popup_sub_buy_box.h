@@ -25,7 +25,8 @@ class PopupSubBuyBox : public PopupSub {
   ~PopupSubBuyBox() override;
   void Initialize() override;
   // data: [lobby (unused), item id (int64_t), price (int32_t), sprite name, box name, theme (ThemaType),
-  //        and optionally the price's currency (PriceType, dia when absent)].
+  //        and optionally the price's currency (PriceType, dia when absent) and the instant id
+  //        (int64_t) of the victory package it opens].
   void Show(const PopupData& data) override;
   void SetCloseAction(std::function<void()> action) override { onSuccessAction_ = std::move(action); }
   void OnClickBuy();
@@ -33,6 +34,7 @@ class PopupSubBuyBox : public PopupSub {
  private:
   std::unique_ptr<ShopPurchase> purchase_;
   std::function<void()> onSuccessAction_;
+  int64_t victoryId_ = 0;  // the victory package opened, 0 for a shop box
   int32_t price_ = 0;
   PriceType priceType_ = PriceType::Dia;
   std::string sprite_, box_;

@@ -35,7 +35,7 @@ ShopPurchase::Result ShopPurchase::BuyItem(const ShopData& item, Done done) {
   const auto& bought = user.DailyGoods.myBuyDailyGoodsList;
   const bool listed = daily;  // only the day's offers carry instance ids
   if (listed && std::find(bought.begin(), bought.end(), item.instanceID) != bought.end()) return Result::AlreadyBought;
-  if (item.price > 0 && account_.PendingUserWrites() > 0) return Result::Busy;
+  if (account_.SpendMustWait(item.price)) return Result::Busy;
   PriceChange price(item.priceType, item.price);
   if (!price.Affordable(user)) return item.priceType == PriceType::Coin ? Result::NotEnoughGold : Result::NotEnoughDia;
 
@@ -101,7 +101,7 @@ ShopPurchase::Result ShopPurchase::OpenBox(const std::string& boxName, ThemaType
     return Result::NoBox;
   }
   if (price > 0 && priceType != PriceType::Coin && priceType != PriceType::Dia) return Result::NotForSale;
-  if (price > 0 && account_.PendingUserWrites() > 0) return Result::Busy;
+  if (account_.SpendMustWait(price)) return Result::Busy;
   auto cost = std::make_shared<PriceChange>(priceType, price);
   if (!cost->Affordable(account_.user())) return priceType == PriceType::Coin ? Result::NotEnoughGold : Result::NotEnoughDia;
   const RewardChange gift = RewardChange::Of(account_.user(), *rolled);

@@ -305,6 +305,54 @@ TEST_P(LobbyInteractionTest, SupportPickerListsLendableCardsAndEquipsThePick) {
   }
 }
 
+TEST_P(LobbyInteractionTest, ReplaceModeForASupportCardBlinksTheSupportTiles) {
+  PopupLobby* lobby = Lobby();
+  lobby->SetState(LobbyMenuState::Deck);
+  Step(2);
+  LobbyDeckPresenter& page = *lobby->DeckPage.Get();
+  LobbyDeckModel& deck = *lobby->Deck();
+  AccountData& account = DataFacade::Account();
+  const_cast<NetworkBE::CharacterDB*>(account.GetMyCharacterDB(Eleos))->IsBuy = true;
+  const_cast<NetworkBE::CharacterDB*>(account.GetMyCharacterDB(deck.CurrentCharacterId()))->Level.Level = 99;
+  ASSERT_GE(deck.SupportSlotCount(), 2);
+  const std::vector<int64_t> lent = FacadeManager::Meta->Card->GetMyThemaCardIDs(FacadeManager::Meta->Character->GetCharacter(Eleos)->thema);
+  ASSERT_GE(lent.size(), 2u);
+  ASSERT_TRUE(deck.RemoveEquipped(deck.GetCurPresetEquipCards()[11]));
+  page.UseSupportCard(lent[0]);
+  page.Refresh();
+  ASSERT_EQ(deck.GetCurPresetEquipCards()[11], lent[0]);
+  CardTile* support = page.SlotTile(11);
+  CardTile* own = page.SlotTile(0);
+  ASSERT_TRUE(support && own && support->img_Splash.Get());
+  ASSERT_TRUE(support->ShowsSupportMarker());
+  // A standby card of the character's own into the full deck: nothing blinks.
+  page.TouchStandby(0);
+  page.TipAction();
+  ASSERT_TRUE(page.IsReplaceMode());
+  EXPECT_FALSE(support->IsBlinking());
+  page.HideSubWindows();
+  // A second support card: the support tiles pulse, the others stay still.
+  page.UseSupportCard(lent[1]);
+  ASSERT_TRUE(page.IsReplaceMode());
+  EXPECT_TRUE(support->IsBlinking());
+  EXPECT_FALSE(own->IsBlinking());
+  Step(30);  // half way up the first fade
+  const float alpha = support->img_Splash->GetColor().a;
+  EXPECT_GT(alpha, 0.1f);
+  EXPECT_LT(alpha, 0.5f);
+  EXPECT_TRUE(support->img_Splash->Owner()->ActiveSelf());
+  EXPECT_FALSE(own->img_Splash->Owner()->ActiveSelf());
+  screen_.Render();
+  screen_.Save("lobby_deck_support_blink_" + Lang());
+  Step(150);  // into the fade back down: still blinking
+  EXPECT_TRUE(support->IsBlinking());
+  EXPECT_LT(support->img_Splash->GetColor().a, 0.5f);
+  // Ending replace mode stops it and hides the splash at once.
+  page.HideSubWindows();
+  EXPECT_FALSE(support->IsBlinking());
+  EXPECT_FALSE(support->img_Splash->Owner()->ActiveSelf());
+}
+
 TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
   MetaDataManager& meta = *FacadeManager::Meta;
   const auto characters = meta.Character->GetAllCharacters(true);

@@ -1,3 +1,4 @@
+#include <deque>
 #include <ostream>
 
 #include "client/data/card_meta_data.h"
@@ -156,4 +157,75 @@ TEST_F(PurchasesTest, ResetReturnsPointsAndSpendsItsDia) {
   for (const auto& s : ellie->Skills) EXPECT_EQ(s.Level.Level, 1);
   EXPECT_EQ(account->user().Inventory.GetDiamond(), 400);
   EXPECT_EQ(purchases->SkillReset(kEllie, 100000, nullptr), Result::NotEnoughDia);
+}
+
+TEST_F(PurchasesTest, CurrencyStillAwaitingItsWriteIsNotSpent) {
+  // Holds the user writes and keeps what each one would store.
+  struct Holding : IAccountWriter {
+    std::deque<Completion> held;  // answering one sends the next, so references must stay put
+    std::vector<InventoryDB> stored;
+    // Answers every held write from `from` on, those after `firstOk` accepted.
+    void AnswerFrom(size_t from, size_t firstOk) {
+      for (size_t i = from; i < held.size(); ++i) held[i](i >= firstOk, "");
+    }
+    void UpdateUserDB(const UserDB& u, Completion d) override {
+      stored.push_back(u.Inventory);
+      held.push_back(d);
+    }
+    void UpdateCharacterDB(const NetworkBE::CharacterDB&, Completion d) override {
+      if (d) d(true, "");
+    }
+  };
+  CardExchange exchange{0, 100, 3, 0};
+  exchange.surplus = 1000;
+  exchange.Max();
+  struct Op {
+    const char* name;
+    int character;
+    std::function<Result(LobbyPurchases&)> run;
+  };
+  auto viaDone = [](auto call) {
+    return [call](LobbyPurchases& p) {
+      Result got = Result::Done;
+      call(p, [&got](Result r) { got = r; });
+      return got;
+    };
+  };
+  const std::vector<Op> ops = {
+      {"preset", 0, viaDone([](LobbyPurchases& p, LobbyPurchases::Done d) { p.BuyPreset(1, d); })},
+      {"character", 1, viaDone([](LobbyPurchases& p, LobbyPurchases::Done d) { p.BuyCharacter(d); })},
+      {"card level-up", 0, [](LobbyPurchases& p) { return p.CardLevelUp(EllieCard(2), nullptr); }},
+      {"exchange", 0, [&](LobbyPurchases& p) { return p.Exchange(EllieCard(1), exchange, 1000, nullptr); }},
+      {"skill upgrade", 0, [](LobbyPurchases& p) { return p.SkillUpgrade(kEllie, 0, 100000, 1, nullptr); }},
+      {"skill reset", 0, [](LobbyPurchases& p) { return p.SkillReset(kEllie, 100, nullptr); }},
+  };
+  for (const auto& op : ops) {
+    Holding holding;
+    account->SetWriter(&holding);
+    LobbyPurchases p(meta, *account, &holding, *deck);
+    deck->SetSelectCharacterIndex(op.character);
+    auto& inv = account->user().Inventory;
+    inv.Gold = inv.FreeDiamond = inv.CostDiamond = 0;
+    // Credits from an earlier operation (a box, an offer), their writes unanswered.
+    account->AddCoin(1000000, nullptr);
+    account->AddDia(100000, nullptr, true);
+    EXPECT_EQ(op.run(p), Result::Busy) << op.name;
+    // The server refuses the credits; anything written after them is accepted.
+    holding.AnswerFrom(0, 2);
+    EXPECT_EQ(inv.Gold, 0) << op.name;
+    EXPECT_EQ(inv.GetDiamond(), 0) << op.name;
+    for (const auto& s : holding.stored)
+      EXPECT_TRUE(s.Gold >= 0 && s.FreeDiamond >= 0 && s.CostDiamond >= 0) << op.name << " stored a negative balance";
+    EXPECT_FALSE(p.Busy()) << op.name;
+
+    // Once the credits are answered, the purchase goes ahead.
+    const size_t next = holding.held.size();
+    account->AddCoin(1000000, nullptr);
+    account->AddDia(100000, nullptr, true);
+    holding.AnswerFrom(next, next);
+    EXPECT_EQ(op.run(p), Result::Done) << op.name;
+    holding.AnswerFrom(next + 2, next);
+    EXPECT_FALSE(p.Busy()) << op.name;
+  }
+  account->SetWriter(&backend);
 }
