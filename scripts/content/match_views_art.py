@@ -101,8 +101,9 @@ def art():
     write(ART + "glow.svg", svg(400, 400, '<defs><radialGradient id="r"><stop offset="0" stop-color="#f2d45c" '
           'stop-opacity="0.55"/><stop offset="1" stop-color="#f2d45c" stop-opacity="0"/></radialGradient></defs>'
           '<circle cx="200" cy="200" r="200" fill="url(#r)"/>'))
-    write(ART + "balloon.svg", svg(640, 220, '<path d="M30 10 H610 Q630 10 630 30 V170 Q630 190 610 190 H120 L70 215 '
-          'L85 190 H30 Q10 190 10 170 V30 Q10 10 30 10 Z" fill="#ffffff" stroke="#1c2a52" stroke-width="4"/>'))
+    # The tail points right, towards a Runner's portrait; a Demon's line mirrors the bubble.
+    write(ART + "balloon.svg", svg(640, 220, '<path d="M30 10 H610 Q630 10 630 30 V170 Q630 190 610 190 H555 L570 215 '
+          'L520 190 H30 Q10 190 10 170 V30 Q10 10 30 10 Z" fill="#ffffff" stroke="#1c2a52" stroke-width="4"/>'))
     write(ART + "portrait.svg", svg(280, 320, f'<ellipse cx="140" cy="110" rx="70" ry="78" fill="#2d4680" stroke="#fff" '
           f'stroke-width="4"/><path d="M20 320 Q30 190 140 190 Q250 190 260 320 Z" fill="#2d4680" stroke="#fff" '
           f'stroke-width="4"/><circle cx="115" cy="105" r="10" fill="#fff"/><circle cx="165" cy="105" r="10" fill="#fff"/>'))
@@ -303,7 +304,7 @@ def messages():
             node("tf_WaveHolder", 0, 0, 3240, 150, children=[node("img_Wave", 0, 0, 3240, 150, [image(ART + "banner_wave.png")])]),
             node("tf_MsgHolder", 0, 0, 900, 120, children=[node("txt_Msg", 0, 0, 900, 110, [text("", 54, "#ffffff", bold=True)])])],
              active=False)])
-    dialogue = node("Dialogue", 0, -300, 1080, 360, [{"type": "InGameDialogueMessageView"}], [
+    dialogue = node("Dialogue", 0, -300, 1080, 360, [{"type": "InGameDialogueMessageView", "properties": {"dialogueBoxStartPosX": 180}}], [
         node("go_Window", 0, 0, 1080, 360, children=[
             node("tf_CharacterHolder", 0, 0, 1080, 360, children=[
                 node("tf_CharacterBack", 330, 0, 360, 360, [image(ART + "dialogue_back.png")], [
@@ -426,6 +427,73 @@ def result():
     return stretch("IngameResultView", [{"type": "IngameResultView", "properties": binds}], [window])
 
 
+# ---- character models ------------------------------------------------------------------
+# Each chart character: one flat figure in its theme's two colours, and one timeline object per
+# state the avatar plays (model name + "_" + state), each moving its own copy of the figure.
+CHARACTERS = {"Char_Ellie": ("#f2a93b", "#7a3f12"), "Char_Eleos": ("#3ac9b8", "#12505a"),
+              "Char_Rian": ("#5a8f3c", "#1f3a16"), "Char_Patria": ("#c9843a", "#4a2a10"),
+              "Char_Qarah": ("#8a5ad6", "#2e1656")}
+
+
+def figure_svg(main, dark):
+    return svg(160, 200,
+               f'<ellipse cx="80" cy="190" rx="50" ry="8" fill="#000000" fill-opacity="0.35"/>'
+               f'<path d="M40 180 L52 120 L108 120 L120 180 Z" fill="{dark}" stroke="#ffffff" stroke-width="3"/>'
+               f'<path d="M36 128 Q80 60 124 128 Z" fill="{main}" stroke="#ffffff" stroke-width="3"/>'
+               f'<circle cx="80" cy="58" r="34" fill="#f7e2c8" stroke="#ffffff" stroke-width="3"/>'
+               f'<path d="M44 54 Q80 8 116 54 Q104 34 80 34 Q56 34 44 54 Z" fill="{dark}"/>'
+               f'<circle cx="68" cy="62" r="5" fill="{dark}"/><circle cx="92" cy="62" r="5" fill="{dark}"/>'
+               f'<path d="M18 120 L40 100 M142 120 L120 100" stroke="{main}" stroke-width="12" stroke-linecap="round"/>'
+               f'<rect x="124" y="70" width="10" height="60" rx="4" fill="{HOME}" stroke="#ffffff" stroke-width="2"/>')
+
+
+def clip(name, length, loop, tracks):
+    return {"name": name, "length": length, "loop": loop,
+            "tracks": [{"path": "Figure", "property": prop, "keys": keys} for prop, keys in tracks]}
+
+
+def pose_tracks(state):
+    bob = ("position", [[0, [0, 0, 0]], [0.5, [0, 8, 0]], [1.0, [0, 0, 0]]])
+    if state in ("Idle", "Ready", "Success", "Bypass", "SlowWalk"):
+        return 1.0, True, [bob]
+    if state in ("Run", "Running", "Run_Out"):
+        return 0.4, True, [("position", [[0, [0, 0, 0]], [0.1, [0, 14, 0]], [0.2, [0, 0, 0]], [0.3, [0, 14, 0]], [0.4, [0, 0, 0]]]),
+                           ("rotation", [[0, [0, 0, -6]], [0.2, [0, 0, 6]], [0.4, [0, 0, -6]]])]
+    if state == "Summon":
+        return 0.6, False, [("scale", [[0, [0.2, 0.2, 1]], [0.4, [1.15, 1.15, 1]], [0.6, [1, 1, 1]]])]
+    if state in ("Bat_Idle", "AccessFirewall", "BattleStart"):
+        return 0.8, True, [("rotation", [[0, [0, 0, -8]], [0.4, [0, 0, -3]], [0.8, [0, 0, -8]]]), bob]
+    if state.startswith("Bat_Dolpa_"):
+        return 0.9, False, [("position", [[0, [0, 0, 0]], [0.3, [0, 60, 0]], [0.9, [0, 0, 0]]]),
+                            ("scale", [[0, [1, 1, 1]], [0.3, [1.3, 1.3, 1]], [0.9, [1, 1, 1]]])]
+    if state in ("Fail_End", "Fail"):
+        return 1.0, False, [("rotation", [[0, [0, 0, 0]], [0.6, [0, 0, 80]], [1.0, [0, 0, 90]]]),
+                            ("alpha", [[0, 1], [1.0, 0.5]])]
+    if state in ("Bomul_Chk", "Bomul_Gain", "Bomul_Trap"):
+        jump = 40 if state == "Bomul_Gain" else 12
+        return 0.8, False, [("position", [[0, [0, 0, 0]], [0.3, [0, jump, 0]], [0.8, [0, 0, 0]]])]
+    return 1.0, True, [bob]
+
+
+AVATAR_STATES = ["Idle", "Ready", "Run", "Running", "Summon", "Bat_Idle", "AccessFirewall", "Fail_End", "Fail", "Success",
+                 "Run_Out", "Bomul_Chk", "Bomul_Gain", "Bomul_Trap", "SlowWalk", "BattleStart", "Bypass"] + \
+                ["Bat_Dolpa_" + e for e in ("Fire", "Water", "Earth", "Light", "Dark")]
+
+
+def character_model(name):
+    timelines = []
+    for state in AVATAR_STATES:
+        length, looping, tracks = pose_tracks(state)
+        timelines.append(node(f"{name}_{state}", 0, 0, 160, 200,
+                              [{"type": "Animation", "properties": {"clips": [clip(f"{name}_{state}", length, looping, tracks)]}}],
+                              [node("Figure", 0, 0, 160, 200, [image(f"Modeling/Character/Art/{name.lower()}.png")])]))
+    return node(name, 0, 60, 160, 200, [{"type": "CharacterView"}], timelines)
+
+
+def avatar_view(view_type):
+    return node(view_type, 0, 0, 160, 200, [{"type": view_type}], [node("ModelPlace", 0, 0, 160, 200)])
+
+
 def templates():
     def dump(rel, n):
         write(rel, json.dumps(n, indent=1, ensure_ascii=False) + "\n")
@@ -437,6 +505,11 @@ def templates():
     dump("InGame/HUD/IngameResultView.prefab.json", result())
     dump("InGame/HUD/EmoticonHandView.prefab.json", emoticons())
     dump("Animation/EaseCredit.prefab.json", credit_flight())
+    for view_type in ("RunnerAvatarView", "EnterpriseAvatarView", "AvatarShadowView"):
+        dump(f"InGame/{view_type}.prefab.json", avatar_view(view_type))
+    for name, (main, dark) in CHARACTERS.items():
+        write(f"Modeling/Character/Art/{name.lower()}.svg", figure_svg(main, dark))
+        dump(f"Modeling/Character/{name}/{name}.prefab.json", character_model(name))
 
 
 if __name__ == "__main__":

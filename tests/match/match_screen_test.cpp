@@ -15,6 +15,9 @@
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/match/battle/access_cam_view.h"
+#include "client/match/battle/avatar_view_model.h"
+#include "client/match/battle/character_in_game_view.h"
+#include "client/match/battle/character_view.h"
 #include "client/match/battle/creature_battle_view.h"
 #include "client/match/hud/match_view_components.h"
 #include "client/match/hud/match_view_links.h"
@@ -186,6 +189,33 @@ TEST_P(MatchScreenTest, InMatchMessages) {
   screen_.Render();
   screen_.Save("match_dialogue_" + Lang());
   EXPECT_TRUE(presenter->MessageView->inGameDialougeMsg->go_Window->ActiveSelf());
+}
+
+// The Runner's avatar from its view template and the character's model, walking a lane.
+TEST_P(MatchScreenTest, AvatarFigure) {
+  engine::GameObject* place = engine::GameObject::Create("RunnerPlace", canvas);
+  place->GetTransform().SetIsRect(true);
+  place->GetTransform().SetSizeDelta({120, 120});
+  place->GetTransform().SetAnchoredPosition({0, -300});
+  engine::GameObject* target = engine::GameObject::Create("Target", canvas);
+  target->GetTransform().SetIsRect(true);
+  target->GetTransform().SetAnchoredPosition({0, 300});
+  auto* mover = engine::GameObject::Create("Board", canvas)->AddComponent<AvatarViewModel>();
+  mover->Init(&h.Main());
+  mover->LoadAvatar(RacesType::Runner, "Modeling/Character/Char_Ellie/Char_Ellie.prefab", place, nullptr);
+  for (int i = 0; i < 20 && !(mover->avatarView && mover->avatarView->characterView); ++i) h.Step();
+  ASSERT_NE(mover->avatarView, nullptr);
+  ASSERT_NE(mover->avatarView->characterView, nullptr);
+  EXPECT_EQ(mover->avatarView->ModelName, "Char_Ellie");
+  mover->SetState(StateAvatar::Set, "");
+  mover->SetState(StateAvatar::Run, "");
+  EXPECT_EQ(mover->avatarView->characterView->playableDirector->Owner()->Name(), "Char_Ellie_Run");
+  mover->MoveAvatar(target, nullptr, 2000);
+  h.StepSeconds(1.0);
+  screen_.Render();
+  screen_.Save("match_avatar_" + Lang());
+  // Halfway up the lane, the figure stands at the centre of the screen.
+  EXPECT_GT(screen_.CountNot(screen_.At(1000, 100), 480, 880, 600, 1060), 200);
 }
 
 class ResultScreenTest : public MatchScreenTest {

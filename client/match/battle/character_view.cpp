@@ -19,8 +19,11 @@ void ActionTimelineReceiver::OnNotify() {
 void CharacterView::Init(const std::string& name, std::function<void(const std::string&)> actionMarker) {
   modelName = name;
   playableDirectorObjects.clear();
-  for (auto* anim : Owner()->GetComponentsInChildren<engine::anim::Animation>(false))
+  for (auto* anim : Owner()->GetComponentsInChildren<engine::anim::Animation>(true))
     if (anim->Owner() != Owner()) playableDirectorObjects.push_back(anim);
+  // Each timeline carries its own pose of the figure: only the playing one shows (the first
+  // until something plays).
+  for (size_t i = 0; i < playableDirectorObjects.size(); ++i) playableDirectorObjects[i]->Owner()->SetActive(i == 0);
   InitActionMarker(std::move(actionMarker));
 }
 
@@ -52,7 +55,10 @@ double CharacterView::Play(const std::string& state) {
 }
 
 double CharacterView::PlayDirector(engine::anim::Animation* director) {
-  for (auto* anim : playableDirectorObjects) anim->Stop();
+  for (auto* anim : playableDirectorObjects) {
+    anim->Stop();
+    anim->Owner()->SetActive(anim == director);
+  }
   playableDirector = director;
   const auto names = director->ClipNames();
   if (names.empty()) return 0.0;

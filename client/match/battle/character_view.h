@@ -1,7 +1,7 @@
 #pragma once
-// The character view on a 3D model: finds the model's timelines (child objects named
-// model + "_" + state, each with an Animation), plays one by state name and reports the
-// timelines' markers.
+// The character view on a model: finds the model's timelines (child objects named
+// model + "_" + state, each with an Animation over its own pose of the figure), plays one by
+// state name (only the playing timeline's object shows) and reports the timelines' markers.
 #include <functional>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/board/hand/hand_asset_bar.h"
 #include "client/data/enums.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -46,7 +47,7 @@ class APGroupSliderView : public engine::Component {
   void SetOverSlider(int64_t count, int64_t max);
 };
 
-class AssetBarPresenter : public engine::Component {
+class AssetBarPresenter : public engine::Component, public HandAssetBarLink {
  public:
   const char* TypeName() const override { return "AssetBarPresenter"; }
   APGroupSliderView* apSlider = nullptr;
@@ -58,7 +59,7 @@ class AssetBarPresenter : public engine::Component {
   engine::GameObject* FocusCategory = nullptr;
   engine::GameObject* ManaGuideArrow = nullptr;
 
-  void Init(RacesType type, SkylatchMain* mainGame);
+  void Init(RacesType type, SkylatchMain* mainGame) override;
   void InitPlayData(PlayerData& playData);
   void UpdatePoint(const PlayerData& playData);
   void SetGuide(bool flag);

@@ -182,7 +182,11 @@ void RegisterMatchViewComponents() {
       .Bind("tf_FloatingText", &IngameFloatingMsgView::tf_FloatingText)
       .Bind("txt_Msg", &IngameFloatingMsgView::txt_Msg)
       .Bind("group", &IngameFloatingMsgView::group);
-  r.Register<InGameDialogueMessageView>("InGameDialogueMessageView")
+  r.Register<InGameDialogueMessageView>("InGameDialogueMessageView",
+                                        [](InGameDialogueMessageView& v, const engine::PropertyReader& p) {
+                                          p.Read("dialogueBoxStartPosX", v.dialogueBoxStartPosX);
+                                          p.Read("dialogueWaitTime", v.dialogueWaitTime);
+                                        })
       .Bind("go_Window", &InGameDialogueMessageView::go_Window)
       .Bind("tf_CharacterHolder", &InGameDialogueMessageView::tf_CharacterHolder)
       .Bind("tf_DialogueHolder", &InGameDialogueMessageView::tf_DialogueHolder)
