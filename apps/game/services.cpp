@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/game/backend_settings_file.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "platform/log/log.h"
@@ -115,18 +116,8 @@ bool GameServices::StartBackend(const ServiceOptions& options, const std::filesy
     NetworkBEManager::customPasswordPrefix = prefix;
   }
   if (!options.backend_settings_file.empty()) {
-    nlohmann::json j = ReadJsonFile(options.backend_settings_file, error);
-    if (j.is_null()) return false;
     backend::ClientSettings settings;
-    settings.host = j.value("host", settings.host);
-    settings.port = j.value("port", 0);
-    settings.app_id = j.value("app_id", "");
-    settings.signature_key = j.value("signature_key", "");
-    if (settings.port <= 0 || settings.port > 65535 || !backend::IsValidApplicationKey(settings.app_id) ||
-        !backend::IsValidApplicationKey(settings.signature_key)) {
-      *error = options.backend_settings_file + ": needs host, port, app_id and signature_key";
-      return false;
-    }
+    if (!ReadBackendSettingsFile(options.backend_settings_file, &settings, error)) return false;
     settings.data_dir = data_root / "backend";
     NetworkBEManager::clientSettings = settings;
     return true;

@@ -1,13 +1,15 @@
 // User-record writes over HTTP against the baseline of a bare SQLite upsert of the same bytes
 // (prepared statement, same journal and sync settings, the record's text made beforehand),
-// measured in one run. Then a scaling run: 1, 8, 32 and 128 clients, each waiting for its
-// answer through Poll as the game's frame loop does (asleep until a completion is ready).
-// Loopback only, a fixed number of writes.
+// measured in the same run right before each HTTP run (the best of three). 8 clients run three
+// such pairs; 1, 32 and 128 clients one each (the scaling run). Each client waits for its answer
+// through Poll as the game's frame loop does (asleep until a completion is ready). Loopback only,
+// a fixed number of writes.
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -183,23 +185,50 @@ Figures HttpWrites(int clients) {
           Percentile(all, 0.99), failures.load()};
 }
 
+
+void PrintRow(const std::string& name, const Figures& f) {
+  std::printf("%-32s %12.0f %10.1f %10.1f %9d\n", name.c_str(), f.writes_per_s, f.p50_us, f.p99_us,
+              f.failures);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   slog::SetLevel(slog::Level::Warn);
-  const Figures bare = BareUpserts();
-  std::printf("%-28s %12s %10s %10s %9s\n", "run", "writes/s", "p50 us", "p99 us", "failures");
-  std::printf("%-28s %12.0f %10.1f %10.1f %9d\n", "bare SQLite upsert (baseline)",
-              bare.writes_per_s, bare.p50_us, bare.p99_us, 0);
-  double eight = 0;
-  for (int clients : {1, 8, 32, 128}) {
-    const Figures f = HttpWrites(clients);
-    if (clients == 8) eight = f.writes_per_s;
-    std::printf("%-28s %12.0f %10.1f %10.1f %9d\n",
-                ("HTTP, " + std::to_string(clients) + " clients").c_str(), f.writes_per_s,
-                f.p50_us, f.p99_us, f.failures);
+  // Client counts may be named on the command line (profiling one run); all four by default.
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
+  if (counts.empty()) counts = {1, 8, 32, 128};
+  std::printf("%-32s %12s %10s %10s %9s\n", "run", "writes/s", "p50 us", "p99 us", "failures");
+  // The machine is shared: each HTTP run is measured right after its own baseline, and the
+  // baseline is the best of three (its checkpoints wait for a disk others use too), so a slow
+  // moment never flatters the ratio. Three pairs for 8 clients; the median ratio is the figure.
+  auto baseline = [] {
+    Figures best = BareUpserts();
+    for (int i = 0; i < 2; ++i) {
+      const Figures again = BareUpserts();
+      if (again.writes_per_s > best.writes_per_s) best = again;
+    }
+    return best;
+  };
+  std::vector<double> ratios;
+  for (int clients : counts) {
+    const int pairs = clients == 8 ? 3 : 1;
+    for (int p = 0; p < pairs; ++p) {
+      const Figures bare = baseline();
+      const Figures f = HttpWrites(clients);
+      PrintRow("bare SQLite upsert (best of 3)", bare);
+      PrintRow("HTTP, " + std::to_string(clients) + " clients", f);
+      if (clients != 8) continue;
+      ratios.push_back(f.writes_per_s / bare.writes_per_s);
+      std::printf("ratio http(8 clients)/bare upsert writes per second = %.3f (%.0f / %.0f)\n",
+                  ratios.back(), f.writes_per_s, bare.writes_per_s);
+    }
   }
-  std::printf("ratio http(8 clients)/bare upsert writes per second = %.3f (%.0f / %.0f)\n",
-              eight / bare.writes_per_s, eight, bare.writes_per_s);
+  if (!ratios.empty()) {
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("median ratio http(8 clients)/bare upsert = %.3f (of %zu pairs)\n",
+                ratios[ratios.size() / 2], ratios.size());
+  }
   return 0;
 }

@@ -57,18 +57,36 @@ void Client::Async(const char* path, Json body, Callback done, Hook hook) {
   std::string p = path;
   worker_->Submit([this, p, body = std::move(body), done = std::move(done),
                    hook = std::move(hook)]() -> Worker::MainStep {
-    Result r;
-    try {
-      r = transport_->Send(p, body, device_.Token(), settings_.timeout_seconds);
-      if (hook) hook(r);
-    } catch (const std::exception& e) {
-      r = Result::LocalFailure("ClientError", e.what());
-    }
-    if (!r.IsSuccess()) slog::Debug("[backend] " + p + " -> " + r.ToString());
-    return [done, r] {
-      if (done) done(r);
-    };
+    return Finished(p, [&] { return transport_->Send(p, body, device_.Token(), settings_.timeout_seconds); },
+                    hook, done);
   });
+}
+
+void Client::AsyncText(const char* path, std::string body_text, Callback done, Hook hook) {
+  if (!initialized_) return FailLater(std::move(done), "NotInitialized", "client not initialised");
+  std::string p = path;
+  worker_->Submit([this, p, text = std::move(body_text), done = std::move(done),
+                   hook = std::move(hook)]() -> Worker::MainStep {
+    return Finished(
+        p, [&] { return transport_->SendText(p, text, device_.Token(), settings_.timeout_seconds); },
+        hook, done);
+  });
+}
+
+std::function<void()> Client::Finished(const std::string& path,
+                                       const std::function<Result()>& exchange, const Hook& hook,
+                                       const Callback& done) {
+  Result r;
+  try {
+    r = exchange();
+    if (hook) hook(r);
+  } catch (const std::exception& e) {
+    r = Result::LocalFailure("ClientError", e.what());
+  }
+  if (!r.IsSuccess()) slog::Debug("[backend] " + path + " -> " + r.ToString());
+  return [done, r] {
+    if (done) done(r);
+  };
 }
 
 Result Client::Sync(const char* path, Json body, Hook hook) {

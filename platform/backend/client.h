@@ -137,6 +137,11 @@ class Client {
  private:
   using Hook = std::function<void(const Result&)>;
   void Async(const char* path, Json body, Callback done, Hook hook = {});
+  // With the body's JSON text made already (a large row, written once instead of copied).
+  void AsyncText(const char* path, std::string body_text, Callback done, Hook hook = {});
+  // Runs one exchange on the worker; the step the main thread runs with its result.
+  std::function<void()> Finished(const std::string& path, const std::function<Result()>& exchange,
+                                 const Hook& hook, const Callback& done);
   Result Sync(const char* path, Json body, Hook hook = {});
   void FailLater(Callback done, const char* code, const std::string& message);
   void AdoptSession(const Result& r);

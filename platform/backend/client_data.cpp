@@ -48,7 +48,14 @@ Result Client::GetMyDataSync(const std::string& table, const Json& where,
 }
 
 void Client::Insert(const std::string& table, const Json& row, Callback done) {
-  Async(path::kTableInsert, Json{{"table", table}, {"row", row}}, std::move(done));
+  // The same bytes as the object's dump, without a copy of the row.
+  std::string text;
+  try {
+    text = "{\"table\":" + Json(table).dump() + ",\"row\":" + row.dump() + "}";
+  } catch (const Json::exception& e) {  // text that is not UTF-8
+    return FailLater(std::move(done), "ClientError", e.what());
+  }
+  AsyncText(path::kTableInsert, std::move(text), std::move(done));
 }
 
 Result Client::InsertSync(const std::string& table, const Json& row) {
@@ -56,8 +63,14 @@ Result Client::InsertSync(const std::string& table, const Json& row) {
 }
 
 void Client::Update(const std::string& table, const Json& where, const Json& row, Callback done) {
-  Async(path::kTableUpdate, Json{{"table", table}, {"where", where}, {"row", row}},
-        std::move(done));
+  std::string text;
+  try {
+    text = "{\"table\":" + Json(table).dump() + ",\"where\":" + where.dump() + ",\"row\":" +
+           row.dump() + "}";
+  } catch (const Json::exception& e) {  // text that is not UTF-8
+    return FailLater(std::move(done), "ClientError", e.what());
+  }
+  AsyncText(path::kTableUpdate, std::move(text), std::move(done));
 }
 
 void Client::TransactionInsert(const std::vector<TableInsert>& inserts, Callback done) {

@@ -82,7 +82,11 @@ void Transport::Give(std::unique_ptr<httplib::Client> client) {
 
 Result Transport::Send(const std::string& path, const Json& body, const std::string& token,
                        double timeout_seconds) {
-  const std::string text = body.dump();
+  return SendText(path, body.dump(), token, timeout_seconds);
+}
+
+Result Transport::SendText(const std::string& path, const std::string& text,
+                           const std::string& token, double timeout_seconds) {
   const std::string authorization = token.empty() ? "" : "Bearer " + token;
   const auto started = std::chrono::steady_clock::now();
   const auto deadline = started + std::chrono::duration<double>(timeout_seconds);

@@ -26,6 +26,9 @@ class Transport {
   // Blocks until the service answers, the time-out passes or Abort() is called.
   Result Send(const std::string& path, const Json& body, const std::string& token,
               double timeout_seconds);
+  // The same with the body's JSON text made by the caller.
+  Result SendText(const std::string& path, const std::string& text, const std::string& token,
+                  double timeout_seconds);
 
   // Ends every exchange in flight (they answer with a failure) and refuses new ones.
   void Abort();

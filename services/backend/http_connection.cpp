@@ -158,7 +158,8 @@ bool ConnectionStream::is_readable() const {
 }
 
 bool ConnectionStream::is_writable() const {
-  return Wait(POLLOUT, Clock::now() + write_timeout_);
+  // Writes are gathered first (Flush waits for the socket); only a closed peer says no.
+  return c_.Fd() >= 0;
 }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
@@ -167,6 +168,8 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
     return -1;
   }
   size = std::min(size, allowed_);
+  // Anything written before a read that waits (an interim "100 Continue") goes out first.
+  if (c_.Pending() == 0 && !out_.empty() && !Flush()) return -1;
   while (c_.Pending() == 0) {
     c_.Compact();
     switch (c_.Fill(allowed_)) {
@@ -190,25 +193,41 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
 }
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
+  // A reply's head and body leave in one write (one segment for a small reply, one wake-up
+  // of the client); a large reply is written as it comes.
+  out_.append(ptr, size);
+  if (out_.size() >= kWriteBatch && !Flush()) return -1;
+  return static_cast<ssize_t>(size);
+}
+
+bool ConnectionStream::Flush() {
   const auto until = Clock::now() + write_timeout_;
   size_t done = 0;
-  while (done < size) {
+  while (done < out_.size()) {
     size_t n = 0;
-    switch (c_.WriteSome(ptr + done, size - done, &n)) {
+    switch (c_.WriteSome(out_.data() + done, out_.size() - done, &n)) {
       case Io::Done:
         done += n;
         break;
       case Io::Closed:
-        return -1;
+        out_.clear();
+        return false;
       case Io::WantWrite:
-        if (!Wait(POLLOUT, until)) return -1;
+        if (!Wait(POLLOUT, until)) {
+          out_.clear();
+          return false;
+        }
         break;
       case Io::WantRead:
-        if (!Wait(POLLIN, until)) return -1;
+        if (!Wait(POLLIN, until)) {
+          out_.clear();
+          return false;
+        }
         break;
     }
   }
-  return static_cast<ssize_t>(size);
+  out_.clear();
+  return true;
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {

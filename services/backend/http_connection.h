@@ -50,6 +50,8 @@ class Connection {
   bool reading_head = false;  // false: idle between requests
   bool handshaken = false;
   int requests_served = 0;
+  // Already in the gate's epoll set: put there by the thread that served its last request.
+  bool watched = false;
 
  private:
   int fd_;
@@ -78,6 +80,8 @@ class ConnectionStream : public httplib::Stream {
 
   // True when a read was refused because the request went past its byte limit.
   bool OverLimit() const { return over_limit_; }
+  // Writes what the parser wrote so far; false when the connection failed or timed out.
+  bool Flush();
 
  private:
   bool Wait(short events, Clock::time_point until) const;
@@ -85,8 +89,10 @@ class ConnectionStream : public httplib::Stream {
   Connection& c_;
   Clock::time_point read_deadline_;
   std::chrono::milliseconds write_timeout_;
+  static constexpr size_t kWriteBatch = 64 * 1024;
   size_t allowed_;  // bytes the parser may still read
   bool over_limit_ = false;
+  std::string out_;  // written by the parser, not yet sent
 };
 
 }  // namespace backend_server

@@ -36,28 +36,34 @@ HttpGate::~HttpGate() { Stop(); }
 
 void HttpGate::Start() {
   std::lock_guard guard(stop_mutex_);
-  if (poller_.joinable()) return;
+  if (!threads_.empty()) return;
   stopping_ = false;
+  waiting_turn_taken_ = false;
+  idle_ = 0;
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
   wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event ev{};
   ev.events = EPOLLIN;
   ev.data.fd = wake_;
   epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
-  poller_ = std::thread([this] { PollLoop(); });
-  for (int i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  // One thread more than serve at once: whenever every worker is busy, one still waits on the
+  // connections (and queues what arrives).
+  for (int i = 0; i < limits_.workers + 1; ++i) threads_.emplace_back([this] { ThreadLoop(); });
 }
 
 void HttpGate::Stop() {
   std::lock_guard guard(stop_mutex_);
-  if (!poller_.joinable()) return;
-  stopping_ = true;
+  if (threads_.empty()) return;
+  {
+    std::lock_guard lock(ready_mutex_);
+    stopping_ = true;
+  }
   Wake();
   ready_cv_.notify_all();
-  poller_.join();
-  for (auto& w : workers_) w.join();
-  workers_.clear();
+  for (auto& t : threads_) t.join();
+  threads_.clear();
   waiting_.clear();
+  gathered_.clear();
   {
     std::lock_guard lock(incoming_mutex_);
     incoming_.clear();
@@ -70,6 +76,11 @@ void HttpGate::Stop() {
   close(epoll_);
   close(wake_);
   epoll_ = wake_ = -1;
+}
+
+size_t HttpGate::QueuedRequests() const {
+  std::lock_guard lock(ready_mutex_);
+  return ready_.size();
 }
 
 void HttpGate::Wake() {
@@ -99,15 +110,17 @@ void HttpGate::Admit(int fd) {
 }
 
 void HttpGate::Release(std::unique_ptr<Connection> c) {
-  c.reset();
+  // Uncounted before it closes: a client that saw the close may connect again at once.
   --open_;
+  c.reset();
 }
 
 void HttpGate::Take(std::unique_ptr<Connection> c) {
   const int fd = c->Fd();
   Waiting& w = waiting_[fd];
+  w.events = c->watched ? static_cast<uint32_t>(EPOLLIN) : 0u;
+  c->watched = false;
   w.c = std::move(c);
-  w.events = 0;
   Watch(fd, EPOLLIN);
   Progress(fd);
 }
@@ -166,15 +179,7 @@ void HttpGate::Progress(int fd) {
       auto owned = std::move(it->second.c);
       waiting_.erase(it);
       owned->scan_from = 0;
-      std::unique_lock lock(ready_mutex_);
-      if (ready_.size() >= limits_.max_queued_requests) {
-        lock.unlock();
-        owned->WriteNow(Busy());
-        return Release(std::move(owned));
-      }
-      ready_.emplace_back(std::move(owned), scan.length);
-      lock.unlock();
-      ready_cv_.notify_one();
+      gathered_.emplace_back(std::move(owned), scan.length);
       return;
     }
     c.scan_from = scan.resume_at;
@@ -197,16 +202,44 @@ void HttpGate::Progress(int fd) {
   }
 }
 
-void HttpGate::PollLoop() {
+void HttpGate::ThreadLoop() {
+  std::unique_lock lock(ready_mutex_);
+  for (;;) {
+    if (stopping_) return;
+    if (!ready_.empty()) {
+      Ready r = std::move(ready_.front());
+      ready_.pop_front();
+      lock.unlock();
+      ServeHere(std::move(r.first), r.second);
+      lock.lock();
+      continue;
+    }
+    if (!waiting_turn_taken_) {
+      waiting_turn_taken_ = true;
+      lock.unlock();
+      Ready mine = Gather();
+      if (mine.first) ServeHere(std::move(mine.first), mine.second);
+      lock.lock();
+      continue;
+    }
+    ++idle_;
+    ready_cv_.wait(lock);
+    --idle_;
+  }
+}
+
+HttpGate::Ready HttpGate::Gather() {
   std::vector<epoll_event> events(256);
   auto last_sweep = Clock::now();
   while (!stopping_) {
     const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 100);
+    // Connections back from a worker first: their events may be among these.
     std::vector<std::unique_ptr<Connection>> taken;
     {
       std::lock_guard lock(incoming_mutex_);
       taken.swap(incoming_);
     }
+    for (auto& c : taken) Take(std::move(c));
     for (int i = 0; i < n; ++i) {
       const int fd = events[static_cast<size_t>(i)].data.fd;
       if (fd == wake_) {
@@ -216,7 +249,6 @@ void HttpGate::PollLoop() {
       }
       Progress(fd);
     }
-    for (auto& c : taken) Take(std::move(c));
     const auto now = Clock::now();
     if (now - last_sweep >= std::chrono::milliseconds(100)) {
       last_sweep = now;
@@ -231,42 +263,75 @@ void HttpGate::PollLoop() {
         else Drop(fd);
       }
     }
+    if (gathered_.empty()) continue;
+
+    // The heads gathered in this round: queued for idle threads, and one served here when an
+    // idle thread is left to take the waiting over.
+    std::vector<Ready> refused;
+    Ready mine;
+    int woken = 0;
+    {
+      std::lock_guard lock(ready_mutex_);
+      const bool hand_over = idle_ > static_cast<int>(gathered_.size()) - 1;
+      size_t first = 0;
+      if (hand_over) {
+        mine = std::move(gathered_.front());
+        first = 1;
+      }
+      for (size_t i = first; i < gathered_.size(); ++i) {
+        if (ready_.size() >= limits_.max_queued_requests) {
+          refused.push_back(std::move(gathered_[i]));
+        } else {
+          ready_.push_back(std::move(gathered_[i]));
+          ++woken;
+        }
+      }
+      gathered_.clear();
+      if (hand_over) {
+        waiting_turn_taken_ = false;
+        ++woken;
+      }
+    }
+    for (int i = 0; i < woken; ++i) ready_cv_.notify_one();
+    for (auto& r : refused) {
+      r.first->WriteNow(Busy());
+      Release(std::move(r.first));
+    }
+    if (mine.first) return mine;
   }
+  return {};
 }
 
-void HttpGate::WorkerLoop() {
-  for (;;) {
-    std::unique_ptr<Connection> c;
-    size_t head = 0;
-    {
-      std::unique_lock lock(ready_mutex_);
-      ready_cv_.wait(lock, [this] { return stopping_ || !ready_.empty(); });
-      if (stopping_) return;
-      c = std::move(ready_.front().first);
-      head = ready_.front().second;
-      ready_.pop_front();
-    }
-    bool keep = false;
-    try {
-      keep = serve_(*c, head);
-    } catch (const std::exception& e) {
-      slog::Error(std::string("[backend] connection fault: ") + e.what());
-    }
-    if (!keep || stopping_) {
-      Release(std::move(c));
-      continue;
-    }
-    ++c->requests_served;
-    c->Compact();
-    c->scan_from = 0;
-    c->reading_head = c->Pending() > 0;  // a pipelined request is already arriving
-    c->deadline = Clock::now() + (c->reading_head ? limits_.head_timeout : limits_.keep_alive);
-    {
-      std::lock_guard lock(incoming_mutex_);
-      incoming_.push_back(std::move(c));
-    }
-    Wake();
+void HttpGate::ServeHere(std::unique_ptr<Connection> c, size_t head) {
+  bool keep = false;
+  try {
+    keep = serve_(*c, head);
+  } catch (const std::exception& e) {
+    slog::Error(std::string("[backend] connection fault: ") + e.what());
   }
+  if (!keep || stopping_) return Release(std::move(c));
+  ++c->requests_served;
+  c->Compact();
+  c->scan_from = 0;
+  c->reading_head = c->Pending() > 0;  // a pipelined request is already arriving
+  c->deadline = Clock::now() + (c->reading_head ? limits_.head_timeout : limits_.keep_alive);
+  // An idle connection goes straight into the epoll set, so whoever is waiting there needs no
+  // wake-up: its next request wakes it. One whose next request is read already must be looked
+  // at now. (Put into the set before it is handed back, so the waiting thread never takes it
+  // before it is there; an event that comes first is seen again, the set being level-triggered.)
+  const bool pipelined = c->reading_head;
+  if (!pipelined) {
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = c->Fd();
+    c->watched = epoll_ctl(epoll_, EPOLL_CTL_ADD, c->Fd(), &ev) == 0;
+  }
+  const bool wake = pipelined || !c->watched;
+  {
+    std::lock_guard lock(incoming_mutex_);
+    incoming_.push_back(std::move(c));
+  }
+  if (wake) Wake();
 }
 
 }  // namespace backend_server

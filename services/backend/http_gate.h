@@ -1,8 +1,10 @@
 #pragma once
-// The HTTP front's connection handling. One thread waits on every open connection (epoll) and
-// gathers each request head there, so idle and slow clients hold no worker; a fixed pool of
-// workers then serves complete heads. Limits: open connections, queued requests, time to send a
-// head, idle time between requests. Past a limit the client gets a clear answer (503 with
+// The HTTP front's connection handling. One thread at a time waits on every open connection
+// (epoll) and gathers request heads there, so idle and slow clients hold no worker. The threads
+// take turns at it (leader and followers): the one that gathers a complete head hands the waiting
+// to an idle thread and serves that request itself, so a request changes threads only when every
+// worker is busy, and then waits in a queue. Limits: open connections, queued requests, time to
+// send a head, idle time between requests. Past a limit the client gets a clear answer (503 with
 // Retry-After, 408, 431) and the connection is closed; nobody else waits.
 #include <openssl/ssl.h>
 
@@ -47,6 +49,7 @@ class HttpGate {
   void Admit(int fd);
 
   size_t OpenConnections() const { return open_.load(); }
+  size_t QueuedRequests() const;
 
  private:
   struct Waiting {
@@ -54,8 +57,13 @@ class HttpGate {
     uint32_t events = 0;
   };
 
-  void PollLoop();
-  void WorkerLoop();
+  using Ready = std::pair<std::unique_ptr<Connection>, size_t>;
+  // Each thread: serves queued requests, takes its turn at waiting, or idles.
+  void ThreadLoop();
+  // The waiting turn: returns a request to serve on this thread once an idle thread has taken
+  // the turn over, or nothing when stopping.
+  Ready Gather();
+  void ServeHere(std::unique_ptr<Connection> c, size_t head);
   void Take(std::unique_ptr<Connection> c);
   void Progress(int fd);
   void Watch(int fd, uint32_t events);
@@ -73,18 +81,20 @@ class HttpGate {
   std::atomic<bool> stopping_{false};
   std::atomic<size_t> open_{0};
 
-  // Poller thread only.
+  // Only the thread whose turn it is to wait.
   std::unordered_map<int, Waiting> waiting_;
+  std::vector<Ready> gathered_;
 
   std::mutex incoming_mutex_;
   std::vector<std::unique_ptr<Connection>> incoming_;
 
-  std::mutex ready_mutex_;
+  mutable std::mutex ready_mutex_;
   std::condition_variable ready_cv_;
-  std::deque<std::pair<std::unique_ptr<Connection>, size_t>> ready_;
+  std::deque<Ready> ready_;
+  bool waiting_turn_taken_ = false;
+  int idle_ = 0;
 
-  std::thread poller_;
-  std::vector<std::thread> workers_;
+  std::vector<std::thread> threads_;
 };
 
 // A complete reply that the gate writes without a worker.

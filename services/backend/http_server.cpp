@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/backend/request_signature.h"
 #include "platform/log/log.h"
@@ -108,6 +109,7 @@ HttpServer::HttpServer(Service& service, const Settings& settings)
     r.nonce = req.get_header_value(backend::kHeaderNonce);
     r.signature = req.get_header_value(backend::kHeaderSignature);
     r.authorization = req.get_header_value(backend::kHeaderAuthorization);
+    if (hook_) hook_(r);
     Reply reply = service_.Handle(r);
     res.status = reply.status;
     res.set_header(backend::kHeaderServerTime, std::to_string(UnixNow()));
@@ -162,7 +164,8 @@ bool HttpServer::ServeOne(Connection& c, size_t head_bytes) {
   bool closed = false;
   t_close_after = false;
   const bool ok = parser_->ProcessRequest(stream, last, closed);
-  return ok && !last && !closed && !t_close_after && !stream.OverLimit();
+  const bool sent = stream.Flush();
+  return ok && sent && !last && !closed && !t_close_after && !stream.OverLimit();
 }
 
 int HttpServer::Bind() {
@@ -185,17 +188,32 @@ int HttpServer::Bind() {
 
 bool HttpServer::Run() {
   if (!usable_) return false;
+  run_started_ = true;
+  if (stop_requested_) {  // stopped before it began
+    run_done_ = true;
+    return true;
+  }
   gate_->Start();
   const bool served = parser_->listen_after_bind();
+  run_done_ = true;
   gate_->Stop();
   return served;
 }
 
 void HttpServer::Stop() {
+  // cpp-httplib's stop() does nothing until its loop runs: a stop that comes just before the
+  // loop starts waits for it, or the loop would serve on.
+  stop_requested_ = true;
+  if (run_started_) {
+    while (!parser_->is_running() && !run_done_)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   if (parser_) parser_->stop();
   if (gate_) gate_->Stop();
 }
 
 bool HttpServer::IsRunning() const { return parser_->is_running(); }
+
+size_t HttpServer::QueuedRequests() const { return gate_->QueuedRequests(); }
 
 }  // namespace backend_server

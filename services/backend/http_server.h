@@ -2,6 +2,8 @@
 // HTTP front of the service: cpp-httplib parses each request, our gate (http_gate.h) owns the
 // connections and their limits, and every POST goes to Service::Handle. Serves TLS when the
 // settings name a certificate and key.
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 namespace backend_server {
 
 class Service;
+struct Request;
 class HttpGate;
 class Connection;
 
@@ -29,17 +32,26 @@ class HttpServer {
   void Stop();
   bool IsRunning() const;
 
+  // Requests gathered and waiting for a worker.
+  size_t QueuedRequests() const;
+  // Tests: runs on the worker before each request is handled. Set before Run().
+  void SetRequestHook(std::function<void(const Request&)> hook) { hook_ = std::move(hook); }
+
  private:
   class Parser;
   bool ServeOne(Connection& c, size_t head_bytes);
 
   Service& service_;
   Settings settings_;
+  std::function<void(const Request&)> hook_;
   std::unique_ptr<Parser> parser_;
   std::unique_ptr<HttpGate> gate_;
   TlsContext tls_;
   int port_;
   bool usable_ = true;
+  std::atomic<bool> stop_requested_{false};
+  std::atomic<bool> run_started_{false};
+  std::atomic<bool> run_done_{false};
 };
 
 }  // namespace backend_server

@@ -6,14 +6,16 @@ ReplayGuard::ReplayGuard(int64_t window_seconds, int64_t max_entries)
     : window_(window_seconds), max_entries_(max_entries),
       buckets_(static_cast<size_t>(2 * window_seconds + 2)) {}
 
-ReplayGuard::Verdict ReplayGuard::Check(int64_t unix_time, std::string_view nonce_hex,
-                                        int64_t now) {
-  // The first 64 bits of a random nonce tell requests of one second apart.
+uint64_t ReplayGuard::KeyOf(std::string_view nonce_hex) {
   uint64_t key = 0;
   for (size_t i = 0; i < 16 && i < nonce_hex.size(); ++i) {
     const char c = nonce_hex[i];
     key = key << 4 | static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
   }
+  return key;
+}
+
+ReplayGuard::Verdict ReplayGuard::Check(int64_t unix_time, uint64_t key, int64_t now) {
   const int64_t n = static_cast<int64_t>(buckets_.size());
   Bucket& b = buckets_[static_cast<size_t>(((unix_time % n) + n) % n)];
   std::lock_guard lock(b.mutex);

@@ -1,6 +1,9 @@
 #include "services/backend/request_fields.h"
 
+#include <algorithm>
+
 #include "platform/backend/typed_value.h"
+#include "services/backend/row_text.h"
 
 namespace backend_server {
 
@@ -66,20 +69,85 @@ bool IsColumnName(const std::string& name) {
   return !name.empty() && name.size() <= 64 && ValidUtf8NoControl(name);
 }
 
-Json CheckedRow(const Json& row, std::string* text) {
+namespace {
+
+bool ServiceOwned(const std::string& column) {
+  return column == "inDate" || column == "owner_inDate" || column == "updatedAt";
+}
+
+void CheckRowShape(const Json& row) {
   if (!row.is_object()) throw BadRequest("row must be an object");
   if (row.size() > 100) throw BadRequest("row has too many columns");
   if (backend::JsonDepth(row, 17) > 17) throw BadRequest("row is nested too deeply");
-  Json out = Json::object();
   for (const auto& [k, v] : row.items()) {
     if (!IsColumnName(k)) throw BadRequest("bad column name");
-    if (k == "inDate" || k == "owner_inDate" || k == "updatedAt") continue;
-    out[k] = v;
   }
-  std::string dumped = out.dump();
-  if (dumped.size() > kMaxRowBytes) throw BadRequest("row too large");
-  if (text) *text = std::move(dumped);
+}
+
+}  // namespace
+
+Json CheckedRow(const Json& row) {
+  CheckRowShape(row);
+  Json out = Json::object();
+  for (const auto& [k, v] : row.items()) {
+    if (!ServiceOwned(k)) out[k] = v;
+  }
+  if (out.dump().size() > kMaxRowBytes) throw BadRequest("row too large");
   return out;
+}
+
+std::string CheckedRowText(const Json& row) {
+  CheckRowShape(row);
+  bool owned = false;
+  for (const auto& [k, v] : row.items()) owned = owned || ServiceOwned(k);
+  std::string text = owned ? CheckedRow(row).dump() : row.dump();
+  if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
+  return text;
+}
+
+namespace {
+
+// The body's last "row" member's columns as sent, each name once.
+std::vector<std::pair<std::string, std::string>> SentColumns(const SkippedRow& row,
+                                                             std::string_view body_text) {
+  if (!row.present) throw BadRequest("row missing");
+  if (!row.error.empty()) throw BadRequest(row.error);
+  std::vector<RowMember> members;
+  if (!SplitRow(body_text, &members)) throw BadRequest("body must be a JSON object");
+  auto last = std::find_if(members.rbegin(), members.rend(),
+                           [](const RowMember& m) { return m.name == "row"; });
+  if (last == members.rend()) throw BadRequest("row missing");
+  const std::string_view row_text = last->value;
+  if (!SplitRow(row_text, &members)) throw BadRequest("row must be an object");
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t bytes = 2;
+  for (const auto& m : members) {
+    if (ServiceOwned(m.name)) continue;
+    auto same = std::find_if(out.begin(), out.end(), [&](const auto& c) { return c.first == m.name; });
+    if (same != out.end()) {
+      bytes -= same->second.size();
+      same->second.assign(m.value);
+    } else {
+      out.emplace_back(m.name, std::string(m.value));
+      bytes += m.key.size() + 2;
+    }
+    bytes += m.value.size();
+    if (bytes > kMaxRowBytes) throw BadRequest("row too large");
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> SentRowChanges(const SkippedRow& row,
+                                                                std::string_view body_text) {
+  return SentColumns(row, body_text);
+}
+
+std::string SentRowText(const SkippedRow& row, std::string_view body_text) {
+  std::string text = MergeRow({}, SentColumns(row, body_text));
+  if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
+  return text;
 }
 
 const Json& CheckedWhere(const Json& body) {

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/json.h"
+#include "services/backend/row_skipping_parse.h"
 
 namespace backend_server {
 
@@ -31,10 +34,18 @@ const backend::Json& ObjectField(const backend::Json& body, const char* key, boo
 bool IsColumnName(const std::string& name);
 // A row the client may write: an object of at most 100 columns, nested no deeper than 16 and at
 // most 256 KiB as text. Columns the service owns ("inDate", "owner_inDate", "updatedAt") are
-// removed: the service sets them. With `text`, the row's JSON text is kept there (the one dump
-// that also checks the size).
-backend::Json CheckedRow(const backend::Json& row, std::string* text = nullptr);
+// removed: the service sets them.
+backend::Json CheckedRow(const backend::Json& row);
+// The same row as JSON text (the one dump, which also checks the size), without a copy of it.
+std::string CheckedRowText(const backend::Json& row);
 inline constexpr size_t kMaxRowBytes = 256 * 1024;
+// The row of a body parsed by ParseSkippingRow, its shape checked there: the columns an update
+// writes as they were sent, each name once (a name given twice keeps its first place and its
+// last value, as the parser does), without the columns the service owns.
+std::vector<std::pair<std::string, std::string>> SentRowChanges(const SkippedRow& row,
+                                                                std::string_view body_text);
+// The same row as the text an insert stores.
+std::string SentRowText(const SkippedRow& row, std::string_view body_text);
 // {column: value} conditions, at most 10.
 const backend::Json& CheckedWhere(const backend::Json& body);
 bool ValidUtf8NoControl(const std::string& text);

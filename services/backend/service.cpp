@@ -38,8 +38,8 @@ const Service::Route Service::kRoutes[] = {
     {path::kUserInfo, &Service::UserInfo, Access::Session},
     {path::kNickname, &Service::Nickname, Access::Session},
     {path::kTableSelect, &Service::TableSelect, Access::Session},
-    {path::kTableInsert, &Service::TableInsert, Access::Session},
-    {path::kTableUpdate, &Service::TableUpdate, Access::Session},
+    {path::kTableInsert, &Service::TableInsert, Access::Session, true},
+    {path::kTableUpdate, &Service::TableUpdate, Access::Session, true},
     {path::kTableTransaction, &Service::TableTransaction, Access::Session},
     {path::kChartList, &Service::ChartList, Access::Session},
     {path::kChartFile, &Service::ChartFile, Access::Session},
@@ -71,6 +71,10 @@ Service::Service(Store& store, Settings settings)
       replay_(settings_.request_clock_skew_seconds, settings_.replay_cache_entries),
       sign_ins_(settings_) {
   backend::EnsureSodium();
+  // The nonces accepted before a restart, so their requests stay refused.
+  const int64_t now = NowMs() / 1000;
+  for (const auto& [second, key] : store_.NoncesSince(now - replay_.WindowSeconds()))
+    replay_.Check(second, key, now);
 }
 
 Reply Service::Error(int status, const std::string& code, const std::string& message) {
@@ -122,10 +126,13 @@ Reply Service::Dispatch(const Request& request) {
     }
   }
   if (!route) return Error(404, "NotFoundException", "no such operation");
-  if (auto refused = CheckApplication(request)) return *refused;
+  Store::DurableWait nonce_stored;
+  if (auto refused = CheckApplication(request, &nonce_stored)) return *refused;
   Call call;
   call.address = request.remote_address;
-  call.body = Json::parse(request.body, nullptr, false);
+  call.body = route->row_as_sent ? ParseSkippingRow(request.body, &call.row)
+                                 : Json::parse(request.body, nullptr, false);
+  call.body_text = request.body;
   if (!call.body.is_object()) throw BadRequest("body must be a JSON object");
   if (backend::JsonDepth(call.body, 32) > 32) throw BadRequest("body nested too deeply");
   if (route->access == Access::Session) {
@@ -133,10 +140,15 @@ Reply Service::Dispatch(const Request& request) {
   } else if (route->access == Access::OptionalSession && !request.authorization.empty()) {
     if (Authenticate(request.authorization, call)) call.account.reset();
   }
-  return (this->*route->handler)(call);
+  Reply reply = (this->*route->handler)(call);
+  // Answered only once its nonce is stored, so the request stays refused after a restart; a
+  // write of the request has already taken the nonce with it.
+  nonce_stored();
+  return reply;
 }
 
-std::optional<Reply> Service::CheckApplication(const Request& request) {
+std::optional<Reply> Service::CheckApplication(const Request& request,
+                                               Store::DurableWait* durable) {
   // Not 401: a guest device deletes its identity on 401, and a misconfigured client must not.
   auto refuse = [](const char* why) {
     return Error(403, "ForbiddenApplication", std::string("bad application id or request ") + why);
@@ -159,8 +171,10 @@ std::optional<Reply> Service::CheckApplication(const Request& request) {
   if (ts < now - settings_.request_clock_skew_seconds ||
       ts > now + settings_.request_clock_skew_seconds)
     return refuse("time");
-  switch (replay_.Check(ts, request.nonce, now)) {
+  const uint64_t key = ReplayGuard::KeyOf(request.nonce);
+  switch (replay_.Check(ts, key, now)) {
     case ReplayGuard::Verdict::Fresh:
+      *durable = store_.RememberNonce(ts, key, now - settings_.request_clock_skew_seconds);
       return std::nullopt;
     case ReplayGuard::Verdict::Replayed:
       return refuse("replayed");
@@ -195,10 +209,9 @@ std::optional<Reply> Service::Authenticate(const std::string& authorization, Cal
       authorization.size() > prefix + 256)
     return Error(401, "BadUnauthorizedException", "sign-in required");
   call.token_hash = backend::HashSecret(authorization.substr(prefix));
-  auto id = store_.SessionAccount(call.token_hash, NowMs());
-  if (!id) return Error(401, "BadUnauthorizedException", "session unknown or expired");
-  auto account = store_.AccountById(*id);
-  if (!account) return Error(401, "BadUnauthorizedException", "account does not exist");
+  auto account = store_.SessionOwner(call.token_hash, NowMs());
+  if (!account) return Error(401, "BadUnauthorizedException", "session unknown or expired");
+  if (account->id == 0) return Error(401, "BadUnauthorizedException", "account does not exist");
   if (auto refused = AccountRefusal(*account)) return refused;
   call.account = std::move(account);
   return std::nullopt;

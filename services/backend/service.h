@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "services/backend/replay_guard.h"
+#include "services/backend/row_skipping_parse.h"
 #include "services/backend/settings.h"
 #include "services/backend/sign_in_limiter.h"
 #include "services/backend/store.h"
@@ -49,6 +51,8 @@ class Service {
  private:
   struct Call {
     Json body;
+    std::string_view body_text;  // the request's body as it came, parsed into `body`
+    SkippedRow row;              // routes that write "row" as sent: it is checked, not parsed
     std::optional<Account> account;  // the authenticated account, when the route has one
     std::string token_hash;
     std::string address;
@@ -59,11 +63,14 @@ class Service {
     const char* path;
     Handler handler;
     Access access;
+    bool row_as_sent = false;  // the body's "row" is stored as its text (ParseSkippingRow)
   };
   static const Route kRoutes[];
 
   Reply Dispatch(const Request& request);
-  std::optional<Reply> CheckApplication(const Request& request);
+  // Refuses a request that is not the application's, or a replay. An accepted request's
+  // nonce is stored; *durable returns once it is.
+  std::optional<Reply> CheckApplication(const Request& request, Store::DurableWait* durable);
   // 429 while the id or the address is over its sign-in limit; otherwise counts the attempt.
   std::optional<Reply> LimitSignIn(const std::string& id, const Call& c);
   // 401 when the token is unknown or expired, 403 when the account is blocked.

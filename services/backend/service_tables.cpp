@@ -6,6 +6,7 @@
 #include "platform/backend/time_format.h"
 #include "platform/backend/typed_value.h"
 #include "services/backend/request_fields.h"
+#include "services/backend/row_text.h"
 #include "services/backend/service.h"
 
 namespace backend_server {
@@ -41,6 +42,16 @@ bool ColumnsMatch(const Json& data, const Json& where) {
     if (k == "inDate" || k == "owner_inDate") continue;
     auto it = data.find(k);
     if (it == data.end() || *it != v) return false;
+  }
+  return true;
+}
+
+bool MembersMatch(const std::vector<RowMember>& members, const Json& where) {
+  for (const auto& [k, v] : where.items()) {
+    if (k == "inDate" || k == "owner_inDate") continue;
+    auto it = std::find_if(members.begin(), members.end(),
+                           [&](const RowMember& m) { return m.name == k; });
+    if (it == members.end() || Json::parse(it->value, nullptr, false) != v) return false;
   }
   return true;
 }
@@ -103,8 +114,7 @@ Reply Service::TableSelect(Call& c) {
 Reply Service::TableInsert(Call& c) {
   std::string table;
   TableName(c.body, settings_, table);
-  std::string text;
-  CheckedRow(ObjectField(c.body, "row", true), &text);
+  std::string text = SentRowText(c.row, c.body_text);
   const int64_t now = NowMs();
   StoredRow row{NewInDate(now), table, c.account->id, std::move(text), now};
   switch (store_.InsertRows({row}, QuotaOf(settings_))) {
@@ -123,14 +133,22 @@ Reply Service::TableUpdate(Call& c) {
   TableName(c.body, settings_, table);
   const Json& where = CheckedWhere(c.body);
   if (where.empty()) throw BadRequest("update needs a condition");
-  const Json changes = CheckedRow(ObjectField(c.body, "row", true));
+  const auto changes = SentRowChanges(c.row, c.body_text);
   const Account& me = *c.account;
+  std::vector<RowMember> members;
   for (auto& row : store_.RowsOf(table, me.id)) {
     if (!KeysMatch(row, me.in_date, where)) continue;
-    Json data = Parsed(row);
-    if (!ColumnsMatch(data, where)) continue;
-    for (const auto& [k, v] : changes.items()) data[k] = v;
-    std::string text = data.dump();
+    std::string text;
+    if (SplitRow(row.text, &members)) {
+      // Only the columns the conditions name are parsed; the others travel as text.
+      if (!MembersMatch(members, where)) continue;
+      text = MergeRow(members, changes);
+    } else {
+      Json data = Parsed(row);
+      if (!ColumnsMatch(data, where)) continue;
+      for (const auto& [k, v] : changes) data[k] = Json::parse(v);
+      text = data.dump();
+    }
     if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
     switch (store_.UpdateRow(row.in_date, me.id, text, NowMs(), QuotaOf(settings_))) {
       case RowWrite::Ok:
@@ -156,8 +174,7 @@ Reply Service::TableTransaction(Call& c) {
     if (!item.is_object()) throw BadRequest("each insert must be an object");
     std::string table;
     TableName(item, settings_, table);
-    std::string text;
-    CheckedRow(ObjectField(item, "row", true), &text);
+    std::string text = CheckedRowText(ObjectField(item, "row", true));
     rows.push_back({NewInDate(now), table, c.account->id, std::move(text), now});
   }
   switch (store_.InsertRows(rows, QuotaOf(settings_))) {

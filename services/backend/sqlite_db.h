@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace backend_server {
 
@@ -70,7 +71,7 @@ class SqliteDb {
 
  private:
   sqlite3* db_ = nullptr;
-  std::map<std::string, sqlite3_stmt*> cache_;
+  std::map<std::string, sqlite3_stmt*, std::less<>> cache_;  // found without a copy of the SQL
 };
 
 // BEGIN IMMEDIATE ... COMMIT, rolled back when left without Commit().

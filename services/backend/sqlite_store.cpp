@@ -45,6 +45,8 @@ CREATE TABLE IF NOT EXISTS rank_scores(uuid TEXT NOT NULL, owner_id INTEGER NOT 
 CREATE INDEX IF NOT EXISTS rank_order ON rank_scores(uuid, score DESC, updated_ms, owner_id);
 CREATE TABLE IF NOT EXISTS row_usage(owner_id INTEGER PRIMARY KEY, row_count INTEGER NOT NULL,
   bytes INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS nonces(second INTEGER NOT NULL, key INTEGER NOT NULL,
+  PRIMARY KEY(second, key)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS analytics_events(id INTEGER PRIMARY KEY, account_id INTEGER,
   name TEXT NOT NULL, params TEXT NOT NULL, created_ms INTEGER NOT NULL);
 )sql";
@@ -52,6 +54,10 @@ CREATE TABLE IF NOT EXISTS analytics_events(id INTEGER PRIMARY KEY, account_id I
 constexpr const char* kAccountColumns =
     "id, in_date, COALESCE(custom_id, ''), nickname, login_type, COALESCE(federation_kind, ''), "
     "COALESCE(federation_subject, ''), email, blocked, deleted";
+constexpr const char* kJoinedAccountColumns =
+    "a.id, a.in_date, COALESCE(a.custom_id, ''), a.nickname, a.login_type, "
+    "COALESCE(a.federation_kind, ''), COALESCE(a.federation_subject, ''), COALESCE(a.email, ''), "
+    "COALESCE(a.blocked, 0), COALESCE(a.deleted, 0)";
 
 // Checkpoint once the log holds this many pages (SQLite's own default threshold).
 constexpr int kCheckpointPages = 1000;
@@ -85,6 +91,10 @@ SqliteStore::SqliteStore(const std::string& path)
 }
 
 SqliteStore::~SqliteStore() {
+  try {
+    commits_.Flush();  // nonces queued without a write yet
+  } catch (...) {
+  }
   {
     std::lock_guard lock(checkpoint_mutex_);
     stopping_ = true;
@@ -301,6 +311,17 @@ std::optional<int64_t> SqliteStore::SessionAccount(const std::string& token_hash
   return st.Int(0);
 }
 
+std::optional<Account> SqliteStore::SessionOwner(const std::string& token_hash, int64_t now_ms) {
+  Read read(*this);
+  // A session without its account reads NULL columns: an id of 0.
+  static const std::string sql = std::string("SELECT ") + kJoinedAccountColumns +
+                                 " FROM sessions s LEFT JOIN accounts a ON a.id = s.account_id "
+                                 "WHERE s.token_hash = ? AND s.expires_ms > ?";
+  auto st = read.db().Prepare(sql.c_str());
+  st.Bind(1, token_hash).Bind(2, now_ms);
+  return OneAccount(st);
+}
+
 void SqliteStore::RemoveSession(const std::string& token_hash) {
   std::lock_guard lock(mutex_);
   auto st = db_.Prepare("DELETE FROM sessions WHERE token_hash = ?");
@@ -320,7 +341,10 @@ std::vector<StoredRow> SqliteStore::RowsOf(const std::string& table, int64_t own
       "ORDER BY seq");
   st.Bind(1, table).Bind(2, owner);
   std::vector<StoredRow> out;
-  while (st.Step()) out.push_back(StoredRow{st.Text(0), table, owner, st.Text(1), st.Int(2)});
+  while (st.Step()) {
+    out.push_back(StoredRow{st.Text(0), table, owner, st.Text(1), st.Int(2)});
+    if (out.size() == 1 && row_read_hook_) row_read_hook_(owner);
+  }
   return out;
 }
 
@@ -361,44 +385,82 @@ RowWrite SqliteStore::InsertRows(const std::vector<StoredRow>& rows, const RowQu
   int64_t bytes = 0;
   for (const auto& r : rows) bytes += static_cast<int64_t>(r.text.size());
   const int64_t owner = rows.front().owner;
-  std::lock_guard lock(mutex_);
-  Transaction tx(db_);
-  const Usage used = UsageOf(db_, owner);
-  if (used.rows + static_cast<int64_t>(rows.size()) > quota.max_rows ||
-      used.bytes + bytes > quota.max_bytes)
-    return RowWrite::OverQuota;
-  for (const auto& r : rows) {
-    auto st = db_.Prepare(
-        "INSERT INTO rows(in_date, table_name, owner_id, data, updated_ms) VALUES(?,?,?,?,?)");
-    st.Bind(1, r.in_date).Bind(2, r.table).Bind(3, r.owner).Bind(4, r.text);
-    st.Bind(5, r.updated_ms);
-    if (st.Run() != SQLITE_DONE) return RowWrite::Missing;  // rolled back by tx
-  }
-  AddUsage(db_, owner, static_cast<int64_t>(rows.size()), bytes);
-  tx.Commit();
-  return RowWrite::Ok;
+  RowWrite result = RowWrite::Ok;
+  commits_.Run([&](SqliteDb& db) {
+    const Usage used = UsageOf(db, owner);
+    if (used.rows + static_cast<int64_t>(rows.size()) > quota.max_rows ||
+        used.bytes + bytes > quota.max_bytes) {
+      result = RowWrite::OverQuota;
+      return false;
+    }
+    for (const auto& r : rows) {
+      auto st = db.Prepare(
+          "INSERT INTO rows(in_date, table_name, owner_id, data, updated_ms) VALUES(?,?,?,?,?)");
+      st.Bind(1, r.in_date).Bind(2, r.table).Bind(3, r.owner).Bind(4, r.text);
+      st.Bind(5, r.updated_ms);
+      if (st.Run() != SQLITE_DONE) {
+        result = RowWrite::Missing;
+        return false;  // the rows written before it are rolled back too
+      }
+    }
+    AddUsage(db, owner, static_cast<int64_t>(rows.size()), bytes);
+    return true;
+  });
+  return result;
 }
 
 RowWrite SqliteStore::UpdateRow(const std::string& in_date, int64_t owner, const std::string& text,
                                 int64_t now_ms, const RowQuota& quota) {
-  std::lock_guard lock(mutex_);
-  Transaction tx(db_);
-  int64_t old_bytes = 0;
-  {
-    auto st = db_.Prepare(
-        "SELECT LENGTH(CAST(data AS BLOB)) FROM rows WHERE in_date = ? AND owner_id = ?");
-    st.Bind(1, in_date).Bind(2, owner);
-    if (!st.Step()) return RowWrite::Missing;
-    old_bytes = st.Int(0);
-  }
-  const int64_t grow = static_cast<int64_t>(text.size()) - old_bytes;
-  if (grow > 0 && UsageOf(db_, owner).bytes + grow > quota.max_bytes) return RowWrite::OverQuota;
-  auto st = db_.Prepare(
-      "UPDATE rows SET data = ?, updated_ms = ? WHERE in_date = ? AND owner_id = ?");
-  st.Bind(1, text).Bind(2, now_ms).Bind(3, in_date).Bind(4, owner).Run();
-  AddUsage(db_, owner, 0, grow);
-  tx.Commit();
-  return RowWrite::Ok;
+  RowWrite result = RowWrite::Ok;
+  commits_.Run([&](SqliteDb& db) {
+    int64_t old_bytes = 0;
+    {
+      auto st = db.Prepare(
+          "SELECT LENGTH(CAST(data AS BLOB)) FROM rows WHERE in_date = ? AND owner_id = ?");
+      st.Bind(1, in_date).Bind(2, owner);
+      if (!st.Step()) {
+        result = RowWrite::Missing;
+        return false;
+      }
+      old_bytes = st.Int(0);
+    }
+    const int64_t grow = static_cast<int64_t>(text.size()) - old_bytes;
+    if (grow > 0 && UsageOf(db, owner).bytes + grow > quota.max_bytes) {
+      result = RowWrite::OverQuota;
+      return false;
+    }
+    auto st = db.Prepare(
+        "UPDATE rows SET data = ?, updated_ms = ? WHERE in_date = ? AND owner_id = ?");
+    st.Bind(1, text).Bind(2, now_ms).Bind(3, in_date).Bind(4, owner).Run();
+    if (grow != 0) AddUsage(db, owner, 0, grow);
+    return true;
+  });
+  return result;
+}
+
+Store::DurableWait SqliteStore::RememberNonce(int64_t unix_time, uint64_t key,
+                                              int64_t forget_before) {
+  auto ticket = commits_.Queue([this, unix_time, key, forget_before](SqliteDb& db) {
+    // Expired nonces go at most once a second, in whichever batch comes first.
+    if (forget_before > nonces_forgotten_before_) {
+      auto purge = db.Prepare("DELETE FROM nonces WHERE second < ?");
+      purge.Bind(1, forget_before).Run();
+      nonces_forgotten_before_ = forget_before;
+    }
+    auto st = db.Prepare("INSERT OR IGNORE INTO nonces(second, key) VALUES(?, ?)");
+    st.Bind(1, unix_time).Bind(2, static_cast<int64_t>(key)).Run();
+    return true;
+  });
+  return [this, ticket = std::move(ticket)] { commits_.Wait(ticket); };
+}
+
+std::vector<std::pair<int64_t, uint64_t>> SqliteStore::NoncesSince(int64_t unix_time) {
+  Read read(*this);
+  auto st = read.db().Prepare("SELECT second, key FROM nonces WHERE second >= ?");
+  st.Bind(1, unix_time);
+  std::vector<std::pair<int64_t, uint64_t>> out;
+  while (st.Step()) out.emplace_back(st.Int(0), static_cast<uint64_t>(st.Int(1)));
+  return out;
 }
 
 }  // namespace backend_server

@@ -1,16 +1,19 @@
 #pragma once
-// Store on one SQLite database in WAL mode. Writes go through one connection behind a mutex;
+// Store on one SQLite database in WAL mode. Writes go through one connection behind a mutex,
+// the frequent ones (rows, nonces) in transactions shared by concurrent requests;
 // the hot reads (sessions, accounts, rows, charts) use a pool of reader connections, so one
 // account's large reads never hold up another's requests. WAL checkpoints run on a thread of
 // their own, off the request path. The database files are private to the user (0600): they hold
 // password and token hashes and e-mail addresses.
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "services/backend/group_commit.h"
 #include "services/backend/sqlite_db.h"
 #include "services/backend/store.h"
 
@@ -24,6 +27,10 @@ class SqliteStore : public Store {
 
   // A full-database consistency check (PRAGMA quick_check); false when damaged.
   bool QuickCheck();
+
+  // Tests: runs inside every read of an account's rows, after its first row, while the read
+  // holds its connection and snapshot. Set before the store is shared between threads.
+  void SetRowReadHook(std::function<void(int64_t owner)> hook) { row_read_hook_ = std::move(hook); }
 
   WriteStatus CreateAccount(const NewAccount& a, Account* out) override;
   std::optional<Account> AccountById(int64_t id) override;
@@ -42,6 +49,7 @@ class SqliteStore : public Store {
 
   void AddSession(const std::string& token_hash, int64_t account, int64_t expires_ms) override;
   std::optional<int64_t> SessionAccount(const std::string& token_hash, int64_t now_ms) override;
+  std::optional<Account> SessionOwner(const std::string& token_hash, int64_t now_ms) override;
   void RemoveSession(const std::string& token_hash) override;
   void RemoveSessionsOf(int64_t account) override;
 
@@ -81,6 +89,9 @@ class SqliteStore : public Store {
   std::vector<RankEntry> Ranking(const std::string& uuid, int limit, int offset) override;
   std::optional<RankEntry> RankOf(const std::string& uuid, int64_t owner) override;
 
+  DurableWait RememberNonce(int64_t unix_time, uint64_t key, int64_t forget_before) override;
+  std::vector<std::pair<int64_t, uint64_t>> NoncesSince(int64_t unix_time) override;
+
   void AddEvent(std::optional<int64_t> account, const std::string& name, const Json& params,
                 int64_t now_ms) override;
   int64_t EventCount(const std::string& name) override;
@@ -105,8 +116,12 @@ class SqliteStore : public Store {
 
   const std::string path_;
   const bool in_memory_;
+  std::function<void(int64_t)> row_read_hook_;
   std::mutex mutex_;  // the writer connection
   SqliteDb db_;
+  int64_t nonces_forgotten_before_ = 0;  // written only inside commits_
+  // The hot writes (rows, nonces) share transactions.
+  GroupCommit commits_{db_, mutex_};
   std::mutex readers_mutex_;
   std::vector<std::unique_ptr<SqliteDb>> readers_;
 

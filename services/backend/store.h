@@ -4,8 +4,10 @@
 // ownership is a parameter of every row operation; the service passes the authenticated account.
 #include <cstdint>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/json.h"
@@ -131,6 +133,9 @@ class Store {
   // Sessions, by token hash.
   virtual void AddSession(const std::string& token_hash, int64_t account, int64_t expires_ms) = 0;
   virtual std::optional<int64_t> SessionAccount(const std::string& token_hash, int64_t now_ms) = 0;
+  // The session's account in one read: nullopt when the session is unknown or expired; an
+  // Account with id 0 when the session outlived its account.
+  virtual std::optional<Account> SessionOwner(const std::string& token_hash, int64_t now_ms) = 0;
   virtual void RemoveSession(const std::string& token_hash) = 0;
   virtual void RemoveSessionsOf(int64_t account) = 0;
 
@@ -179,6 +184,15 @@ class Store {
                         const std::string& class_type, int64_t score, int64_t now_ms) = 0;
   virtual std::vector<RankEntry> Ranking(const std::string& uuid, int limit, int offset) = 0;
   virtual std::optional<RankEntry> RankOf(const std::string& uuid, int64_t owner) = 0;
+
+  // Nonces of accepted requests, so that a request captured before a restart is still refused
+  // after it. Nonces whose time stamp is before `forget_before` (unix seconds) are dropped on
+  // the way. Remember returns at once, the nonce going with the next write; the nonce is stored
+  // durably once the returned wait has returned (it throws when it could not be stored).
+  using DurableWait = std::function<void()>;
+  virtual DurableWait RememberNonce(int64_t unix_time, uint64_t key, int64_t forget_before) = 0;
+  // Every nonce kept with a time stamp at or after `unix_time`.
+  virtual std::vector<std::pair<int64_t, uint64_t>> NoncesSince(int64_t unix_time) = 0;
 
   virtual void AddEvent(std::optional<int64_t> account, const std::string& name,
                         const Json& params, int64_t now_ms) = 0;

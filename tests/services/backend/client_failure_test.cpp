@@ -15,6 +15,7 @@
 namespace {
 
 using backend::Client;
+using backend::Json;
 using backend::Result;
 using backend_test::Await;
 using backend_test::BackendProcess;
@@ -200,6 +201,22 @@ TEST(ClientFailure, UninitialisedClientFailsEveryCall) {
   EXPECT_FALSE(c.GetMyRank("x").IsSuccess());
   const Result r = Await(c, [&](auto d) { c.GuestLogin(d); });
   EXPECT_EQ(r.ErrorCode(), "NotInitialized");
+}
+
+TEST(ClientFailure, ARowThatCannotBeWrittenAsJsonFailsThroughPoll) {
+  Client c;
+  ASSERT_TRUE(c.Initialize(SettingsFor(1)));
+  const Json bad{{"Name", "\xff\xfe"}};  // not UTF-8
+  for (int kind = 0; kind < 2; ++kind) {
+    std::optional<Result> got;
+    auto done = [&](const Result& r) { got = r; };
+    if (kind == 0) c.Insert("UserInfo", bad, done);
+    else c.Update("UserInfo", Json{{"Slot", 1}}, bad, done);
+    EXPECT_FALSE(got.has_value()) << "completions run only inside Poll";
+    ASSERT_TRUE(backend_test::PollUntil(c, [&] { return got.has_value(); }));
+    EXPECT_EQ(got->ErrorCode(), "ClientError") << kind;
+    EXPECT_EQ(got->StatusCode(), "0");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Request checks of the service in process, on an in-memory store.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/backend/crypto_util.h"
@@ -150,6 +154,64 @@ TEST(ServiceSessions, AnExpiredSessionIsRefusedWith401) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   EXPECT_EQ(call(backend::path::kUserInfo, "{}", token).status, 401);
   EXPECT_EQ(call(backend::path::kTokenLogin, "{}", token).status, 401);
+}
+
+}  // namespace
+
+namespace {
+
+// A request captured before the service restarts is still refused after it: the nonces are kept
+// in the database, each only as long as its time stamp is accepted.
+TEST(ServiceNonces, AReplayCapturedBeforeARestartIsRefusedAfterIt) {
+  std::string t = (std::filesystem::temp_directory_path() / "skylatch-nonces-XXXXXX").string();
+  const std::filesystem::path dir = mkdtemp(t.data());
+  const std::string db = (dir / "backend.db").string();
+  backend_server::Settings s;
+  s.app_id = backend::GenerateApplicationKey();
+  s.signature_key = backend::GenerateApplicationKey();
+  s.password_cost = backend_server::PasswordCost::Min;
+  Request insert, never_sent;
+  std::string token;
+  {
+    backend_server::SqliteStore store(db);
+    backend_server::Service service(store, s);
+    const auto up = service.Handle(SignedFor(s, backend::path::kSignUp,
+                                             R"({"id":"rs","password":"pw"})", ""));
+    ASSERT_EQ(up.status, 201);
+    token = up.body["access_token"];
+    insert = SignedFor(s, backend::path::kTableInsert, R"({"table":"UserInfo","row":{"Gold":1}})",
+                       token);
+    EXPECT_EQ(service.Handle(insert).status, 201);
+    never_sent = SignedFor(s, backend::path::kTableInsert,
+                           R"({"table":"UserInfo","row":{"Gold":2}})", token);
+  }
+  backend_server::SqliteStore store(db);
+  backend_server::Service service(store, s);
+  const auto again = service.Handle(insert);
+  EXPECT_EQ(again.status, 403);
+  EXPECT_EQ(again.body.value("message", ""), "bad application id or request replayed");
+  EXPECT_EQ(service.Handle(never_sent).status, 201) << "a request not seen before still passes";
+  const auto rows = service.Handle(SignedFor(s, backend::path::kTableSelect,
+                                             R"({"table":"UserInfo"})", token));
+  EXPECT_EQ(rows.body["rows"].size(), 2u);
+
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ServiceNonces, ANonceIsKeptUntilItsSecondLeavesTheWindow) {
+  backend_server::SqliteStore store(":memory:");
+  auto kept = [&] {
+    std::vector<uint64_t> keys;
+    for (const auto& n : store.NoncesSince(0)) keys.push_back(n.second);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  };
+  store.RememberNonce(1000, 7, 0)();
+  store.RememberNonce(1001, 8, 1000)();  // the window starts at 1000: still in it
+  EXPECT_EQ(kept(), (std::vector<uint64_t>{7, 8}));
+  store.RememberNonce(1002, 9, 1001)();  // one second past
+  EXPECT_EQ(kept(), (std::vector<uint64_t>{8, 9}));
+  EXPECT_EQ(store.NoncesSince(1002).size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// Concurrent writes share one transaction, yet each is kept or rolled back on its own, and none
+// returns before its transaction committed.
+#include "services/backend/group_commit.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using backend_server::GroupCommit;
+using backend_server::SqliteDb;
+
+int64_t Count(SqliteDb& db, const char* where) {
+  auto st = db.Prepare((std::string("SELECT COUNT(*) FROM t WHERE ") + where).c_str());
+  st.Step();
+  return st.Int(0);
+}
+
+TEST(GroupCommit, WritesThatGatherShareACommitAndFailAlone) {
+  SqliteDb db(":memory:");
+  db.Exec("CREATE TABLE t(v INTEGER)");
+  std::mutex db_mutex;
+  GroupCommit commits(db, db_mutex);
+
+  std::unique_lock hold(db_mutex);
+  constexpr int kWriters = 6;
+  std::vector<std::thread> writers;
+  std::vector<int> outcome(kWriters, -1);  // 1 kept, 0 rolled back, 2 threw
+  std::atomic<int> returned{0};
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([&, i] {
+      try {
+        const bool kept = commits.Run([i](SqliteDb& d) {
+          auto st = d.Prepare("INSERT INTO t(v) VALUES(?)");
+          st.Bind(1, int64_t{i}).Run();
+          if (i == 3) throw std::runtime_error("refused");
+          return i != 4;  // 4 takes its row back
+        });
+        outcome[static_cast<size_t>(i)] = kept ? 1 : 0;
+      } catch (const std::runtime_error&) {
+        outcome[static_cast<size_t>(i)] = 2;
+      }
+      ++returned;
+    });
+  }
+  // The first to arrive leads with a batch of its own and waits for the connection.
+  while (commits.Waiting() < kWriters - 1) std::this_thread::yield();
+  EXPECT_EQ(returned.load(), 0) << "nothing returns before its commit";
+  hold.unlock();
+  for (auto& w : writers) w.join();
+
+  EXPECT_EQ(commits.Commits(), 2u) << "the leader's own batch, then everyone who gathered";
+  EXPECT_EQ(outcome, (std::vector<int>{1, 1, 1, 2, 0, 1}));
+  EXPECT_EQ(Count(db, "1"), 4);
+  EXPECT_EQ(Count(db, "v IN (3, 4)"), 0);
+}
+
+TEST(GroupCommit, AFailedCommitKeepsNothingAndTheNextBatchStartsClean) {
+  SqliteDb db(":memory:");
+  db.Exec("PRAGMA foreign_keys=ON");
+  db.Exec("CREATE TABLE p(id INTEGER PRIMARY KEY);"
+          "CREATE TABLE t(v INTEGER REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED)");
+  std::mutex db_mutex;
+  GroupCommit commits(db, db_mutex);
+  // The row without its parent passes its own statement and is refused only at COMMIT.
+  EXPECT_THROW(commits.Run([](SqliteDb& d) {
+    d.Prepare("INSERT INTO p(id) VALUES(1)").Run();
+    d.Prepare("INSERT INTO t(v) VALUES(2)").Run();
+    return true;
+  }),
+               backend_server::SqliteError);
+  EXPECT_EQ(Count(db, "1"), 0);
+  auto parents = db.Prepare("SELECT COUNT(*) FROM p");
+  parents.Step();
+  EXPECT_EQ(parents.Int(0), 0) << "the whole batch was rolled back";
+  EXPECT_TRUE(commits.Run([](SqliteDb& d) {
+    d.Prepare("INSERT INTO p(id) VALUES(2)").Run();
+    d.Prepare("INSERT INTO t(v) VALUES(2)").Run();
+    return true;
+  }));
+  EXPECT_EQ(Count(db, "v = 2"), 1);
+}
+
+}  // namespace
