@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -113,8 +114,9 @@ std::string NewGuestScript(const std::string& nickname, bool runner) {
   std::string s = "tap GuestLoginButton\ntap NicknameInputField\ntype " + nickname +
                   "\ntap NicknameButton\ntap StartButton\nscene SceneOpening\ntap SkipButton\ntap CloseButton\n"
                   "scene SceneMain\n";
-  // A new player plays the Demon; the Runner picks the first character of the deck page.
-  if (runner) s += "tap btn_Deck\ntap CharacterChip\ntap btn_Home\n";
+  // A new player plays the Demon; the Runner picks the first character of the deck page. A
+  // page switch ignores touches while it slides, as it does a person's.
+  if (runner) s += "tap btn_Deck\nsleep 2\ntap CharacterChip\nsleep 2\ntap btn_Home\nsleep 2\n";
   s += "tap btn_Play\nscene SceneIngame\nsleep 50\n";
   return s;
 }
@@ -165,7 +167,9 @@ TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
 
   demon.Stop();
   runner.Stop();
-  fs::remove_all(root);
+  // A failed run keeps both games' logs for a look.
+  if (HasFailure()) std::printf("the games' logs are in %s\n", root.c_str());
+  else fs::remove_all(root);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ void SkylatchPresenter::Init() {
   std::unique_ptr<MatchAccount> account;
   if (meta)
     account = std::make_unique<AccountMatchRecords>(DataFacade::Account(), *meta, FacadeManager::NetBE.Get(),
-                                                    DataFacade::Matching().otherLevel);
+                                                    [] { return DataFacade::Matching().otherLevel; });
   bindings_ = std::make_unique<MatchBindings>(std::move(sends), std::move(account));
   const MatchEnv env = bindings_->Env();
   if (!env.Missing().empty()) {
