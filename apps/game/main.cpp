@@ -21,6 +21,8 @@
 #include "client/net/relay/network_relay_manager.h"
 #include "client/title/popup_intro.h"
 #include "client/title/title_components.h"
+#include "client/tutorial/install.h"
+#include "client/tutorial/scene_tutorial.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -184,12 +186,14 @@ int main(int argc, char** argv) {
 
   // The first scene brings the client up: page flow, popups and the persistent managers.
   InstallBackendManagers();
+  InstallTutorialManager();
   NetworkBEManager::quitApplication = [&app] { app.Quit(); };
   NetworkRelayManager::Register();
   RegisterScenes();
   RegisterLobby();
   RegisterTitle();
   RegisterMatch();
+  RegisterTutorial();
   // A match ends when the app stays in the background too long (the match presenter decides).
   app.on_focus = [](bool focused) {
     if (SkylatchPresenter* match = SceneIngame::Current()) match->OnApplicationFocus(focused);

@@ -11,7 +11,6 @@
 #include "client/framework/debugb.h"
 #include "client/framework/sound_manager.h"
 #include "client/framework/intro_error_word.h"
-#include "client/framework/stubs/tutorial_data_manager.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/time.h"
 #include "platform/engine/templates/resources.h"
@@ -72,8 +71,10 @@ void FacadeManager::GlobalObjects() {
     Meta = &o->AddComponent<ManagedHolder<MetaDataManager>>()->Value();
     Meta->Init();
   }
-  Tuto = AttachToObject<TutorialDataManager>(root);
-  Tuto->Init();
+  if (attachTutorial)
+    attachTutorial(root);
+  else
+    Debugb::LogWarning("[tutorial] no tutorial data manager installed");
   Sound = AttachToObject<SoundManager>(root);
   Sound->Init();
 }

@@ -58,6 +58,7 @@ class FacadeManager {
   // An unset one is skipped with a log line.
   static inline std::function<void(engine::GameObject* root)> attachBackend;
   static inline std::function<void(engine::GameObject* root)> attachAnalytics;
+  static inline std::function<void(engine::GameObject* root)> attachTutorial;
 
   // The managers of the realtime networking code, which lives above the framework: it
   // registers how each is attached under the global object before start-up. A factory left

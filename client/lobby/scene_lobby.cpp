@@ -5,6 +5,7 @@
 #include "client/framework/facade_manager.h"
 #include "client/lobby/lobby_components.h"
 #include "client/lobby/lobby_match_start.h"
+#include "client/tutorial/tutorial_components.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 
@@ -24,6 +25,7 @@ void RegisterLobby() {
   if (!componentsDone) {
     componentsDone = true;
     RegisterLobbyComponents();
+    RegisterTutorialComponents();
   }
   engine::SceneManager::Get().Register("SceneMain", [] { engine::GameObject::Create("SceneMain")->AddComponent<SceneLobby>(); });
 }

@@ -8,6 +8,7 @@
 #include "client/framework/sound_manager.h"
 #include "client/net/backend/install.h"
 #include "client/net/backend/network_be_manager.h"
+#include "client/tutorial/install.h"
 #include "platform/engine/game_object.h"
 #include "tests/framework/framework_fixture.h"
 
@@ -20,6 +21,7 @@ class StartupTest : public fw_test::FrameworkTest {
   void SetUp() override {
     FrameworkTest::SetUp();
     InstallBackendManagers();
+    InstallTutorialManager();
   }
 };
 

@@ -1,0 +1,165 @@
+#include "client/tutorial/guide/lobby_guide_popups.h"
+
+#include "client/data/str_meta.h"
+#include "client/framework/UI/flow_manager.h"
+#include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/facade_manager.h"
+#include "platform/engine/templates/component_registry.h"
+
+namespace {
+void SetShown(engine::widgets::Button* b, bool on) {
+  if (b) b->Owner()->SetActive(on);
+}
+void BackSubPopup() {
+  if (FlowManager* f = FacadeManager::Flow.Get()) f->BackSubPopup();
+}
+// A number out of the popup data (any of the number types callers pass), 0 when absent.
+float NumberAt(const PopupData& data, size_t i) {
+  if (i >= data.size()) return 0;
+  const std::any& v = data[i];
+  if (auto* f = std::any_cast<float>(&v)) return *f;
+  if (auto* d = std::any_cast<double>(&v)) return static_cast<float>(*d);
+  if (auto* n = std::any_cast<int>(&v)) return static_cast<float>(*n);
+  return 0;
+}
+}  // namespace
+
+// ---- the picture tutorial ----
+
+void LobbyTutorialView::Init() {
+  SetShown(Btn_Prior.Get(), false);
+  SetShown(Btn_Next.Get(), true);
+  SetShown(Btn_Close.Get(), false);
+  SetShown(Btn_Skip.Get(), true);
+}
+
+std::string LobbyTutorialView::PictureKey(int page) {
+  const int n = page + 1;
+  const std::string number = (n >= 0 && n < 10 ? "0" : "") + std::to_string(n);
+  return std::string(PATH) + "_" + (StrMeta::GetLang() == 23 ? "kor" : "eng") + "_" + number + ".png";
+}
+
+void LobbyTutorialView::Show(int page, int lastPage) {
+  if (page == lastPage) SetShown(Btn_Close.Get(), true);
+  SetShown(Btn_Prior.Get(), page != 0);
+  SetShown(Btn_Next.Get(), page != lastPage);
+  shownKey_ = PictureKey(page);
+  const uint64_t ticket = ++ticket_;
+  engine::Weak<LobbyTutorialView> self(this);
+  GResourceManager::LoadAssetAsync<engine::render::TexturePtr>(
+      shownKey_,
+      [self, ticket](engine::render::TexturePtr t) {
+        LobbyTutorialView* v = self.Get();
+        if (v && v->ticket_ == ticket && v->Img_Guide && t) v->Img_Guide->SetTexture(std::move(t));
+      },
+      false);
+}
+
+void LobbyTutorialPresenter::Init() {
+  maxPage = maxHomeTutoPage;
+  curPage = 0;
+  if (isInit || !TutorialView) return;
+  isInit = true;
+  engine::Weak<LobbyTutorialPresenter> self(this);
+  LobbyTutorialView& v = *TutorialView.Get();
+  if (v.Btn_Prior) v.Btn_Prior->OnClick().Connect([self] {
+      if (auto* p = self.Get()) p->Prior();
+    });
+  if (v.Btn_Next) v.Btn_Next->OnClick().Connect([self] {
+      if (auto* p = self.Get()) p->Next();
+    });
+  for (auto* b : {v.Btn_Skip.Get(), v.Btn_Close.Get()})
+    if (b) b->OnClick().Connect([] { BackSubPopup(); });
+}
+
+void LobbyTutorialPresenter::Show() {
+  curPage = 0;
+  if (!TutorialView) return;
+  TutorialView->Init();
+  TutorialView->Show(curPage, maxPage);
+}
+
+void LobbyTutorialPresenter::Prior() {
+  curPage = curPage > 0 ? curPage - 1 : maxPage;
+  if (TutorialView) TutorialView->Show(curPage, maxPage);
+}
+
+void LobbyTutorialPresenter::Next() {
+  curPage = curPage < maxPage ? curPage + 1 : 0;
+  if (TutorialView) TutorialView->Show(curPage, maxPage);
+}
+
+void PopupSubLobbyTutorial::Initialize() {
+  PopupSub::Initialize();
+  if (Tutorial) Tutorial->Init();
+}
+
+void PopupSubLobbyTutorial::Show(const PopupData& data) {
+  PopupSub::Show(data);
+  if (Tutorial) Tutorial->Show();
+}
+
+// ---- the speech-bubble hint ----
+
+void LobbyGuideView::Show(const std::string& message, engine::Vec3 position, engine::Vec2 buttonSize, bool centred) {
+  if (TxT_Guide) {
+    TxT_Guide->SetAlignment(centred ? engine::ui::TextAlignment::UpperCenter : engine::ui::TextAlignment::UpperLeft);
+    TxT_Guide->SetText(message);
+  }
+  engine::GameObject* bubble = window.Get();
+  if (!bubble) return;
+  const float h = (TxT_Guide ? TxT_Guide->PreferredHeight() : 0) + 65;
+  engine::Transform& t = bubble->GetTransform();
+  t.SetSize({t.Size().x, h});
+  t.SetWorldPosition({position.x + buttonSize.x * 0.5f - 5, position.y + h + 35, position.z});
+}
+
+void LobbyGuideView::HideView() { BackSubPopup(); }
+
+void PopupSubGuide::Initialize() {
+  PopupSub::Initialize();
+  if (!GuideView) return;
+  GuideView->Init();
+  if (GuideView->BackGround) {
+    if (!GuideView->BackGround->Owner()->GetComponent<engine::widgets::Button>())
+      GuideView->BackGround->Owner()->AddComponent<engine::widgets::Button>();
+    engine::Weak<LobbyGuideView> view(GuideView.Get());
+    GuideView->BackGround->Owner()->GetComponent<engine::widgets::Button>()->OnClick().Connect([view] {
+      if (LobbyGuideView* v = view.Get()) v->HideView();
+    });
+  }
+}
+
+void PopupSubGuide::Show(const PopupData& data) {
+  PopupSub::Show(data);
+  if (data.empty() || !GuideView) return;
+  const bool centred = data.size() > 6 && data[6].type() == typeid(bool) && std::any_cast<bool>(data[6]);
+  GuideView->Show(PopupDataText(data[0]), {NumberAt(data, 1), NumberAt(data, 2), NumberAt(data, 3)},
+                  {NumberAt(data, 4), NumberAt(data, 5)}, centred);
+}
+
+void RegisterLobbyGuideComponents() {
+  auto& r = engine::ComponentRegistry::Get();
+  if (r.Find("PopupSubGuide")) return;
+  r.Register<LobbyTutorialView>("LobbyTutorialView")
+      .Bind("Img_Guide", &LobbyTutorialView::Img_Guide)
+      .Bind("Btn_Skip", &LobbyTutorialView::Btn_Skip)
+      .Bind("Btn_Prior", &LobbyTutorialView::Btn_Prior)
+      .Bind("Btn_Next", &LobbyTutorialView::Btn_Next)
+      .Bind("Btn_Close", &LobbyTutorialView::Btn_Close);
+  r.Register<LobbyTutorialPresenter>("LobbyTutorialPresenter",
+                                     [](LobbyTutorialPresenter& c, const engine::PropertyReader& p) {
+                                       p.Read("maxHomeTutoPage", c.maxHomeTutoPage);
+                                     })
+      .Bind("TutorialView", &LobbyTutorialPresenter::TutorialView);
+  r.Register<PopupSubLobbyTutorial>("PopupSubLobbyTutorial")
+      .BindExplicit("Canvas", &PopupSubLobbyTutorial::Canvas)
+      .Bind("Tutorial", &PopupSubLobbyTutorial::Tutorial);
+  r.Register<LobbyGuideView>("LobbyGuideView")
+      .Bind("BackGround", &LobbyGuideView::BackGround)
+      .Bind("window", &LobbyGuideView::window)
+      .Bind("TxT_Guide", &LobbyGuideView::TxT_Guide);
+  r.Register<PopupSubGuide>("PopupSubGuide")
+      .BindExplicit("Canvas", &PopupSubGuide::Canvas)
+      .Bind("GuideView", &PopupSubGuide::GuideView);
+}

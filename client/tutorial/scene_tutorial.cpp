@@ -1,0 +1,36 @@
+#include "client/tutorial/scene_tutorial.h"
+
+#include "client/match/flow/local_rpc_view.h"
+#include "client/match/flow/scene_ingame.h"
+#include "client/tutorial/tutorial_components.h"
+#include "client/tutorial/tutorial_presenter.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/templates/resources.h"
+#include "platform/log/log.h"
+
+SceneTutorial::SceneTutorial() = default;
+SceneTutorial::~SceneTutorial() = default;
+
+TutorialPresenter* SceneTutorial::Presenter() const { return presenter_.Get(); }
+
+void SceneTutorial::Awake() {
+  engine::GameObject* root = engine::Resources::Instantiate(SceneIngame::kMatchRoot, Owner());
+  if (!root) {
+    slog::Error(std::string("[tutorial] the match root ") + SceneIngame::kMatchRoot + " is missing");
+    return;
+  }
+  // The view is set before the presenter's first frame, when its start looks for it.
+  localView_ = std::make_unique<LocalRpcView>();
+  TutorialPresenter* presenter = root->AddComponent<TutorialPresenter>();
+  presenter_ = presenter;
+  localView_->SetParent(presenter);
+  presenter->relayView = localView_.get();
+}
+
+void RegisterTutorial() {
+  RegisterTutorialComponents();
+  engine::SceneManager::Get().Register("SceneTutorial", [] {
+    engine::GameObject::Create("SceneTutorial")->AddComponent<SceneTutorial>();
+  });
+}

@@ -1,0 +1,146 @@
+// Each side's tutorial through the real lobby, tutorial scene, board, hand and HUD, headless on
+// the stepped clock: the lobby's tutorial start loads the tutorial scene, a scripted player follows the
+// script by tapping what it shows (the focus's tap area, the speaker boxes, the element
+// table, the battle dialog's buttons) through the pointer dispatch, the script ends on the
+// result screen and its OK button goes back to the lobby.
+#include <gtest/gtest.h>
+
+#include "client/lobby/lobby_widget_track_presenter.h"
+#include "client/match/battle/creature_battle_view.h"
+#include "client/match/hud/in_game_ui_presenter.h"
+#include "client/match/message/ingame_result_view.h"
+#include "client/net/relay/network_relay_manager.h"
+#include "client/rules/board/battle_field_model.h"
+#include "client/rules/board/field_line_data.h"
+#include "client/rules/board/slot_data.h"
+#include "client/rules/skylatch_main.h"
+#include "client/tutorial/tutorial_data_manager.h"
+#include "client/tutorial/tutorial_presenter.h"
+#include "client/tutorial/views/dialog_view.h"
+#include "client/tutorial/views/tutorial_focus_view.h"
+#include "client/tutorial/views/tutorial_view.h"
+#include "platform/engine/input/pointer_input.h"
+#include "tests/lobby/lobby_screen_fixture.h"
+
+namespace tutorial_test {
+namespace {
+
+class TutorialPlayTest : public lobby_test::LobbyScreenTest {
+ protected:
+  bool RunUntil(const std::function<bool()>& pred, double maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !pred(); ++i) Step();
+    return pred();
+  }
+  const std::string& Scene() const { return engine::SceneManager::Get().ActiveScene(); }
+  static TutorialPresenter* Tutorial() { return engine::GameObject::FindObjectOfType<TutorialPresenter>(); }
+  static bool Shown(const engine::GameObject* o) { return o && o->ActiveInHierarchy(); }
+  template <class C>
+  static bool Shown(C* c) {
+    return c && c->Owner()->ActiveInHierarchy();
+  }
+  // A tap at the object's centre through the pointer dispatch.
+  void TapAt(engine::GameObject* o) {
+    using engine::input::PointerEvent;
+    engine::Vec3 c[4];
+    o->GetTransform().WorldCorners(c);
+    const engine::Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    auto& in = engine::input::PointerInput::Get();
+    in.Dispatch({PointerEvent::Down, 0, p, now_});
+    in.Dispatch({PointerEvent::Up, 0, p, now_ + 0.05});
+    now_ += 1;
+    ++taps;
+  }
+  // One move of the scripted player: the first thing on screen that waits for a tap.
+  bool Play(TutorialView& v, InGameUIPresenter* hud) {
+    TutorialFocusView* focus = v.FocusView.Get();
+    if (focus && focus->isFocus && focus->CloseImage && Shown(focus->CloseImage.Get())) {
+      TapAt(focus->CloseImage->Owner());
+      return true;
+    }
+    for (DialogView* box : {static_cast<DialogView*>(v.RunnerDialogView.Get()),
+                            static_cast<DialogView*>(v.EnterpriseDialogView.Get()), v.SystemDialogView.Get()})
+      if (box && box->IsShown() && box->CloseButton && Shown(box->CloseButton.Get())) {
+        TapAt(box->CloseButton->Owner());
+        return true;
+      }
+    if (v.ElementalObject && Shown(v.ElementalObject.Get())) {
+      TapAt(v.ElementalObject->Owner());
+      return true;
+    }
+    CreatureBattleView* battle = hud ? hud->BattleView : nullptr;
+    if (battle && battle->Owner()->ActiveInHierarchy() && battle->ActionButton && Shown(battle->ActionButton)) {
+      TapAt(battle->ActionButton->Owner());
+      return true;
+    }
+    return false;
+  }
+  void PlayThrough(RacesType side) {
+    LobbyWidgetTrackPresenter::StartTutorial(side, false);
+    ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneTutorial"; }, 5));
+    ASSERT_TRUE(RunUntil([] { return Tutorial() && Tutorial()->MainGame(); }, 2));
+    TutorialPresenter* t = Tutorial();
+    EXPECT_TRUE(t->MainGame()->IsTutorial());
+    EXPECT_EQ(t->playerInfluence, side);
+    ASSERT_TRUE(RunUntil([t] { return t->View() != nullptr && t->Script() != nullptr; }, 20)) << "the tutorial loads";
+    TutorialDataManager* cursor = FacadeManager::Tuto.Get();
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_TRUE(RunUntil([cursor] { return !cursor->playTutorials.empty(); }, 5)) << "the script starts";
+    const size_t steps = cursor->playTutorials.size();
+    // The opponent is the other side's tutorial character named after the game.
+    EXPECT_EQ(DataFacade::Matching().otherCharacter.thema, side == RacesType::Runner ? ThemaType::Rian : ThemaType::Ellie);
+    EXPECT_EQ(DataFacade::Matching().userNickname, Kor() ? "스카이래치" : "Skylatch");
+    // SP changes only through the script: the clocks stand still while the first line waits.
+    const int32_t sp = t->MainGame()->GetPlayerData(side).actionPoint;
+    Step(60 * 5);
+    EXPECT_EQ(t->MainGame()->GetPlayerData(side).actionPoint, sp);
+    EXPECT_EQ(cursor->playIndex, 0) << "the first line waits for its tap";
+    InGameUIPresenter* hud = t->IngameUI();
+    int lastIndex = -1;
+    bool ranALane = false;
+    double idle = 0;
+    for (int frame = 0; frame < 60 * 600 && !t->ResultShown(); ++frame) {
+      if (frame % 6 == 0 && Play(*t->View(), hud)) idle = 0;
+      Step();
+      idle += 1.0 / 60;
+      if (t->MainGame()->GetStateRun() == StateRun::SelectLine) ranALane = true;
+      if (cursor->playIndex != lastIndex) {
+        lastIndex = cursor->playIndex;
+        idle = 0;
+      }
+      ASSERT_LT(idle, 90) << "the script stands still at step " << cursor->playIndex << " of " << steps;
+    }
+    ASSERT_TRUE(t->ResultShown()) << "stopped at step " << cursor->playIndex << " of " << steps;
+    EXPECT_EQ(static_cast<size_t>(cursor->playIndex), steps);
+    EXPECT_TRUE(ranALane) << "the tutorial runs down a lane";
+    const FieldLineData* middle = t->MainGame()->BattleField().GetLine(2);
+    ASSERT_NE(middle, nullptr);
+    if (side == RacesType::Demon) {
+      ASSERT_NE(middle->Treasure, nullptr) << "the player's core stands on the middle lane";
+      EXPECT_EQ(middle->Treasure->Card.num, 22000066);
+    } else {
+      EXPECT_GT(t->MainGame()->GetPlayerData(RacesType::Runner).winPoint, 0) << "the run took the Demon's core";
+    }
+    EXPECT_LE(t->MainGame()->GetPlayerData(side).actionPoint, t->MainGame()->GetPlayerData(side).actionPointMax);
+    if (hud && hud->ResultView && hud->ResultView->btnOK) {
+      Step(60 * 6);  // the result's animation
+      hud->ResultView->btnOK->Press();
+    } else {
+      // Without the result screen's template the exit button leaves, as it does at any time.
+      TapAt(t->View()->Btn_Exit->Owner());
+    }
+    ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneMain"; }, 5)) << "back to the lobby";
+    EXPECT_GT(taps, 10);
+  }
+
+  int taps = 0;
+  double now_ = 100;
+};
+
+TEST_P(TutorialPlayTest, RunnerTutorialFromTheLobbyToItsResult) { PlayThrough(RacesType::Runner); }
+TEST_P(TutorialPlayTest, DemonTutorialFromTheLobbyToItsResult) { PlayThrough(RacesType::Demon); }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TutorialPlayTest, ::testing::Values(Const::LANG_ENGLISH, Const::LANG_KOREAN),
+                         lobby_test::LanguageName);
+
+}  // namespace
+}  // namespace tutorial_test
