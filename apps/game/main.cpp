@@ -1,4 +1,5 @@
 // skylatch: the game program.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +130,9 @@ bool Parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game talks to its services over sockets (TLS included): a peer closing one is an error
+  // to handle where it happens, never a reason for the process to die.
+  std::signal(SIGPIPE, SIG_IGN);
   Options options;
   if (!Parse(argc, argv, options)) return 2;
   if (!options.screenshot.empty() && options.frames < 0) options.frames = 1;

@@ -339,6 +339,11 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
   if (AssetBarPresenter* bar =
           co_await GResourceManager::LoadPrefab<AssetBarPresenter>(InGameUIPresenter::kAssetBarKey, hand->Owner())) {
     if (!self.Alive()) co_return false;
+    // Placing an instance under its parent zeroes its rectangle: put the bar back on the hand's
+    // top edge, beside the credit ring its flights land on.
+    engine::Transform& t = bar->Owner()->GetTransform();
+    t.SetSizeDelta({700, 120});
+    t.SetAnchoredPosition({-90, -470});
     bar->Init(local, mainGame.get());
   }
   if (!self.Alive()) co_return false;

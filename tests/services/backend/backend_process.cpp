@@ -26,6 +26,9 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& o
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
+  // Both streams go to the file: a server outliving a crashed test must not hold the test
+  // runner's output pipe open (the runner would wait for it, and the whole suite with it).
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = -1;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
