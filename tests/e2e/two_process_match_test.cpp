@@ -113,7 +113,9 @@ fs::path QuickMatchContent(const fs::path& root) {
 std::string NewGuestScript(const std::string& nickname, bool runner) {
   std::string s = "tap GuestLoginButton\ntap NicknameInputField\ntype " + nickname +
                   "\ntap NicknameButton\ntap StartButton\nscene SceneOpening\ntap SkipButton\ntap CloseButton\n"
-                  "scene SceneMain\n";
+                  "scene SceneMain\n"
+                  // A new player's first lobby opens the how-to-play pages.
+                  "tap Btn_Skip\nsleep 1\n";
   // A new player plays the Demon; the Runner picks the first character of the deck page. A
   // page switch ignores touches while it slides, as it does a person's.
   if (runner) s += "tap btn_Deck\nsleep 2\ntap CharacterChip\nsleep 2\ntap btn_Home\nsleep 2\n";
