@@ -10,6 +10,7 @@
 #include "apps/game/input_script.h"
 #include "apps/game/instance_lock.h"
 #include "apps/game/services.h"
+#include "client/match/flow/match_state_digest.h"
 #include "client/match/flow/scene_ingame.h"
 #include "client/match/flow/skylatch_presenter.h"
 #include "client/framework/scenes.h"
@@ -63,6 +64,7 @@ void PrintHelp() {
       "  --backend FILE      client settings of a running backend (default: start one inside\n"
       "                      the game, its data in the data folder)\n"
       "  --input-script FILE play scripted touches (tests; see apps/game/input_script.h)\n"
+      "  --match-digest      log a digest of the match state after every match packet (tests)\n"
       "  --help              this text\n"
       "Without --frames the game runs until its window is closed (headless: until it quits),\n"
       "paced at 60 frames a second; with --frames it runs as fast as it can.");
@@ -96,6 +98,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.screenshot = next("--screenshot");
     } else if (a == "--data-dir") {
       o.data_dir = next("--data-dir");
+    } else if (a == "--match-digest") {
+      MatchStateDigest::logAfterPackets = true;
     } else if (a == "--input-script") {
       o.input_script = next("--input-script");
     } else if (a == "--content") {

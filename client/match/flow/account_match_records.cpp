@@ -1,5 +1,7 @@
 #include "client/match/flow/account_match_records.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -13,8 +15,8 @@
 #include "platform/log/log.h"
 
 AccountMatchRecords::AccountMatchRecords(AccountData& account, const MetaDataManager& meta, IAccountWriter* writer,
-                                         int opponentLevel)
-    : account_(account), meta_(meta), writer_(writer), opponentLevel_(opponentLevel) {}
+                                         std::function<int()> opponentLevel)
+    : account_(account), meta_(meta), writer_(writer), opponentLevel_(std::move(opponentLevel)) {}
 
 void AccountMatchRecords::AddStatistic(int coreCount, bool amIWin, bool coreWin, bool isRunner) {
   const int coreMax = meta_.Config ? meta_.Config->GetInt("CORE_REWARD_MAX") : 0;

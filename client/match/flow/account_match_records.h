@@ -4,6 +4,7 @@
 // change is made on the account's records and written to the backend; a refused user-record
 // write takes back exactly its own change.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "client/rules/match_account.h"
@@ -16,11 +17,12 @@ class AccountMatchRecords final : public MatchAccount {
  public:
   // `writer` receives the character record after a score change (none: not written).
   AccountMatchRecords(AccountData& account, const MetaDataManager& meta, IAccountWriter* writer,
-                      int opponentLevel);
+                      std::function<int()> opponentLevel);
 
   void AddStatistic(int coreCount, bool amIWin, bool coreWin, bool isRunner) override;
   int CharacterLevel() const override;
-  int OpponentLevel() const override { return opponentLevel_; }
+  // Asked when the match ends: the opponent announces its level only after the match was set up.
+  int OpponentLevel() const override { return opponentLevel_ ? opponentLevel_() : 0; }
   void ApplyScore(int score) override;
   int RewardPackageCount() const override;
   std::optional<int64_t> VictoryRewardId() const override;
@@ -35,5 +37,5 @@ class AccountMatchRecords final : public MatchAccount {
   AccountData& account_;
   const MetaDataManager& meta_;
   IAccountWriter* writer_;
-  int opponentLevel_;
+  std::function<int()> opponentLevel_;
 };

@@ -20,6 +20,7 @@
 #include "client/match/flow/account_match_records.h"
 #include "client/match/flow/action_use_card_presenter.h"
 #include "client/match/flow/match_bindings.h"
+#include "client/match/flow/match_state_digest.h"
 #include "client/match/flow/match_tables.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/message/in_game_msg_presenter.h"
@@ -83,7 +84,7 @@ void SkylatchPresenter::Init() {
   std::unique_ptr<MatchAccount> account;
   if (meta)
     account = std::make_unique<AccountMatchRecords>(DataFacade::Account(), *meta, FacadeManager::NetBE.Get(),
-                                                    DataFacade::Matching().otherLevel);
+                                                    [] { return DataFacade::Matching().otherLevel; });
   bindings_ = std::make_unique<MatchBindings>(std::move(sends), std::move(account));
   const MatchEnv env = bindings_->Env();
   if (!env.Missing().empty()) {
@@ -101,7 +102,15 @@ void SkylatchPresenter::WatchMatch() {
   SkylatchMain* main = mainGame.get();
   if (!main) return;
   engine::Weak<SkylatchPresenter> self(this);
-  watches_.push_back(rx::Watch(this, [main] { return main->IsGameOver(); }).Subscribe([self](const bool& over) {
+  watches_.push_back(rx::Watch(this, [main] { return main->IsGameOver(); }).Subscribe([self, main](const bool& over) {
+    if (over) {
+      // One line a whole-program run can read the outcome from.
+      const auto name = [](RacesType r) { return r == RacesType::Runner ? "Runner" : r == RacesType::Demon ? "Demon" : "None"; };
+      slog::Info(std::string("[match] game over: winner ") + name(main->WinnerType()) + ", points Runner " +
+                 std::to_string(main->GetPlayerData(RacesType::Runner).winPoint) + " Demon " +
+                 std::to_string(main->GetPlayerData(RacesType::Demon).winPoint) + ", rank score " +
+                 std::to_string(main->GetMyGetRankScore()));
+    }
     if (SkylatchPresenter* p = self.Get()) p->EndGame(over);
   }));
   prevStateRun = main->GetStateRun();
@@ -162,6 +171,12 @@ void SkylatchPresenter::NetStart() {
     InGameUIPresenter* hud = p ? p->IngameUI() : nullptr;
     return hud && hud->IsOfferedMiniGamePicture(picture);
   };
+  if (MatchStateDigest::logAfterPackets)
+    h.applied = [self](const std::string& callName) {
+      SkylatchPresenter* p = self.Get();
+      if (!p || !p->mainGame) return;
+      slog::Info("[digest] " + callName + " " + MatchStateDigest::Hex(MatchStateDigest::Of(*p->mainGame)));
+    };
   link_ = std::make_unique<MatchLink>(*relay, std::move(h));
   relay->InitIngame(relayView);
 }

@@ -96,6 +96,7 @@ void MatchLink::Receive(const char* callName, std::function<void(const T&)> Hand
     if (!Apply(*packet, call)) return;
     if (handlers_.*handler) (handlers_.*handler)(*packet);
     if (completes) manager_.dictResponse.InvokeAndRemove<T>();
+    if (handlers_.applied) handlers_.applied(call.name);
   }));
 }
 

@@ -39,6 +39,8 @@ class MatchLink {
     std::function<void(RacesType winner)> netVictory;
     // The relay connection was lost while the match loaded or ran.
     std::function<void(const std::string& message)> errorExit;
+    // After each packet was applied (and its completion ran): the call's name.
+    std::function<void(const std::string& callName)> applied;
 
     // What the checks need of the match.
     std::function<const CardData*(int64_t)> findCard;

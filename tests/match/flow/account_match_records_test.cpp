@@ -73,7 +73,7 @@ class MatchAccountTest : public TempDataRootTest {
     owned.CardId = baseCard_;
     owned.UseCount = 4;
     account_->user().Cards.push_back(owned);
-    records_ = std::make_unique<AccountMatchRecords>(*account_, meta_, &writer_, /*opponentLevel=*/2);
+    records_ = std::make_unique<AccountMatchRecords>(*account_, meta_, &writer_, /*opponentLevel=*/[] { return 2; });
     env_.matching = true;
     env_.solo = false;
     env_.localRaces = character->races;
