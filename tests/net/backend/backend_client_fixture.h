@@ -2,6 +2,7 @@
 // The game's backend client against a real skylatch-backend on loopback: a stepped engine with
 // the persistent managers of a fresh client, its data folder in a temporary place, and the
 // authored charts loaded so new accounts get their defaults.
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,6 +37,9 @@ inline LoginPacket Rec(std::string id, std::string password = {}) {
 class BackendClientTest : public fw_test::FrameworkTest {
  protected:
   static void SetUpTestSuite() {
+    // As the game's main does: a socket closed by its peer is an error where it is written,
+    // not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
     server_ = new backend_test::BackendProcess();
     ASSERT_TRUE(server_->Start());
     // The authored charts; the service makes "PatchData" itself.
