@@ -1,3 +1,4 @@
+#include <memory>
 #include <deque>
 #include <ostream>
 
@@ -186,9 +187,10 @@ TEST_F(PurchasesTest, CurrencyStillAwaitingItsWriteIsNotSpent) {
   };
   auto viaDone = [](auto call) {
     return [call](LobbyPurchases& p) {
-      Result got = Result::Done;
-      call(p, [&got](Result r) { got = r; });
-      return got;
+      // The answer may come later, when the writes are answered: keep its slot alive.
+      auto got = std::make_shared<Result>(Result::Done);
+      call(p, [got](Result r) { *got = r; });
+      return *got;
     };
   };
   const std::vector<Op> ops = {
