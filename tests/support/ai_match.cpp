@@ -15,32 +15,11 @@
 #include "platform/engine/game_object.h"
 #include "platform/rx/timers.h"
 #include "tests/board/board_doubles.h"
+#include "tests/board/walking_avatar.h"
 #include "tests/support/battle_hud_double.h"
 #include "tests/support/match_harness.h"
 
 namespace {
-
-// The avatar mover: arrival at the target is the model's access step.
-class WalkingAvatar : public AvatarLink {
- public:
-  explicit WalkingAvatar(MatchHarness& h) : h_(h) {}
-  void MoveAvatar(engine::GameObject*, engine::GameObject*, int64_t durationMs) override {
-    rx::Timer(static_cast<double>(durationMs) / 1000.0, life_.Get()).Subscribe([this](int64_t) {
-      const StateAvatar s = h_.Board().avatar.state();
-      if (s == StateAvatar::Run || s == StateAvatar::Running) h_.Board().Access();
-    });
-  }
-  void HideShadow() override { h_.Board().SetShadowLine(BattleFieldModel::kNoLine); }
-  void End() override {}
-  void SetState(StateAvatar, const std::string&) override {}
-  void SetAvatarTarget(engine::GameObject*) override {}
-  void LoadAvatar(RacesType, const std::string&, engine::GameObject*, engine::GameObject*) override {}
-  void ForcePlayAnimation(CreatureViewLink*, StateCreature) override {}
-
- private:
-  MatchHarness& h_;
-  engine::LifetimeScope life_;
-};
 
 // The local side's match flow: run requests go out, the avatar walks.
 class LocalManager : public FakeManager {
