@@ -49,8 +49,9 @@ bool ColumnsMatch(const Json& data, const Json& where) {
 bool MembersMatch(const std::vector<RowMember>& members, const Json& where) {
   for (const auto& [k, v] : where.items()) {
     if (k == "inDate" || k == "owner_inDate") continue;
+    const std::string& name = k;  // clang 14 cannot capture a structured binding
     auto it = std::find_if(members.begin(), members.end(),
-                           [&](const RowMember& m) { return m.name == k; });
+                           [&](const RowMember& m) { return m.name == name; });
     if (it == members.end() || Json::parse(it->value, nullptr, false) != v) return false;
   }
   return true;
