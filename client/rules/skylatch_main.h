@@ -62,6 +62,8 @@ class SkylatchMain {
   // End of the match.
   void GameOver(RacesType winner);
   bool IsGameOver() const { return isGameOver_; }
+  // The winner is known (GameOver ran), whether or not the result shows yet.
+  bool IsDecided() const { return gameOverCalled_; }
   RacesType WinnerType() const { return winnerType_; }
   int GetMyGetRankScore() const { return rankingResultScore; }
 

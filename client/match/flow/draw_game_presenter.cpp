@@ -10,6 +10,13 @@
 #include "platform/log/log.h"
 #include "platform/rx/timers.h"
 
+namespace {
+bool IsSide(RacesType r) { return r == RacesType::Runner || r == RacesType::Demon; }
+const char* Name(RacesType r) { return r == RacesType::Runner ? "Runner" : r == RacesType::Demon ? "Demon" : "None"; }
+// One line per step, so a whole-program run shows who settled the mini-game and how.
+void Note(const std::string& what) { slog::Info("[match] mini-game: " + what); }
+}  // namespace
+
 RacesType DrawGamePresenter::Local() const {
   return m_MainGame ? m_MainGame->Session().LocalRaces() : RacesType::None;
 }
@@ -34,11 +41,30 @@ bool DrawGamePresenter::IsOfferedPicture(const std::string& name) const {
   return false;
 }
 
+void DrawGamePresenter::Send(MiniGamePacket packet) {
+  packet.racesType = Local();
+  if (sendPacket) {
+    sendPacket(packet);
+    return;
+  }
+  if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->PickMiniGameCard(std::move(packet));
+}
+
 void DrawGamePresenter::StartMiniGame() {
   if (isStarted || !m_MainGame) return;
+  // A match already decided another way (points, a lost opponent) has nothing left to draw for.
+  if (m_MainGame->IsDecided()) return;
   isStarted = true;
   m_MainGame->IsMinigame = true;
   if (NetworkAnalytics* analytics = FacadeManager::NetAnalytics.Get()) analytics->LogEvent("DrawGame");
+  if (pendingResult_) {
+    // The decider is ahead: its result is shown at once, with no countdown and no pick of ours.
+    pendingResult_ = false;
+    isTimeOver = true;
+    if (DrawGameView* view = View.Get()) view->ShowNow();
+    ShowResult();
+    return;
+  }
   DrawGameView* view = View.Get();
   if (!view) return;
   // Each client shows the two cards in its own order: only picture names are compared.
@@ -78,6 +104,8 @@ void DrawGamePresenter::TimeOver(bool isOn) {
   if (!isOn || isTimeOver) return;
   isTimeOver = true;
   Dispose();
+  // Decided already (the decider's result, or the match's own end): no pick is left to send.
+  if (isEnd || (m_MainGame && m_MainGame->IsDecided())) return;
   DrawGameView* view = View.Get();
   const int count = view ? static_cast<int>(view->DrawCards.size()) : 0;
   if (count == 0) return;
@@ -85,20 +113,23 @@ void DrawGamePresenter::TimeOver(bool isOn) {
   if (myChoiceCardIndex < 0 || myChoiceCardIndex >= count) myChoiceCardIndex = Const::RandomPick(0, count);
   DrawGameCardView* card = view->Card(static_cast<size_t>(myChoiceCardIndex));
   myPickPath = card ? card->pickName : std::string();
+  Note("pick sent");
   MiniGamePacket p;
-  p.racesType = Local();
   p.path = myPickPath;
   p.result = 0;
-  if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->PickMiniGameCard(std::move(p));
+  Send(std::move(p));
 }
 
 void DrawGamePresenter::NetPickCard(RacesType races, const std::string& pickPath) {
   if (races == Local()) {
     myEnd = true;
-    if (!ResultCheck()) ForceResult();
+    // Only the decider settles, at once or when the opponent's pick does not come in time.
+    if (isAuthority && !ResultCheck()) ForceResult();
     return;
   }
-  if (isEnd) return;
+  // One pick per player: a second one cannot change a pick already kept.
+  if (isEnd || otherEnd) return;
+  Note("the opponent's pick is in");
   otherPickPath = pickPath;
   otherEnd = true;
   ResultCheck();
@@ -106,53 +137,90 @@ void DrawGamePresenter::NetPickCard(RacesType races, const std::string& pickPath
 
 bool DrawGamePresenter::ResultCheck() {
   if (isEnd) return true;
-  if (!myEnd || !otherEnd) return false;
-  isEnd = true;
-  winnerType = myPickPath == otherPickPath ? RacesType::Demon : RacesType::Runner;
-  winner = SideName(winnerType);
-  ShowResultAction();
+  // The client that does not decide never settles by itself, even with both picks in hand: the
+  // decider may already have settled without its pick.
+  if (!isAuthority || !myEnd || !otherEnd) return false;
+  Decide(myPickPath == otherPickPath ? RacesType::Demon : RacesType::Runner);
   return true;
 }
 
 void DrawGamePresenter::ForceResult() {
-  // Only the deciding client settles a missing pick; the other waits for its result call, so
-  // the two can never both declare themselves the winner.
   if (!isAuthority) return;
   engine::Weak<DrawGamePresenter> self(this);
   rx::Timer(kForceResultSeconds, this).Subscribe([self](int64_t) {
     DrawGamePresenter* p = self.Get();
     if (!p || p->otherEnd || p->isEnd) return;
-    p->isEnd = p->otherEnd = true;
-    p->winnerType = p->Local();
-    p->winner = p->SideName(p->winnerType);
+    p->otherEnd = true;
     // The opponent's card as it must have been for this result.
     DrawGameView* view = p->View.Get();
     std::string other;
     if (view)
       for (auto& c : view->DrawCards)
         if (DrawGameCardView* card = c.Get(); card && card->pickName != p->myPickPath) other = card->pickName;
-    p->otherPickPath = p->winnerType == RacesType::Demon ? p->myPickPath : other;
-    p->ShowResultAction();
+    p->otherPickPath = p->Local() == RacesType::Demon ? p->myPickPath : other;
+    Note("the opponent's pick did not come in time");
+    p->Decide(p->Local());
   });
+}
+
+void DrawGamePresenter::Decide(RacesType side) {
+  if (isEnd || !m_MainGame) return;
+  isEnd = true;
+  if (m_MainGame->IsDecided()) return;
+  winnerType = side;
+  winner = SideName(side);
+  Note(std::string("decided: ") + Name(side) + " wins");
+  // From the decision on the match has its winner: a game over by points or by a lost opponent
+  // coming during the reveal must not replace it on one client and not on the other.
+  m_MainGame->Session().SetGameEnd();
+  ShowResultAction();
 }
 
 void DrawGamePresenter::ShowResultAction() {
   MiniGamePacket p;
-  p.racesType = Local();
   p.result = 1;
-  if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->PickMiniGameCard(std::move(p));
+  p.winner = winnerType;
+  // The decider's own pick, for the other client's reveal.
+  p.path = myPickPath;
+  Send(std::move(p));
 }
 
-void DrawGamePresenter::NetShowResult(RacesType sender) {
-  if (isShowResult || !m_MainGame) return;
-  if (!isEnd) {
-    // The deciding client settled a pick that never reached it: it won.
-    isEnd = true;
-    winnerType = sender;
-    winner = SideName(sender);
-    if (otherPickPath.empty()) otherPickPath = myPickPath;
+void DrawGamePresenter::NetShowResult(const MiniGamePacket& result) {
+  if (isShowResult || pendingResult_ || !m_MainGame) return;
+  const bool own = result.racesType == Local();
+  if (own != isAuthority) {
+    slog::Warn("[match] mini-game result from the client that does not decide: dropped");
+    return;
   }
+  if (!IsSide(result.winner)) {
+    slog::Warn("[match] mini-game result without a winner: dropped");
+    return;
+  }
+  // Decided another way first (points, a lost opponent): that end stands.
+  if (m_MainGame->IsDecided()) return;
+  if (!own) {
+    Note(std::string("the decider's result: ") + Name(result.winner) + " wins");
+    isEnd = true;
+    winnerType = result.winner;
+    winner = SideName(winnerType);
+    if (result.path && !result.path->empty()) otherPickPath = *result.path;
+    m_MainGame->Session().SetGameEnd();
+  }
+  if (!isStarted) {
+    // Kept, and shown as soon as the mini-game starts here: now, since the decider is past it.
+    pendingResult_ = true;
+    if (startRequested) startRequested();
+    else StartMiniGame();
+    return;
+  }
+  ShowResult();
+}
+
+void DrawGamePresenter::ShowResult() {
   isShowResult = true;
+  // A countdown still running here sends no pick after the result.
+  isTimeOver = true;
+  Dispose();
   engine::Weak<DrawGamePresenter> self(this);
   [](engine::Weak<DrawGamePresenter> me) -> task::Task<> {
     DrawGamePresenter* p = me.Get();
@@ -160,7 +228,8 @@ void DrawGamePresenter::NetShowResult(RacesType sender) {
     if (DrawGameView* view = p->View.Get()) co_await view->ShowReady(p->myChoiceCardIndex, p->otherPickPath);
     p = me.Get();
     if (!p || !p->m_MainGame) co_return;
-    p->m_MainGame->Message().AddSystemMsg(p->winner + " " + p->m_MainGame->Charts().Text("VICTORY") + "!");
+    if (!p->m_MainGame->IsDecided())
+      p->m_MainGame->Message().AddSystemMsg(p->winner + " " + p->m_MainGame->Charts().Text("VICTORY") + "!");
     if (DrawGameView* view = p->View.Get()) view->End();
     p->m_MainGame->GameOver(p->winnerType);
   }(self).Forget();

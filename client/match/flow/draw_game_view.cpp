@@ -66,6 +66,16 @@ task::Task<> DrawGameView::StartMiniGame(int64_t timeMs) {
   if (CircleTimer* timer = Timer.Get()) timer->StartTimer(timeMs);
 }
 
+void DrawGameView::ShowNow() {
+  if (auto* bg = BG.Get()) bg->SetColor({bg->GetColor().r, bg->GetColor().g, bg->GetColor().b, 0.75f});
+  for (auto& g : Groups)
+    if (auto* group = g.Get()) group->SetAlpha(1);
+  for (auto& c : DrawCards)
+    if (DrawGameCardView* card = c.Get())
+      if (auto* group = card->Group.Get()) group->SetAlpha(1);
+  Show(go_Window, true);
+}
+
 task::Task<> DrawGameView::ShowReady(int choiceMyIndex, std::string otherPickPath) {
   engine::Weak<DrawGameView> self(this);
   const size_t mine = choiceMyIndex == 1 ? 1 : 0;

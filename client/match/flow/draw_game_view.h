@@ -44,6 +44,8 @@ class DrawGameView : public engine::Component {
 
   void Init(bool localRunner, int64_t limitMs);
   task::Task<> StartMiniGame(int64_t timeMs);
+  // The window shown at once, faded in, with no countdown (a result that is already known).
+  void ShowNow();
   task::Task<> ShowReady(int choiceMyIndex, std::string otherPickPath);
   void End();
   DrawGameCardView* Card(size_t i) const { return i < DrawCards.size() ? DrawCards[i].Get() : nullptr; }

@@ -86,6 +86,7 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
   // The receivers' work on a decoded packet (the relay link hands checked packets here).
   void OnInitInGame(const InitInGamePacket& p);
   void OnPing(const PingPacket& p);
+  void CountPing(const PingPacket& p);
   void OnUseCard(const UseCardPacket& p);
   void OnUseSkill(const UseSkillPacket& p);
   void OnPassCreature(const PassCreaturePacket& p);

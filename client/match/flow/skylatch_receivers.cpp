@@ -90,7 +90,12 @@ const std::map<std::string, SkylatchPresenter::Receiver>& SkylatchPresenter::Rec
 // ---- text forms ----
 
 void SkylatchPresenter::SendPing(const std::string& json) {
-  if (auto p = Decode<PingPacket>(*this, "SendPing", json)) OnPing(*p);
+  // The relay link counts the pings it delivers itself; a call through the local view is
+  // counted here, so each ping counts once whichever way it came.
+  if (auto p = Decode<PingPacket>(*this, "SendPing", json)) {
+    OnPing(*p);
+    CountPing(*p);
+  }
 }
 
 void SkylatchPresenter::UseCardResponse(const std::string& json) {
@@ -144,9 +149,11 @@ void SkylatchPresenter::PlayRunResponse(const std::string& json) {
 
 // ---- packet forms ----
 
-void SkylatchPresenter::OnPing(const PingPacket& p) {
-  if (!mainGame) return;
-  mainGame->InitTick();
+void SkylatchPresenter::OnPing(const PingPacket&) {
+  if (mainGame) mainGame->InitTick();
+}
+
+void SkylatchPresenter::CountPing(const PingPacket& p) {
   NetworkRelayManager* relay = Relay();
   if (!relay) return;
   relay->pingCount.SetValue(relay->pingCount.Value() + 1);
@@ -269,7 +276,7 @@ void SkylatchPresenter::OnRemoveRunnerSlot(const RemoveRunnerSlotPacket& p) {
 void SkylatchPresenter::OnMiniGame(const MiniGamePacket& p) {
   InGameUIPresenter* hud = ingameUI_.Get();
   if (!hud) return;
-  if (p.result != 0) hud->MiniGameShowResult(p.racesType);
+  if (p.result != 0) hud->MiniGameShowResult(p);
   else hud->MiniGamePick(p.racesType, p.path.value_or(""));
 }
 

@@ -127,6 +127,7 @@ void SkylatchPresenter::NetVictoryInGame() {
   NetworkRelayManager* relay = Relay();
   InGameUIPresenter* hud = ingameUI_.Get();
   if ((relay && relay->IsGameEnd) || (hud && hud->isTouch) || !mainGame) return;
+  slog::Info("[match] network victory: the opponent left or stopped answering");
   mainGame->Message().AddCriticalMsg(mainGame->Charts().Text("MSG_NETWORK_GAME_OUT"));
   mainGame->IsNetworkWin = true;
   mainGame->GameOver(LocalRaces());

@@ -74,8 +74,15 @@ void InGameUIPresenter::TimeOver() {
   if (main->GetPlayerData(RacesType::Runner).winPoint > kDrawPointLimit ||
       main->GetPlayerData(RacesType::Demon).winPoint > kDrawPointLimit)
     return;
+  StartDrawGame();
+  ++shownPhaseReactions;
+}
+
+void InGameUIPresenter::StartDrawGame() {
+  SkylatchMain* main = m_MainGame;
+  DrawGamePresenter* draw = DrawGame.Get();
+  if (!main || (draw && draw->isStarted)) return;
   main->Audio().PlaySfx("ingame_time_over");
   if (m_Presenter) m_Presenter->EndGame(true);
-  if (DrawGamePresenter* draw = DrawGame.Get()) draw->StartMiniGame();
-  ++shownPhaseReactions;
+  if (draw) draw->StartMiniGame();
 }

@@ -169,6 +169,10 @@ void InGameUIPresenter::Init(SkylatchMain* mainGame, SkylatchPresenter* manager)
   if (DrawGamePresenter* draw = DrawGame.Get()) {
     draw->Init(mainGame);
     draw->isAuthority = manager ? manager->IsAuthority() : true;
+    engine::Weak<InGameUIPresenter> self(this);
+    draw->startRequested = [self] {
+      if (InGameUIPresenter* h = self.Get()) h->StartDrawGame();
+    };
   }
 }
 
@@ -402,8 +406,8 @@ void InGameUIPresenter::MiniGamePick(RacesType races, const std::string& path) {
   if (DrawGamePresenter* draw = DrawGame.Get()) draw->NetPickCard(races, path);
 }
 
-void InGameUIPresenter::MiniGameShowResult(RacesType sender) {
-  if (DrawGamePresenter* draw = DrawGame.Get()) draw->NetShowResult(sender);
+void InGameUIPresenter::MiniGameShowResult(const MiniGamePacket& result) {
+  if (DrawGamePresenter* draw = DrawGame.Get()) draw->NetShowResult(result);
 }
 
 bool InGameUIPresenter::IsOfferedMiniGamePicture(const std::string& picture) const {

@@ -29,6 +29,7 @@ class EaseCreditComponent;
 class HandPresenter;
 class InGameUITopView;
 class IngameResultView;
+struct MiniGamePacket;
 class SkylatchMain;
 class SkylatchPresenter;
 class WinPointReactions;
@@ -97,6 +98,9 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   void ObservableTimePhase();
   void TimeLimit();
   void TimeOver();
+  // Stops the match here and starts the draw mini-game (time over, or the deciding client's
+  // result arriving first); once per match.
+  void StartDrawGame();
   int shownPhaseReactions = 0;
 
   // ---- the castle pick ----
@@ -107,7 +111,7 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
 
   // ---- the draw mini-game's calls ----
   void MiniGamePick(RacesType races, const std::string& path);
-  void MiniGameShowResult(RacesType sender);
+  void MiniGameShowResult(const MiniGamePacket& result);
   bool IsOfferedMiniGamePicture(const std::string& picture) const;
 
   // ---- HudLink / HandHudLink ----

@@ -141,7 +141,8 @@ bool MatchLink::Apply(EmoticonPacket& p, const relay::RpcCall& call) {
 }
 
 bool MatchLink::Apply(MiniGamePacket& p, const relay::RpcCall& call) {
-  if (p.result != 0) return true;
+  // A result may carry the decider's pick for the reveal; a pick always carries one.
+  if (p.result != 0 && (!p.path || p.path->empty())) return true;
   if (!handlers_.isOfferedPicture || !handlers_.isOfferedPicture(*p.path)) {
     Drop(call.name, "a picture that was not offered");
     return false;

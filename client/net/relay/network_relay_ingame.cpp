@@ -5,6 +5,7 @@
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/skylatch_main.h"
+#include "platform/log/log.h"
 #include "platform/rx/timers.h"
 #include "platform/rx/watch.h"
 
@@ -76,7 +77,7 @@ void NetworkRelayManager::StartPing() {
                          .Subscribe([self](const int32_t& count) {
                            NetworkRelayManager* m = self.Get();
                            if (m && count >= kWatchdogPings && m->State() != StateMatchType::GameOut) {
-                             Debugb::Log("[net] no ping from the opponent for ", count, " pings");
+                             slog::Warn("[net] no ping from the opponent for " + std::to_string(count) + " pings");
                              m->GameOut(GameOutCause::Watchdog);
                            }
                          })

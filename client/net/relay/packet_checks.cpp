@@ -71,7 +71,8 @@ std::string Check(const EmoticonPacket& p, const PacketCheckContext& c) {
 }
 
 std::string Check(const MiniGamePacket& p, const PacketCheckContext& c) {
-  return First(Side(p, c), Flag("result", p.result), p.result == 0 && !p.path ? "a pick without a picture" : "");
+  return First(Side(p, c), Flag("result", p.result), p.result == 0 && !p.path ? "a pick without a picture" : "",
+               p.result == 1 && !IsSide(p.winner) ? "a result without a winner" : "");
 }
 
 std::string Check(const RemoveRunnerSlotPacket& p, const PacketCheckContext& c) {

@@ -170,10 +170,13 @@ struct MiniGamePacket : RelayPacket {
   static constexpr const char* TypeName = "MiniGamePacket";
   NullableText path;
   int32_t result = 0;  // 0: a pick (path is the picked card's), 1: show the result
+  // With result 1: the side that won, as the deciding client settled it (path is its own pick).
+  RacesType winner = RacesType::None;
   template <class V>
   void Members(V& v) {
     v("path", path);
     v("result", result);
+    v("winner", winner);
     BaseMembers(v);
   }
 };

@@ -17,6 +17,7 @@
 #include "client/rules/in_game_msg_model.h"
 #include "client/match/flow/local_rpc_view.h"
 #include "client/net/relay/network_relay_manager.h"
+#include "client/net/relay/network_relay_util.h"
 #include "client/rules/cooltime_model.h"
 #include "tests/match/flow/training_fixture.h"
 
@@ -137,6 +138,28 @@ TEST_P(MatchPresenterTest, ACallWithoutAReceiverIsDropped) {
   EXPECT_EQ(Scene(), "SceneTraining");
 }
 
+TEST_P(MatchPresenterTest, EachPingCountsOnceWhicheverWayItCame) {
+  EnterTraining();
+  NetworkRelayManager* relay = NetworkRelayManager::Instance();
+  const RacesType local = Main()->GetHomeInfluence();
+  PingPacket own, theirs;
+  own.racesType = local;
+  theirs.racesType = local == RacesType::Runner ? RacesType::Demon : RacesType::Runner;
+  relay->pingCount.SetValue(0);
+  // Through the local view the receiver counts: own pings one each, the opponent's resets.
+  LocalRpcView view(Match());
+  view.RPC("SendPing", relay::RpcTarget::All, NetworkRelayUtil::ToJSon(own));
+  view.RPC("SendPing", relay::RpcTarget::All, NetworkRelayUtil::ToJSon(own));
+  EXPECT_EQ(relay->pingCount.Value(), 2);
+  view.RPC("SendPing", relay::RpcTarget::All, NetworkRelayUtil::ToJSon(theirs));
+  EXPECT_EQ(relay->pingCount.Value(), 0);
+  // The relay link counts what it delivers before handing it on: the hand-over adds nothing,
+  // or two own pings would already end the match by the watchdog.
+  relay->pingCount.SetValue(1);
+  Match()->OnPing(own);
+  EXPECT_EQ(relay->pingCount.Value(), 1);
+}
+
 TEST_P(MatchPresenterTest, FocusWatchdogThresholds) {
   struct Row {
     const char* name;
@@ -175,7 +198,7 @@ TEST_P(MatchPresenterTest, FocusWatchdogThresholds) {
   }
 }
 
-TEST_P(MatchPresenterTest, MiniGameWinnerByPicturesAndOnlyTheDecidingClientSettlesAMissingPick) {
+TEST_P(MatchPresenterTest, TheClientThatDoesNotDecideEndsWithTheWinnerItIsSent) {
   EnterTraining();
   DrawGamePresenter* draw = Match()->IngameUI()->DrawGame.Get();
   ASSERT_NE(draw, nullptr);
@@ -187,12 +210,22 @@ TEST_P(MatchPresenterTest, MiniGameWinnerByPicturesAndOnlyTheDecidingClientSettl
   draw->NetPickCard(local, "draw_sun");
   Seconds(DrawGamePresenter::kForceResultSeconds + 1);
   EXPECT_FALSE(draw->isEnd);
-  // The opponent's pick arrives: the same picture gives the Demon the match on both clients.
+  // With both picks in hand it still waits: the same pictures would give the Demon the match,
+  // but the decider may have settled without this client's pick.
   draw->NetPickCard(other, "draw_sun");
-  EXPECT_TRUE(draw->isEnd);
-  EXPECT_EQ(draw->winnerType, RacesType::Demon);
+  EXPECT_FALSE(draw->isEnd);
+  // The decider's result comes before this client's time over: the match stops here, the
+  // mini-game shows the result and the match ends with the winner that was sent.
+  MiniGamePacket result;
+  result.racesType = other;
+  result.result = 1;
+  result.winner = RacesType::Runner;
+  result.path = "draw_moon";
+  Match()->OnMiniGame(result);
+  EXPECT_TRUE(draw->isStarted);
+  EXPECT_TRUE(Main()->IsMinigame);
   ASSERT_TRUE(RunUntil([this] { return Main()->IsGameOver(); }, 10)) << "the result call ends the match";
-  EXPECT_EQ(Main()->WinnerType(), RacesType::Demon);
+  EXPECT_EQ(Main()->WinnerType(), RacesType::Runner);
 }
 
 TEST_P(MatchPresenterTest, TheDecidingClientWinsWhenTheOpponentsPickNeverComes) {

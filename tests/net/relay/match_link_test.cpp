@@ -253,6 +253,8 @@ std::vector<Forged> ForgedPackets() {
       {"EndSkillFromRunner", "EndSkillResponse", R"({"temp":0,"racesType":1})"},
       {"EmoticonChoiceSix", "EmoticonResponse", R"({"emoticonPath":"../../x","choiceIndex":6,"racesType":1})"},
       {"UnofferedPicture", "MiniGameCard", R"({"path":"/etc/passwd","result":0,"racesType":1})"},
+      {"ResultWithoutWinner", "MiniGameCard", R"({"result":1,"racesType":1})"},
+      {"ResultUnofferedPicture", "MiniGameCard", R"({"path":"../x","result":1,"winner":1,"racesType":1})"},
       {"ReverseSpawnFromRunner", "ReverseSpawnResponse", R"({"lineIndex":0,"stageIndex":0,"racesType":1})"},
       {"BattlePassMinusMp", "BattlePassResponse", R"({"passResult":1,"runnerMp":-1,"racesType":1})"},
       {"NegativeSlotId", "RemoveRunnerSlotResponse", R"({"crashSkills":[-5],"racesType":1})"},

@@ -45,6 +45,7 @@ TEST(PacketCodec, EveryPacketWritesItsMembersInOrder) {
   remove.crashSkills = std::vector<int64_t>{};
   MiniGamePacket mini = Base(MiniGamePacket{}, RacesType::Demon);
   mini.result = 1;
+  mini.winner = RacesType::Runner;
   BattlePassPacket pass = Base(BattlePassPacket{}, RacesType::Runner);
   pass.passResult = 1;
   pass.runnerMp = 12;
@@ -59,7 +60,7 @@ TEST(PacketCodec, EveryPacketWritesItsMembersInOrder) {
       {ToJSon(Base(EndSkillPacket{}, RacesType::Demon)), R"({"temp":0,"tick":0,"racesType":2})"},
       {ToJSon(emoticon), R"({"emoticonPath":"a\"b","choiceIndex":2,"tick":0,"racesType":1})"},
       {ToJSon(remove), R"({"crashSkills":[],"defenceResult":0,"tick":0,"racesType":1})"},
-      {ToJSon(mini), R"({"path":null,"result":1,"tick":0,"racesType":2})"},
+      {ToJSon(mini), R"({"path":null,"result":1,"winner":1,"tick":0,"racesType":2})"},
       {ToJSon(Base(ReverseSpawnPacket{}, RacesType::Demon)), R"({"lineIndex":0,"stageIndex":0,"tick":0,"racesType":2})"},
       {ToJSon(Base(PassCreaturePacket{}, RacesType::Runner)), R"({"isPass":0,"tick":0,"racesType":1})"},
       {ToJSon(pass), R"({"passResult":1,"isCreature":0,"isSkill":0,"runnerMp":12,"runnerSp":4,"tick":0,"racesType":1})"},
