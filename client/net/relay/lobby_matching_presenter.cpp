@@ -305,7 +305,7 @@ task::Task<> LobbyMatchingPresenter::MatchingSuccessAsync(bool isAutoMatchAI) {
   co_await ShowMatchSuccessUI(isAutoMatchAI);
   if (!self) co_return;
   relay = NetworkRelayManager::Instance();
-  if (!isAutoMatchAI && (!relay || relay->State() != StateMatchType::SuccessMatching)) {
+  if (!isAutoMatchAI && !IsMatchGoingOn(relay)) {
     // The opponent left before the match loaded: back to searching, the relay search goes on.
     HideLoadingView(false);
     isMatchSuccess = false;
@@ -314,9 +314,25 @@ task::Task<> LobbyMatchingPresenter::MatchingSuccessAsync(bool isAutoMatchAI) {
     co_await SetMatchUIShow(true);
     co_return;
   }
+  // Already in the match scene (the master loaded it): its loading has begun without us.
+  if (!isAutoMatchAI && relay->State() != StateMatchType::SuccessMatching) co_return;
   LoadingStart(InGameLoading::NormalMatch, false);
   if (isAutoMatchAI) Const::LoadScene("SceneTraining");
   else relay->LoadGame("SceneIngame");
+}
+
+bool LobbyMatchingPresenter::IsMatchGoingOn(const NetworkRelayManager* relay) {
+  if (!relay) return false;
+  switch (relay->State()) {
+    // The client that is not the room's master follows the master into the match scene by
+    // scene synchronisation, often while its own success screen still shows: a match loading
+    // or running is confirmed, not lost.
+    case StateMatchType::SuccessMatching:
+    case StateMatchType::LoadScene:
+    case StateMatchType::StartGame:
+    case StateMatchType::PlayGame: return true;
+    default: return false;
+  }
 }
 
 std::string LobbyMatchingPresenter::GenerateAIName(std::mt19937& random) {
@@ -532,6 +548,9 @@ void LobbyMatchingPresenter::GameStart() {
     if (!s) co_return;
     s->DisposeSearch();
     hide();
+    // The search is over: its bottom strip (the elapsed search time) would lie over the match
+    // and its result screen, as if a new search were running.
+    SetActive(s->bottomHolder, false);
   }(self, hidePanels).Forget();
 }
 

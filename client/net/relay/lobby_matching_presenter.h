@@ -25,6 +25,8 @@
 #include "platform/task/task.h"
 #include "platform/tween/curves.h"
 
+class NetworkRelayManager;
+
 class LobbyMatchingPresenter : public engine::Component {
  public:
   static constexpr const char* kTemplate = "UI/LobbyMatching";
@@ -59,6 +61,8 @@ class LobbyMatchingPresenter : public engine::Component {
   task::Task<> GameEnd();
   // The training opponent's name: 3 to 8 letters, then half the time 2 to 4 digits.
   static std::string GenerateAIName(std::mt19937& random);
+  // After the success screen: whether the match found is still on (loading or running counts).
+  static bool IsMatchGoingOn(const NetworkRelayManager* relay);
 
   // Bound from the template.
   engine::Weak<engine::GameObject> loadingViewWindow, window, homeHolder, homeNickInfoHolder, awayHolder,

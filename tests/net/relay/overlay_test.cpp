@@ -114,4 +114,60 @@ TEST_F(OverlayTest, CancelIsIgnoredWhileAnAnimationRuns) {
   EXPECT_FALSE(Relay()->IsAIAutoMatch) << "a cancelled search has no fallback";
 }
 
+TEST_F(OverlayTest, AMatchFoundStaysFoundWhenThisClientIsTakenIntoTheMatchSceneFirst) {
+  // The relay state when the success screen ends: the master may have loaded the match scene
+  // here by then (this client then follows it), or the opponent may have left.
+  struct Row {
+    const char* name;
+    StateMatchType state;
+    bool goesOn;
+  } rows[] = {
+      {"still SuccessMatching", StateMatchType::SuccessMatching, true},
+      {"the master's scene loading here", StateMatchType::LoadScene, true},
+      {"every player loaded", StateMatchType::StartGame, true},
+      {"playing", StateMatchType::PlayGame, true},
+      {"the Demon's room lost its Runner", StateMatchType::JoinedRoom, false},
+      {"the Runner left a room", StateMatchType::WaitPlayer, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    overlay_->Init();
+    Step(2);
+    Relay()->SetState(StateMatchType::SuccessMatching);
+    overlay_->MatchingSuccess(false);
+    Seconds(1);
+    Relay()->SetState(r.state);
+    Seconds(2);
+    EXPECT_EQ(Relay()->IsMatching, r.goesOn) << "the match's pings and score depend on it";
+    EXPECT_EQ(overlay_->isMatchSuccess, r.goesOn);
+    EXPECT_EQ(overlay_->IsTryMatching, !r.goesOn) << "searching again only when the opponent is gone";
+  }
+}
+
+TEST_F(OverlayTest, NoSearchStripDuringOrAfterAMatchThatWasFound) {
+  overlay_->ShowMatchingUI();
+  Seconds(2.5);
+  ASSERT_TRUE(overlay_->IsTryMatching);
+  Relay()->SetState(StateMatchType::SuccessMatching);
+  Step(2);
+  ASSERT_TRUE(overlay_->isMatchSuccess);
+  Seconds(1);
+  Relay()->SetState(StateMatchType::LoadScene);
+  Seconds(2);
+  const int searches = overlay_->searchCount;
+  overlay_->GameStart();
+  Seconds(2);
+  // The match runs and ends: the strip of the elapsed search time stays hidden over it and
+  // over the result screen, and no search starts by itself.
+  EXPECT_FALSE(overlay_->bottomHolder->ActiveSelf());
+  Seconds(30);
+  EXPECT_FALSE(overlay_->bottomHolder->ActiveSelf());
+  EXPECT_FALSE(overlay_->IsTryMatching);
+  overlay_->GameEnd().Forget();
+  Seconds(1);
+  EXPECT_FALSE(overlay_->bottomHolder->ActiveSelf());
+  EXPECT_FALSE(overlay_->IsTryMatching);
+  EXPECT_EQ(overlay_->searchCount, searches);
+}
+
 }  // namespace
