@@ -123,10 +123,7 @@ std::string NewGuestScript(const std::string& nickname, bool runner) {
   return s;
 }
 
-// Off in the suite until the two clients agree on the draw mini-game's winner every time: in
-// about one run of five each client names itself the winner. Run it on its own with
-// --gtest_also_run_disabled_tests, or through ctest, which lists it as disabled.
-TEST(TwoProcessMatch, DISABLED_RunnerAndDemonPlayToTheSameEndInStep) {
+TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
   char tmpl[] = "/tmp/skylatch_match_e2e_XXXXXX";
   const fs::path root = mkdtemp(tmpl);
   const fs::path content = QuickMatchContent(root);
@@ -165,6 +162,13 @@ TEST(TwoProcessMatch, DISABLED_RunnerAndDemonPlayToTheSameEndInStep) {
   EXPECT_EQ(d[3], r[3]);
   const int demonScore = std::stoi(d[4]), runnerScore = std::stoi(r[4]);
   EXPECT_EQ(demonScore, -runnerScore) << "one side's gain is the other's loss";
+
+  // The mini-game decided it, on the Runner's client alone, and the Demon's client applied the
+  // result it was sent; neither ended by a network victory (a missed ping, a lost opponent).
+  EXPECT_NE(runner.LineWith("[match] mini-game: decided: "), "") << runner.Output();
+  EXPECT_EQ(demon.LineWith("[match] mini-game: decided: "), "") << demon.Output();
+  EXPECT_NE(demon.LineWith("[match] mini-game: the decider's result: " + d[1].str()), "") << demon.Output();
+  for (const Game* g : {&demon, &runner}) EXPECT_EQ(g->LineWith("[match] network victory"), "") << g->Output();
 
   const auto demonDigests = demon.Digests(), runnerDigests = runner.Digests();
   EXPECT_FALSE(demonDigests.empty());
