@@ -105,7 +105,11 @@ void DrawGamePresenter::TimeOver(bool isOn) {
   isTimeOver = true;
   Dispose();
   // Decided already (the decider's result, or the match's own end): no pick is left to send.
-  if (isEnd || (m_MainGame && m_MainGame->IsDecided())) return;
+  if (m_MainGame && m_MainGame->IsDecided()) {
+    CloseDecidedElsewhere();
+    return;
+  }
+  if (isEnd) return;
   DrawGameView* view = View.Get();
   const int count = view ? static_cast<int>(view->DrawCards.size()) : 0;
   if (count == 0) return;
@@ -166,7 +170,10 @@ void DrawGamePresenter::ForceResult() {
 void DrawGamePresenter::Decide(RacesType side) {
   if (isEnd || !m_MainGame) return;
   isEnd = true;
-  if (m_MainGame->IsDecided()) return;
+  if (m_MainGame->IsDecided()) {
+    CloseDecidedElsewhere();
+    return;
+  }
   winnerType = side;
   winner = SideName(side);
   Note(std::string("decided: ") + Name(side) + " wins");
@@ -197,7 +204,10 @@ void DrawGamePresenter::NetShowResult(const MiniGamePacket& result) {
     return;
   }
   // Decided another way first (points, a lost opponent): that end stands.
-  if (m_MainGame->IsDecided()) return;
+  if (m_MainGame->IsDecided()) {
+    CloseDecidedElsewhere();
+    return;
+  }
   if (!own) {
     Note(std::string("the decider's result: ") + Name(result.winner) + " wins");
     isEnd = true;
@@ -233,6 +243,12 @@ void DrawGamePresenter::ShowResult() {
     if (DrawGameView* view = p->View.Get()) view->End();
     p->m_MainGame->GameOver(p->winnerType);
   }(self).Forget();
+}
+
+void DrawGamePresenter::CloseDecidedElsewhere() {
+  isEnd = isTimeOver = true;
+  Dispose();
+  if (DrawGameView* view = View.Get()) view->End();
 }
 
 void DrawGamePresenter::Dispose() {

@@ -60,6 +60,8 @@ class DrawGamePresenter : public engine::Component {
   void Decide(RacesType side);
   void ShowResult();
   void Send(MiniGamePacket packet);
+  // The match ended another way while the mini-game ran: no result, and the window goes.
+  void CloseDecidedElsewhere();
   SkylatchMain* m_MainGame = nullptr;
   std::vector<rx::Disposable> disposables;
   bool pendingResult_ = false;
