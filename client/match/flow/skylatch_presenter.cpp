@@ -384,7 +384,11 @@ void SkylatchPresenter::StartGame(std::optional<int64_t> startTick) {
     co_await task::Delay(kStartWaitSeconds, me);
     SkylatchPresenter* p = me.Get();
     if (!p || !p->mainGame || p->ended_) co_return;
-    if (InGameUIPresenter* hud = p->ingameUI_.Get()) hud->StartGame(clockStartTick);
+    if (InGameUIPresenter* hud = p->ingameUI_.Get()) {
+      hud->StartGame(clockStartTick);
+      // For whole-program runs: both clients of a match must name the same tick.
+      slog::Info("[match] clock starts at tick " + std::to_string(hud->prevTick));
+    }
     p->mainGame->Play();
     p->mainGame->Audio().PlaySfx("ingame_ready");
     if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) {
