@@ -16,6 +16,7 @@
 #include "client/match/flow/match_tables.h"
 #include "client/match/hud/castle_card_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"
+#include "client/match/hud/in_game_ui_top_view.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/in_game_msg_model.h"
 #include "client/match/flow/local_rpc_view.h"
@@ -375,6 +376,27 @@ TEST_P(MatchPresenterTest, ABadPickSwapPutsTheBadCardUnderTheChosenPosition) {
     ASSERT_TRUE(RunUntil([this] { return Main()->GetStateRun() == StateRun::None; }, 10)) << "the run ends";
     if (skillId != 0) skills->RemoveSkills({skillId});
   }
+}
+
+TEST_P(MatchPresenterTest, TimeOverStopsTheMatchAndItsClockAndStartsTheMiniGame) {
+  EnterTraining();
+  Seconds(2.5);
+  InGameUIPresenter* hud = Match()->IngameUI();
+  InGameUITopView* top = hud->TopView.Get();
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(top->TimerText.Get(), nullptr);
+  DrawGamePresenter* draw = hud->DrawGame.Get();
+  ASSERT_NE(draw, nullptr);
+  ASSERT_FALSE(draw->isStarted);
+  hud->TimeOver();  // level points: the draw mini-game decides
+  EXPECT_TRUE(draw->isStarted);
+  EXPECT_TRUE(Main()->IsMinigame);
+  const std::string shown = top->TimerText->GetText();
+  const float time = Main()->time;
+  Seconds(3);
+  EXPECT_EQ(top->TimerText->GetText(), shown) << "the clock keeps its last value";
+  EXPECT_EQ(Main()->time, time);
+  EXPECT_FALSE(Main()->Runner().ActionTimer().IsRunning()) << "the match stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MatchPresenterTest, ::testing::Values(Const::LANG_ENGLISH), lobby_test::LanguageName);
