@@ -170,6 +170,11 @@ TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
   EXPECT_NE(demon.LineWith("[match] mini-game: the decider's result: " + d[1].str()), "") << demon.Output();
   for (const Game* g : {&demon, &runner}) EXPECT_EQ(g->LineWith("[match] network victory"), "") << g->Output();
 
+  // Both count the match clock, and so the time phases, from the master's start.
+  const std::string clock = "[match] clock starts at tick ";
+  EXPECT_FALSE(demon.LineWith(clock).empty());
+  EXPECT_EQ(demon.LineWith(clock), runner.LineWith(clock));
+
   const auto demonDigests = demon.Digests(), runnerDigests = runner.Digests();
   EXPECT_FALSE(demonDigests.empty());
   EXPECT_EQ(demonDigests, runnerDigests);
