@@ -1,6 +1,7 @@
 // The match presenter's set-up, loading and start.
 #include "client/match/flow/skylatch_presenter.h"
 
+#include "client/board/hand/enterprise_hand_presenter.h"
 #include "client/board/hand/hand_presenter.h"
 #include "client/board/presenter/enterprise_field_presenter.h"
 #include "client/board/presenter/field_view.h"
@@ -95,6 +96,7 @@ void SkylatchPresenter::Init() {
   mainGame = std::make_unique<SkylatchMain>(env);
   mainGame->Init();
   if (InGameUIPresenter* hud = ingameUI_.Get()) hud->Init(mainGame.get(), this);
+  if (MatchGuidance::attach) guidance_ = MatchGuidance::attach(*this, *mainGame, DataFacade::Account().IsGuide.Value());
   WatchMatch();
 }
 
@@ -336,6 +338,8 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
     co_return false;
   }
   field->InitHandPresenter(hand);
+  if (auto* demonHand = local == RacesType::Demon ? dynamic_cast<EnterpriseHandPresenter*>(hand) : nullptr)
+    if (MatchHelperLink* helper = Helper()) helper->Load(demonHand->HelperView.Get());
   if (AssetBarPresenter* bar =
           co_await GResourceManager::LoadPrefab<AssetBarPresenter>(InGameUIPresenter::kAssetBarKey, hand->Owner())) {
     if (!self.Alive()) co_return false;
@@ -380,6 +384,7 @@ void SkylatchPresenter::StartGame() {
     SkylatchPresenter* p = me.Get();
     if (!p || !p->mainGame || p->ended_) co_return;
     if (InGameUIPresenter* hud = p->ingameUI_.Get()) hud->StartGame();
+    if (MatchGuideLink* guide = p->MatchGuide()) guide->StandByGuide(5);
     p->mainGame->Play();
     p->mainGame->Audio().PlaySfx("ingame_ready");
     if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) {
