@@ -92,7 +92,10 @@ TEST_P(GuidedTrainingTest, DemonGuideAppearsFiveSecondsAfterTheStartAndACardPlay
   Seconds(guide->Interval() - 0.5);
   EXPECT_EQ(guide->demonGuide.Value(), DemonGuide::None);
   Seconds(1.0);
-  EXPECT_NE(guide->demonGuide.Value(), DemonGuide::None) << "the next guide after the configured wait";
+  ASSERT_NE(guide->demonGuide.Value(), DemonGuide::None) << "the next guide after the configured wait";
+  // Taking credit with the hand's mana button is an action of the player too.
+  Match()->IngameUI()->Hand()->ActionGainCredit();
+  EXPECT_EQ(guide->demonGuide.Value(), DemonGuide::None) << "the mana button hides the guide";
 }
 
 TEST_P(GuidedTrainingTest, RunnerGuideAppearsAfterTheStartAndARunHidesIt) {
