@@ -384,8 +384,8 @@ void SkylatchPresenter::StartGame() {
     SkylatchPresenter* p = me.Get();
     if (!p || !p->mainGame || p->ended_) co_return;
     if (InGameUIPresenter* hud = p->ingameUI_.Get()) hud->StartGame();
-    if (MatchGuideLink* guide = p->MatchGuide()) guide->StandByGuide(5);
     p->mainGame->Play();
+    if (MatchGuideLink* guide = p->MatchGuide()) guide->StandByGuide(5);  // the first guide may come 5 s in
     p->mainGame->Audio().PlaySfx("ingame_ready");
     if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) {
       overlay->HideLoadingView(true);
