@@ -13,8 +13,6 @@
 namespace engine::widgets {
 
 namespace {
-constexpr float kLiftScale = 1.04f;
-
 float EaseOut(float t) { return 1.f - (1.f - t) * (1.f - t); }
 
 // The content's top and bottom edges in the local space of `view` (y up).
@@ -159,9 +157,10 @@ void ReorderableList::PickUp(GameObject* row, Vec2 anchor, int pointer) {
   s->t = 1.f;
   // Drawn above the others while it is held; its place in the order is kept apart.
   row->SetAsLastSibling();
-  row->GetTransform().SetLocalScale({held_scale_.x * kLiftScale, held_scale_.y * kLiftScale, held_scale_.z});
+  row->GetTransform().SetLocalScale({held_scale_.x * lift_scale, held_scale_.y * lift_scale, held_scale_.z});
   // The press now belongs to the list: releasing it is a drop, not a tap on the row.
   input::PointerInput::Get().CancelClick(pointer);
+  on_picked_up_.Emit(row);
 }
 
 void ReorderableList::MoveHeld(Vec2 screen) {
@@ -216,6 +215,7 @@ void ReorderableList::Drop() {
     s->t = s->top == s->to ? 1.f : 0.f;
   }
   held_from_ = held_place_ = -1;
+  on_dropped_.Emit(row);
   if (to != from) on_reordered_.Emit(row, from, to);
 }
 
@@ -328,6 +328,7 @@ void ReorderableList::RegisterType(ComponentRegistry& r) {
                                 p.Read("easeSeconds", l.ease_seconds);
                                 p.Read("edgeZone", l.edge_zone);
                                 p.Read("edgeSpeed", l.edge_speed);
+                                p.Read("liftScale", l.lift_scale);
                               })
       .Copy([](const ReorderableList& a, ReorderableList& b) {
         b.spacing = a.spacing;
@@ -338,6 +339,7 @@ void ReorderableList::RegisterType(ComponentRegistry& r) {
         b.ease_seconds = a.ease_seconds;
         b.edge_zone = a.edge_zone;
         b.edge_speed = a.edge_speed;
+        b.lift_scale = a.lift_scale;
       });
 }
 

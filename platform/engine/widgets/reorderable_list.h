@@ -49,6 +49,7 @@ class ReorderableList : public Component,
   float ease_seconds = 0.15f;  // how long the rows take to reach their places
   float edge_zone = 120.f;     // canvas units from a viewport edge where a held row scrolls
   float edge_speed = 900.f;    // canvas units per second at the very edge
+  float lift_scale = 1.04f;    // the held row's scale (1: no change, for rows as wide as the view)
 
   // Re-reads the shown rows and places them at once.
   void ContentChanged();
@@ -62,6 +63,9 @@ class ReorderableList : public Component,
 
   // After a drop that changed the order: the row and its old and new place among the shown rows.
   Signal<GameObject*, int, int>& OnReordered() { return on_reordered_; }
+  // A row was picked up / put down (whether or not the order changed).
+  Signal<GameObject*>& OnPickedUp() { return on_picked_up_; }
+  Signal<GameObject*>& OnDropped() { return on_dropped_; }
 
   void OnInitializePotentialDrag(input::PointerEventData& e) override;
   void OnBeginDrag(input::PointerEventData& e) override;
@@ -115,6 +119,7 @@ class ReorderableList : public Component,
   bool finger_known_ = false;
   bool scrolling_ = false;  // this drag was handed to the scroll view
   Signal<GameObject*, int, int> on_reordered_;
+  Signal<GameObject*> on_picked_up_, on_dropped_;
 };
 
 }  // namespace engine::widgets
