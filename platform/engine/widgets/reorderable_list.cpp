@@ -30,12 +30,14 @@ void EdgesIn(const Transform& content, const Transform& view, float& top, float&
 }  // namespace
 
 ReorderableList::Slot* ReorderableList::SlotOf(const GameObject* row) {
+  if (!row) return nullptr;  // never a slot whose row is gone
   for (Slot& s : slots_)
     if (s.row.Get() == row) return &s;
   return nullptr;
 }
 
 const ReorderableList::Slot* ReorderableList::SlotOf(const GameObject* row) const {
+  if (!row) return nullptr;
   for (const Slot& s : slots_)
     if (s.row.Get() == row) return &s;
   return nullptr;
