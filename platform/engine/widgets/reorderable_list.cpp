@@ -110,9 +110,14 @@ void ReorderableList::ContentChanged() {
   FitContent();
 }
 
-void ReorderableList::FitContent() {
+float ReorderableList::ContentHeight() const {
   float total = padding_top + padding_bottom;
   for (size_t i = 0; i < slots_.size(); ++i) total += slots_[i].height + (i > 0 ? spacing : 0.f);
+  return total;
+}
+
+void ReorderableList::FitContent() {
+  const float total = ContentHeight();
   Transform& t = Owner()->GetTransform();
   const Vec2 size = t.Size();
   if (std::fabs(size.y - total) > 0.01f) t.SetSize({size.x, total});
@@ -172,9 +177,7 @@ void ReorderableList::MoveHeld(Vec2 screen) {
   Slot* s = SlotOf(row);
   float down = 0;
   if (!s || !DownAt(screen, down)) return;
-  float content = padding_top + padding_bottom;
-  for (size_t i = 0; i < slots_.size(); ++i) content += slots_[i].height + (i > 0 ? spacing : 0.f);
-  const float lowest = std::max(padding_top, content - padding_bottom - s->height);
+  const float lowest = std::max(padding_top, ContentHeight() - padding_bottom - s->height);
   s->top = std::clamp(down - grab_, padding_top, lowest);
   Place(*s);
   // The nearest slot among the others, as if the held row were taken out.

@@ -104,6 +104,7 @@ class ReorderableList : public Component,
   // Sets every row's target from the order and the held row's place; `now` skips the eases.
   void Retarget(bool now);
   void Place(Slot& s) const;
+  float ContentHeight() const;
   void FitContent();
   float EdgeScroll(float dt);
 
