@@ -78,6 +78,7 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   static constexpr const char* kEaseCreditKey = "Animation/EaseCredit.prefab";
   static constexpr const char* kAssetBarKey = "InGame/HUD/AssetBar.prefab";
   static constexpr const char* kEmoticonKey = "InGame/HUD/EmoticonHandView.prefab";
+  static constexpr const char* kEmoticonPlace = "HUD/EmoticonPlace";
   void StartGame();
   void SetStateRun(StateRun state);
   void EndGame();
