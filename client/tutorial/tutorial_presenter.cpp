@@ -31,6 +31,7 @@
 #include "client/tutorial/tutorial_deck.h"
 #include "client/tutorial/tutorial_focus_targets.h"
 #include "client/tutorial/views/tutorial_view.h"
+#include "platform/engine/app/app.h"
 #include "platform/log/log.h"
 #include "platform/rx/watch.h"
 
@@ -199,6 +200,17 @@ void TutorialPresenter::EndTutorial() {
   hud->ResultView->ShowResult(side, mainGame->GetPlayerData(mainGame->GetHomeInfluence()),
                               mainGame->GetPlayerData(mainGame->GetAwayInfluence()), 0, true)
       .Forget();
+}
+
+void TutorialPresenter::Update() {
+  SkylatchPresenter::Update();
+  if (engine::App* app = engine::App::Current(); app && app->BackPressed()) OnBackKey();
+}
+
+void TutorialPresenter::OnBackKey() {
+  if (!mainGame || leaving_) return;
+  leaving_ = true;  // one scene load however many frames the key stays reported
+  Const::LoadScene("SceneMain");
 }
 
 void TutorialPresenter::OnExit() {

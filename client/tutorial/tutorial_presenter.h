@@ -23,7 +23,10 @@ class TutorialPresenter : public SkylatchPresenter, public TutorialStage {
   void NetStart() override;
   void LoadGame() override;
   void AfterLoaded() override;
+  void Update() override;
   GuideLink* Guide() override;
+  // The back key (Escape) leaves the tutorial for the lobby at once, whatever step is showing.
+  void OnBackKey();
 
   RacesType playerInfluence = RacesType::None;
   TutorialView* View() const;
@@ -63,4 +66,5 @@ class TutorialPresenter : public SkylatchPresenter, public TutorialStage {
   engine::Weak<HelperPresenter> helper_;
   bool resultShown_ = false;
   bool noSide_ = false;
+  bool leaving_ = false;
 };

@@ -50,9 +50,11 @@ TEST(AISoakTest, EveryPairingEndsWithEitherSideLocal) {
   EXPECT_GT(battles, 0);
 }
 
-// Seeded matches of the AI on one side against the random player on the other.
+// Seeded matches of the AI on one side against the random player on the other, with either
+// side's board local (one entry each, so the four run side by side).
 struct VersusRandom {
   RacesType aiSide;
+  RacesType local;
 };
 class AIVersusRandomTest : public ::testing::TestWithParam<VersusRandom> {};
 
@@ -60,31 +62,37 @@ TEST_P(AIVersusRandomTest, TheAIWinsClearlyMoreOften) {
   const RacesType ai = GetParam().aiSide;
   const auto runners = Charts().PlayableCharacters(RacesType::Runner);
   const auto demons = Charts().PlayableCharacters(RacesType::Demon);
+  const RacesType local = GetParam().local;
   int aiWins = 0, played = 0;
-  uint32_t seed = 100;
+  uint32_t seed = local == RacesType::Runner ? 100 : 200;
   for (int64_t r : runners)
     for (int64_t d : demons)
-      for (RacesType local : {RacesType::Runner, RacesType::Demon})
-        for (int again = 0; again < 3; ++again) {
-          AIMatchSetup setup;
-          setup.runnerCharacter = r;
-          setup.demonCharacter = d;
-          setup.local = local;
-          setup.seed = seed++;
-          setup.frameSeconds = 1.0 / 30;  // a strength comparison: the coarser step plays the same
-          setup.runner = ai == RacesType::Runner ? AIMatchSetup::Player::AI : AIMatchSetup::Player::Random;
-          setup.demon = ai == RacesType::Demon ? AIMatchSetup::Player::AI : AIMatchSetup::Player::Random;
-          const AIMatchResult out = PlayAIMatch(Charts(), setup);
-          EXPECT_TRUE(out.ended) << Name(r) << " vs " << Name(d) << ": " << out.unfinished;
-          ++played;
-          if (out.winner == ai) ++aiWins;
-        }
+      for (int again = 0; again < 3; ++again) {
+        AIMatchSetup setup;
+        setup.runnerCharacter = r;
+        setup.demonCharacter = d;
+        setup.local = local;
+        setup.seed = seed++;
+        setup.frameSeconds = 1.0 / 30;  // a strength comparison: the coarser step plays the same
+        setup.runner = ai == RacesType::Runner ? AIMatchSetup::Player::AI : AIMatchSetup::Player::Random;
+        setup.demon = ai == RacesType::Demon ? AIMatchSetup::Player::AI : AIMatchSetup::Player::Random;
+        const AIMatchResult out = PlayAIMatch(Charts(), setup);
+        EXPECT_TRUE(out.ended) << Name(r) << " vs " << Name(d) << ": " << out.unfinished;
+        ++played;
+        if (out.winner == ai) ++aiWins;
+      }
   // Clearly more often: at least three wins for every two losses.
   EXPECT_GE(aiWins * 5, played * 3) << aiWins << " of " << played;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, AIVersusRandomTest,
-                         ::testing::Values(VersusRandom{RacesType::Runner}, VersusRandom{RacesType::Demon}),
-                         [](const auto& p) { return p.param.aiSide == RacesType::Runner ? "RunnerAI" : "DemonAI"; });
+                         ::testing::Values(VersusRandom{RacesType::Runner, RacesType::Runner},
+                                           VersusRandom{RacesType::Runner, RacesType::Demon},
+                                           VersusRandom{RacesType::Demon, RacesType::Runner},
+                                           VersusRandom{RacesType::Demon, RacesType::Demon}),
+                         [](const auto& p) {
+                           return std::string(p.param.aiSide == RacesType::Runner ? "RunnerAI" : "DemonAI") +
+                                  (p.param.local == RacesType::Runner ? "RunnerLocal" : "DemonLocal");
+                         });
 
 }  // namespace

@@ -62,6 +62,7 @@ class LobbyScreenTest : public fw_test::FrameworkTest, public ::testing::WithPar
       c.Decks.push_back(deck);
       characters.push_back(c);
     }
+    ASSERT_FALSE(characters.empty()) << "no character chart under " << fw_test::ContentDir();
     user.SelectCharacter = characters.front().CharacterId;
     account.Set(&user, &characters);
     engine::SceneManager::Get().LoadSceneNow("SceneMain");

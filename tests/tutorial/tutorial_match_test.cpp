@@ -149,6 +149,22 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
 TEST_P(TutorialPlayTest, RunnerTutorialFromTheLobbyToItsResult) { PlayThrough(RacesType::Runner); }
 TEST_P(TutorialPlayTest, DemonTutorialFromTheLobbyToItsResult) { PlayThrough(RacesType::Demon); }
 
+// The back key in the middle of a tutorial goes straight back to the lobby, which works again.
+TEST_P(TutorialPlayTest, BackKeyLeavesForTheLobbyMidTutorial) {
+  LobbyWidgetTrackPresenter::StartTutorial(RacesType::Runner, false);
+  ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneTutorial"; }, 5));
+  ASSERT_TRUE(RunUntil([] { return Tutorial() && Tutorial()->View() && Tutorial()->Script(); }, 20));
+  TutorialDataManager* cursor = FacadeManager::Tuto.Get();
+  ASSERT_TRUE(RunUntil([cursor] { return cursor && !cursor->playTutorials.empty(); }, 5));
+  Tutorial()->OnBackKey();
+  Tutorial()->OnBackKey();  // the key reported again before the scene changed loads nothing more
+  ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneMain"; }, 5));
+  Step(60);
+  EXPECT_EQ(Tutorial(), nullptr);
+  ASSERT_NE(Lobby(), nullptr);
+  EXPECT_TRUE(Lobby()->Owner()->ActiveInHierarchy());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TutorialPlayTest, ::testing::Values(Const::LANG_ENGLISH, Const::LANG_KOREAN),
                          lobby_test::LanguageName);
 

@@ -89,7 +89,7 @@ class BackendClientTest : public fw_test::FrameworkTest {
 
   // Steps frames (with a little real time for the worker) until `done()` holds.
   template <class Done>
-  bool Until(Done done, double seconds = 20.0) {
+  bool Until(Done done, double seconds = 60.0) {  // a hang guard, generous for sanitizer builds under load
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
       Step();

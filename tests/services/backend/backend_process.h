@@ -79,7 +79,7 @@ class TempDir {
 
 // Issues an asynchronous call and polls until its completion ran (or the time-out passed).
 template <class Start>
-backend::Result Await(backend::Client& client, Start start, double seconds = 10.0) {
+backend::Result Await(backend::Client& client, Start start, double seconds = 30.0) {  // a hang guard
   std::optional<backend::Result> result;
   start([&](const backend::Result& r) { result = r; });
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
