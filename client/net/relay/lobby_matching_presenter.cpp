@@ -192,6 +192,13 @@ void LobbyMatchingPresenter::Init() {
     SetActive(homeHolder, false);
     SetActive(awayHolder, false);
   }
+  // Back where the template put them, so the next search slides them in again.
+  tweens_.Clear();
+  SetActive(tf_VSHolder, false);
+  SetActive(bottomHolder, false);
+  for (const auto& [o, rest] : restPositions_)
+    if (o) o->GetTransform().SetLocalPosition(rest);
+  if (window) window->GetTransform().SetLocalPosition(windowCentre_);
   if (auto* relay = NetworkRelayManager::Instance()) {
     relay->Disconnect();
     relay->Init();

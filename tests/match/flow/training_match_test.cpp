@@ -84,6 +84,12 @@ TEST_P(TrainingMatchTest, FromTheLobbysTrainingToTheResultAndBack) {
   Step(30);
   EXPECT_EQ(SceneIngame::Current(), nullptr);
   EXPECT_NE(Lobby(), nullptr);
+  // The overlay's return animation closed its player panels over the match; the lobby opens
+  // without them.
+  LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_FALSE(overlay->homeHolder->ActiveInHierarchy());
+  EXPECT_FALSE(overlay->awayHolder->ActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TrainingMatchTest, ::testing::Values(Const::LANG_KOREAN, Const::LANG_ENGLISH),
