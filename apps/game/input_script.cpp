@@ -83,7 +83,7 @@ bool InputScript::RunDrag(const Step& step) {
   auto& input = engine::input::PointerInput::Get();
   const double now = engine::GetClock().MonotonicSeconds();
   if (dragFrame_ < 0) {
-    if (!engine::input::PointerInput::RaycastCanvases(from)) return false;
+    // Pressed whatever lies there, as a person's finger is: a press on nothing does nothing.
     input.Dispatch({PointerEvent::Down, -1, from, now});
     dragFrame_ = 0;
     return false;

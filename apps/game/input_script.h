@@ -11,7 +11,7 @@
 //                    press at (X1, Y1), move in a straight line to (X2, Y2) over SECONDS of
 //                    game time, one move a frame, and release there; points are on the
 //                    1080 x 1920 reference screen, x from the left and y from the top, as
-//                    read off a screenshot. It waits until something can be pressed at (X1, Y1)
+//                    read off a screenshot. A drag that does not move is a tap at (X1, Y1)
 //   shot FILE        save the frame drawn last as a PNG (with --screenshot or a window)
 //   quit             quit the program (exit code 0)
 // '#' starts a comment. A step that cannot run within `stepTimeoutSeconds` of real time quits

@@ -132,13 +132,16 @@ TEST_F(InputScriptPlay, DragPressesMovesAFrameAtATimeAndReleasesAtTheEnd) {
   EXPECT_EQ(quitCode_, 0);
 }
 
-TEST_F(InputScriptPlay, ADragWaitsUntilSomethingLiesUnderItsStart) {
-  Play("drag 200 300 800 1500 0.2\nquit\n");
-  Frames(nullptr, 10);
-  EXPECT_EQ(quitCode_, -1) << "nothing to press yet";
-  auto* card = ImageBox("Card", {200, 1620}, {200, 200})->AddComponent<Recorder>();
-  Frames(card, 20);
-  EXPECT_EQ(card->log, (std::vector<std::string>{"begin", "end"}));
+TEST_F(InputScriptPlay, ADragThatDoesNotMoveIsATapAndOneOverNothingGoesOn) {
+  std::vector<std::string> clicks;
+  struct Click : engine::Component, engine::input::PointerClickHandler {
+    std::vector<std::string>* log = nullptr;
+    void OnPointerClick(PointerEventData&) override { log->push_back(Owner()->Name()); }
+  };
+  ImageBox("Button", {200, 1620}, {200, 200})->AddComponent<Click>()->log = &clicks;
+  Play("drag 900 100 900 200 0.1\ndrag 200 300 200 300 0\nquit\n");
+  Frames(nullptr, 20);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Button"}));
   EXPECT_EQ(quitCode_, 0);
 }
 
