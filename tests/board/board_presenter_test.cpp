@@ -278,6 +278,82 @@ TEST_F(CrashSkillTest, EachNumberTakesTheNextInstanceOfThatSkill) {
   EXPECT_EQ(skills_->destroyed, std::vector<int64_t>{102});
 }
 
+// A trap check that keeps the end action it is given, as the card-use queue does until the
+// trap's animation has played; `fires` says whether the trap is raised enough to go off.
+class TrapSkills : public SkillRegistry {
+ public:
+  bool SkillEffect(CreatureSlotData&, std::function<void()> endAction) override {
+    ++checks;
+    if (fires) pending = std::move(endAction);
+    return fires;
+  }
+  bool UseSkill(SlotData& slot, RacesType) override {
+    used.push_back(slot.InstantId);
+    return false;
+  }
+  using SkillRegistry::UseSkill;
+
+  bool fires = true;
+  int checks = 0;
+  std::function<void()> pending;
+  std::vector<int64_t> used;
+};
+
+TEST(TrapOpeningTest, AFiredTrapEndsTheOpeningWhenItsAnimationHasPlayed) {
+  struct Case {
+    const char* name;
+    FieldType type;
+    bool fires;
+    bool dialogue;
+  } cases[] = {
+      {"trap", FieldType::Trap, true, true},
+      {"active trap", FieldType::ActiveTrap, true, false},
+      {"trap not raised enough", FieldType::Trap, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchHarness h;
+    auto owned = std::make_unique<TrapSkills>();
+    TrapSkills* skills = owned.get();
+    skills->fires = c.fires;
+    h.Main().SetSkillRegistry(std::move(owned));
+    h.Start();
+    FakeManager manager{h};
+    FakeRunnerHand hand;
+    engine::GameObject* object = engine::GameObject::Create("BattleGround");
+    auto* p = object->AddComponent<RunnerFieldPresenter>();
+    p->Init(nullptr, &manager, &h.Main());
+    p->InitHandPresenter(&hand);
+    h.Main().Demon().Data().credit = 20;
+    h.Main().Demon().Data().actionPoint = 10;
+    ASSERT_TRUE(h.Main().Demon().ActionUseCard(kTrap, 1, -1));
+    auto server = h.Board().GetLine(1)->Treasure;
+    ASSERT_TRUE(server);
+    server->Card.fieldType = c.type;
+    const size_t dialogues = h.Main().Message().InGameDialogueMsg.size();
+
+    p->OpenServer(server->InstantId);
+    EXPECT_EQ(skills->checks, 1);
+    h.StepSeconds(0.2);
+    EXPECT_TRUE(manager.requested.empty()) << "nothing ends while the trap plays";
+    if (c.fires) {
+      ASSERT_TRUE(skills->pending) << "the trap check got no end action";
+      skills->pending();  // the trap's animation is done
+      EXPECT_EQ(manager.requested, std::vector<StateRun>{StateRun::End}) << "the opening ends after the trap";
+      EXPECT_EQ(skills->used, std::vector<int64_t>{server->InstantId});
+      EXPECT_FALSE(h.Board().GetLine(1)->Treasure);
+    }
+    EXPECT_EQ(h.Main().Message().InGameDialogueMsg.size() - dialogues, c.dialogue ? 1u : 0u);
+    // The timer's end of the same opening (or, unfired, the only end) comes once.
+    h.StepSeconds(1.5);
+    EXPECT_EQ(manager.requested, std::vector<StateRun>{StateRun::End});
+    EXPECT_EQ(skills->used.size(), 1u);
+    EXPECT_EQ(p->PendingOpenings(), 0u);
+    engine::GameObject::Destroy(object);
+    h.Step();
+  }
+}
+
 TEST_F(CrashSkillTest, ASkillThatEndsTheBattleStopsTheRestAndTheLossIsReportedOnce) {
   skills_->endsBattle = 101;
   presenter_->BreakFirewall(nullptr, 0, 0, {7001, 7002}, true).Forget();

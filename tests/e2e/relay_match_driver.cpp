@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     h.Start();
     relay->LoadedIngame();
   };
-  handlers.startInGame = [&] {
+  handlers.startInGame = [&](int64_t) {
     started = true;
     Say("STARTED");
   };

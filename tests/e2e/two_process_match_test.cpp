@@ -166,6 +166,11 @@ TEST(TwoProcessMatch, DISABLED_RunnerAndDemonPlayToTheSameEndInStep) {
   const int demonScore = std::stoi(d[4]), runnerScore = std::stoi(r[4]);
   EXPECT_EQ(demonScore, -runnerScore) << "one side's gain is the other's loss";
 
+  // Both count the match clock, and so the time phases, from the master's start.
+  const std::string clock = "[match] clock starts at tick ";
+  EXPECT_FALSE(demon.LineWith(clock).empty());
+  EXPECT_EQ(demon.LineWith(clock), runner.LineWith(clock));
+
   const auto demonDigests = demon.Digests(), runnerDigests = runner.Digests();
   EXPECT_FALSE(demonDigests.empty());
   EXPECT_EQ(demonDigests, runnerDigests);

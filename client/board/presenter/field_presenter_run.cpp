@@ -168,8 +168,17 @@ void FieldPresenter::OpenServer(int64_t instantId) {
   const uint64_t id = nextOpening_++;
   openings_.push_back(Opening{id, server, false});
   const bool isTrap = type == FieldType::Trap || type == FieldType::ActiveTrap;
-  if (isTrap && m_MainGame->Skill().SkillEffect(*server) && type == FieldType::Trap)
-    m_MainGame->Message().AddDialogue(DialogueType::Trap, m_MainGame->Demon().characterId);
+  if (isTrap) {
+    // A trap that fires calls back once its animation has played: the opening then ends at
+    // once instead of waiting out the timer below.
+    engine::Weak<FieldPresenter> self(this);
+    m_MainGame->Skill().SkillEffect(*server, [self, id, type] {
+      FieldPresenter* p = self.Get();
+      if (!p || !p->m_MainGame) return;
+      if (type == FieldType::Trap) p->m_MainGame->Message().AddDialogue(DialogueType::Trap, p->m_MainGame->Demon().characterId);
+      p->FinishOpening(id);
+    });
+  }
   m_MainGame->BattleField().OpenServer(isTrap, nullptr);
   const double wait = static_cast<double>(m_MainGame->Charts().ConfigNumber("WAIT_OPEN_SERVER_TIME")) / 1000.0;
   rx::Timer(wait, this).Subscribe([this, id](int64_t) { FinishOpening(id); });

@@ -6,6 +6,7 @@
 #include "client/board/presenter/field_view.h"
 #include "client/board/presenter/runner_field_presenter.h"
 #include "client/data/card_meta_data.h"
+#include "client/data/const.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
@@ -130,8 +131,8 @@ void SkylatchPresenter::NetStart() {
     };
   };
   h.initInGame = on(&SkylatchPresenter::OnInitInGame);
-  h.startInGame = [self] {
-    if (SkylatchPresenter* p = self.Get()) p->StartGame();
+  h.startInGame = [self](int64_t startTick) {
+    if (SkylatchPresenter* p = self.Get()) p->StartGame(startTick);
   };
   h.useCard = on(&SkylatchPresenter::OnUseCard);
   h.useSlot = on(&SkylatchPresenter::OnUseSlot);
@@ -381,14 +382,22 @@ void SkylatchPresenter::StartInGame() {
   StartGame();
 }
 
-void SkylatchPresenter::StartGame() {
+void SkylatchPresenter::StartGame(std::optional<int64_t> startTick) {
   engine::Weak<SkylatchPresenter> self(this);
-  [](engine::Weak<SkylatchPresenter> me) -> task::Task<> {
+  // The clock starts one wait after the start: after the master's start tick when the call
+  // carried one, so both clients reach each time phase on the same match second.
+  std::optional<int64_t> clockStart;
+  if (startTick) clockStart = *startTick + static_cast<int64_t>(kStartWaitSeconds * Const::TICK_SEC);
+  [](engine::Weak<SkylatchPresenter> me, std::optional<int64_t> clockStartTick) -> task::Task<> {
     SetLoading(InGameLoading::StartGame);
-    co_await task::Delay(1.0, me);
+    co_await task::Delay(kStartWaitSeconds, me);
     SkylatchPresenter* p = me.Get();
     if (!p || !p->mainGame || p->ended_) co_return;
-    if (InGameUIPresenter* hud = p->ingameUI_.Get()) hud->StartGame();
+    if (InGameUIPresenter* hud = p->ingameUI_.Get()) {
+      hud->StartGame(clockStartTick);
+      // For whole-program runs: both clients of a match must name the same tick.
+      slog::Info("[match] clock starts at tick " + std::to_string(hud->prevTick));
+    }
     p->mainGame->Play();
     p->mainGame->Audio().PlaySfx("ingame_ready");
     if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) {
@@ -404,7 +413,7 @@ void SkylatchPresenter::StartGame() {
     co_await task::Delay(0.3, me);
     if (!me.Alive()) co_return;
     msg.AddSystemMsg(p->mainGame->Charts().Text("MSG_GAME_OBJECTIVE"));
-  }(self).Forget();
+  }(self, clockStart).Forget();
 }
 
 void SkylatchPresenter::SelectCard(int64_t id) {

@@ -49,6 +49,8 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
 
   // Seconds a match may take to load before the error exit.
   static constexpr double kLoadTimeoutSeconds = 60.0;
+  // Seconds between the start call and the match's start (the HUD, the clock, the SP clocks).
+  static constexpr double kStartWaitSeconds = 1.0;
 
   // ---- set-up, loading and start ----
   virtual void Init();
@@ -61,7 +63,9 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
   task::Task<bool> GameLoadAsync(std::optional<std::vector<CardData>> enterpriseCards,
                                  std::optional<std::vector<CardData>> runnerCards, bool noShuffle);
   void StartInGame();
-  void StartGame();
+  // `startTick`: the match clock at the start call's sending, shared by both clients; none
+  // (local matches, a peer that sends none) starts the clock from this client's own start.
+  void StartGame(std::optional<int64_t> startTick = std::nullopt);
   void SelectCard(int64_t id);
   // A run-state change to both clients; `action` runs on this client once it was applied.
   void NetStateRun(StateRun nextState, std::function<void()> action);

@@ -1,6 +1,14 @@
 // The match clock and its time phases: whole seconds since the start on the match clock (which
 // both clients keep in step with the backend's time), shown on the top bar; in matches between
 // two players the phases bring overtime and then the draw mini-game.
+//
+// Both clients count from one start: the tick the room master stamped on its start call. Had
+// each counted from its own start, the client that got the call later would reach overtime and
+// time over later by the call's latency, and the two could stop the match in different states.
+// Carrying the start is the smaller change than announcing each phase: the phases stay local,
+// no new call is needed, and a start call without a tick still starts the clock on arrival.
+#include <algorithm>
+
 #include "client/match/flow/draw_game_presenter.h"
 #include "client/match/flow/match_tables.h"
 #include "client/match/flow/skylatch_presenter.h"
@@ -12,11 +20,11 @@
 #include "platform/rx/timers.h"
 #include "platform/rx/watch.h"
 
-void InGameUIPresenter::StartTimer() {
+void InGameUIPresenter::StartTimer(std::optional<int64_t> clockStart) {
   SkylatchMain* main = m_MainGame;
   if (!main) return;
   main->timeLines = MatchTables::ReadTimeLines([main](std::string_view key) { return main->Charts().ConfigNumber(key); });
-  prevTick = main->GetTick();
+  prevTick = clockStart.value_or(main->GetTick());
   engine::Weak<InGameUIPresenter> self(this);
   dispose.push_back(rx::Interval(kClockTick, this).Subscribe([self](const int64_t&) {
     if (InGameUIPresenter* h = self.Get()) h->ClockTick();
@@ -27,7 +35,8 @@ void InGameUIPresenter::StartTimer() {
 void InGameUIPresenter::ClockTick() {
   SkylatchMain* main = m_MainGame;
   if (!main) return;
-  const int64_t elapsed = (main->GetTick() - prevTick) / Const::TICK_SEC;
+  // A shared start a little ahead of this client's clock reads as 0, never as negative time.
+  const int64_t elapsed = std::max<int64_t>(0, (main->GetTick() - prevTick) / Const::TICK_SEC);
   main->time = static_cast<float>(elapsed);
   if (InGameUITopView* top = TopView.Get()) top->UpdateTimer(main->time);
   if (!IsTrainingOrSolo()) CheckNextPhase();

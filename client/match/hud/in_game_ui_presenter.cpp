@@ -190,7 +190,7 @@ task::Task<HandPresenter*> InGameUIPresenter::Load(RacesType type) {
   co_return hand;
 }
 
-void InGameUIPresenter::StartGame() {
+void InGameUIPresenter::StartGame(std::optional<int64_t> clockStart) {
   HandPresenter* hand = hand_.Get();
   SkylatchMain* main = m_MainGame;
   if (!main) return;
@@ -241,7 +241,7 @@ void InGameUIPresenter::StartGame() {
     top->opponentSpriteName = other.otherCharacter.spriteName;
     top->SetCharacter(other.userNickname, other.otherCharacter.thema);
   }
-  StartTimer();
+  StartTimer(clockStart);
 }
 
 void InGameUIPresenter::OnGameOver(bool isGameOver) {

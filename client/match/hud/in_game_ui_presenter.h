@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,8 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   static constexpr const char* kAssetBarKey = "InGame/HUD/AssetBar.prefab";
   static constexpr const char* kEmoticonKey = "InGame/HUD/EmoticonHandView.prefab";
   static constexpr const char* kEmoticonPlace = "HUD/EmoticonPlace";
-  void StartGame();
+  // `clockStart`: the match clock's start tick shared by both clients; none starts it now.
+  void StartGame(std::optional<int64_t> clockStart = std::nullopt);
   void SetStateRun(StateRun state);
   void EndGame();
   void ResultExit();
@@ -92,7 +94,7 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   void OnGameOver(bool isGameOver);
 
   // ---- the match clock and its phases ----
-  void StartTimer();
+  void StartTimer(std::optional<int64_t> clockStart = std::nullopt);
   void ClockTick();
   void CheckNextPhase();
   void ObservableTimePhase();

@@ -30,13 +30,8 @@ MatchLink::MatchLink(NetworkRelayManager& manager, Handlers handlers)
   Receive<BattlePassPacket>("BattlePassResponse", &Handlers::battlePass, false);
   Receive<PingPacket>("SendPing", &Handlers::ping, false);
 
-  ReceiveBare("StartInGame", [this](const relay::RpcCall& call) {
-    const relay::Room* room = manager_.Client() ? manager_.Client()->CurrentRoom() : nullptr;
-    if (!room || call.sender_actor_id != room->master_actor_id) return Drop(call.name, "not from the master client");
-    if (manager_.State() != StateMatchType::StartGame) return Drop(call.name, "not every player has loaded");
-    manager_.SetState(StateMatchType::PlayGame);
-    if (handlers_.startInGame) handlers_.startInGame();
-  });
+  if (relay::Client* client = manager_.Client())
+    tokens_.push_back(client->RegisterReceiver("StartInGame", [this](const relay::RpcCall& call) { OnStart(call); }));
   ReceiveBare("CloseInGame", [this](const relay::RpcCall& call) {
     // Each client closes its own match; another's call to close this one is refused.
     if (!manager_.IsOwnCall(call)) return Drop(call.name, "not this client's own call");
@@ -51,6 +46,33 @@ MatchLink::MatchLink(NetworkRelayManager& manager, Handlers handlers)
     if (handlers_.netVictory) handlers_.netVictory(winner);
   });
   ReceiveBare("ResultExit", [this](const relay::RpcCall& call) { Drop(call.name, "nothing sends it"); });
+}
+
+int64_t MatchLink::SharedStartTick(std::optional<int64_t> sent, int64_t now) {
+  if (!sent || *sent <= 0) return now;  // a peer that sends no start: the clock starts here
+  if (*sent < now - kStartTickBehind || *sent > now + kStartTickAhead) {
+    slog::Warn("[net] StartInGame: start tick " + std::to_string(*sent) + " too far from " + std::to_string(now) +
+               ", the clock starts at arrival");
+    return now;
+  }
+  return *sent;
+}
+
+void MatchLink::OnStart(const relay::RpcCall& call) {
+  const relay::Room* room = manager_.Client() ? manager_.Client()->CurrentRoom() : nullptr;
+  if (!room || call.sender_actor_id != room->master_actor_id) return Drop(call.name, "not from the master client");
+  if (manager_.State() != StateMatchType::StartGame) return Drop(call.name, "not every player has loaded");
+  std::optional<int64_t> sent;
+  if (call.argument) {
+    // A start packet that does not read still starts the match: only its tick is lost.
+    std::string error;
+    if (auto p = NetworkRelayUtil::GetPacket<StartInGamePacket>(*call.argument, RelayPacket{}, &error))
+      sent = p->tick;
+    else
+      slog::Warn("[net] StartInGame: unreadable start (" + error + "), the clock starts at arrival");
+  }
+  manager_.SetState(StateMatchType::PlayGame);
+  if (handlers_.startInGame) handlers_.startInGame(SharedStartTick(sent, NetworkRelayManager::MatchTick()));
 }
 
 MatchLink::~MatchLink() {

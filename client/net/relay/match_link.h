@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/data/const.h"
 #include "client/net/relay/packet_checks.h"
 #include "client/rules/packets/relay_packets.h"
 #include "platform/relay/client.h"
@@ -21,7 +22,8 @@ class MatchLink {
     // The opponent's announcement, once per match: its character is the local chart row of the
     // announced id, the level is clamped and the nickname escaped for rich text.
     std::function<void(const InitInGamePacket&)> initInGame;
-    std::function<void()> startInGame;  // the manager is already in PlayGame
+    // The manager is already in PlayGame; the match clock's start (see SharedStartTick).
+    std::function<void(int64_t startTick)> startInGame;
     std::function<void(const UseCardPacket&)> useCard;
     std::function<void(const UseSlotPacket&)> useSlot;
     std::function<void(const UseSkillPacket&)> useSkill;
@@ -50,6 +52,14 @@ class MatchLink {
     std::function<bool(const std::string&)> isOfferedPicture;
   };
 
+  // How far the master's start tick may lie behind or ahead of this client's match clock
+  // (the call's latency, the two clocks' corrections); a tick beyond is taken as forged.
+  static constexpr int64_t kStartTickBehind = 10 * Const::TICK_SEC;
+  static constexpr int64_t kStartTickAhead = 2 * Const::TICK_SEC;
+  // The start both clients count the match clock from: the tick the master sent with its
+  // start call, or `now` when it sent none or one too far from `now`.
+  static int64_t SharedStartTick(std::optional<int64_t> sent, int64_t now);
+
   // The emoticon asset of a character's sprite and a choice.
   static std::string EmoticonPath(const std::string& spriteName, int choiceIndex);
 
@@ -69,6 +79,7 @@ class MatchLink {
   template <class T>
   void Receive(const char* callName, std::function<void(const T&)> MatchLink::Handlers::*handler, bool completes);
   void ReceiveBare(const char* callName, std::function<void(const relay::RpcCall&)> run);
+  void OnStart(const relay::RpcCall& call);
   void Drop(const std::string& callName, const std::string& why);
   bool Apply(InitInGamePacket& p, const relay::RpcCall& call);
   bool Apply(EmoticonPacket& p, const relay::RpcCall& call);

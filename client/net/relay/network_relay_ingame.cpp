@@ -13,9 +13,11 @@ namespace ext = NetworkRelayExtensions;
 RelayPacket NetworkRelayManager::Defaults() const {
   RelayPacket p;
   p.racesType = LocalRaces();
-  p.tick = IsMasterClient() ? SkylatchMain::UtcNowTicks() - SkylatchMain::playTick : 0;
+  p.tick = IsMasterClient() ? MatchTick() : 0;
   return p;
 }
+
+int64_t NetworkRelayManager::MatchTick() { return SkylatchMain::UtcNowTicks() - SkylatchMain::playTick; }
 
 bool NetworkRelayManager::Send(const std::string& name, std::optional<std::string> argument) {
   relay::NetworkView* view = view_ ? view_ : &defaultView_;

@@ -376,7 +376,13 @@ void NetworkRelayManager::HandleState(StateMatchType state) {
       return;
     }
     case StateMatchType::StartGame:
-      if (IsMasterClient()) Send("StartInGame", std::nullopt);
+      if (IsMasterClient()) {
+        // The master's tick is the match clock's start on both clients, however late the call
+        // reaches the other one.
+        StartInGamePacket p;
+        static_cast<RelayPacket&>(p) = Defaults();
+        Send("StartInGame", NetworkRelayUtil::ToJSon(p));
+      }
       return;
     case StateMatchType::EndGame: Disconnect(); return;
     case StateMatchType::LoadFail:

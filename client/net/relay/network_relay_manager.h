@@ -127,6 +127,8 @@ class NetworkRelayManager : public RelayManagerBase, public relay::Callbacks {
   // A packet as this client constructs it: its tick (the match clock on the master, else 0)
   // and the local side.
   RelayPacket Defaults() const;
+  // The match clock (the backend-corrected UTC time, 100 ns ticks) as this client reads it.
+  static int64_t MatchTick();
   RacesType LocalRaces() const { return Identity().races; }
   RelayIdentity Identity() const;
   // Overrides the account as the local player (tests and headless drivers).

@@ -260,6 +260,17 @@ struct PingPacket : RelayPacket {
   }
 };
 
+// The start call's packet: only the base members. Its tick, stamped by the room master that
+// sends the call, is the one start that both clients count the match clock from; a call
+// without a packet (or a packet without a tick) starts the clock at its arrival.
+struct StartInGamePacket : RelayPacket {
+  static constexpr const char* TypeName = "StartInGamePacket";
+  template <class V>
+  void Members(V& v) {
+    BaseMembers(v);
+  }
+};
+
 // A power-up record that has no call; nothing sends it.
 struct UsePowerUp : RelayPacket {
   static constexpr const char* TypeName = "UsePowerUp";

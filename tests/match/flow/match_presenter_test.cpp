@@ -3,6 +3,9 @@
 // stays decided; the focus watchdog's thresholds; calls without a receiver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -13,11 +16,17 @@
 #include "client/match/flow/match_tables.h"
 #include "client/match/hud/castle_card_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"
+#include "client/match/hud/in_game_ui_top_view.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/in_game_msg_model.h"
 #include "client/match/flow/local_rpc_view.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/cooltime_model.h"
+#include "client/rules/skills/skill_base_model.h"
+#include "client/rules/skills/skill_model.h"
+#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/rules/board/slot_data.h"
+#include "client/rules/runner_model.h"
 #include "tests/match/flow/training_fixture.h"
 
 namespace match_test {
@@ -265,6 +274,129 @@ TEST_P(MatchPresenterTest, AWonExtraPickReopensThePanelOnceAndTheSecondPickEndsT
   EXPECT_FALSE(hud->onceExtraPick) << "the second pick ends the run whatever its own roll";
   Seconds(open + 0.1);
   EXPECT_EQ(Main()->GetStateRun(), StateRun::None);
+}
+
+TEST_P(MatchPresenterTest, TheStartSequenceTakesEachStepAtItsTime) {
+  PopupLobby* lobby = Lobby();
+  ASSERT_NE(lobby, nullptr);
+  lobby->GamePlay(true);
+  // The frame the start runs in (training has no start call: its presenter starts at once).
+  ASSERT_TRUE(RunUntil([] { return InGameLoadingState::LoadingState().Value() == InGameLoading::StartGame; }, 25));
+  InGameUIPresenter* hud = Match()->IngameUI();
+  ASSERT_NE(hud, nullptr);
+  LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+  ASSERT_NE(overlay, nullptr);
+  InGameMsgModel& msg = Main()->Message();
+  auto started = [&] { return hud->prevTick != 0 && Main()->Runner().ActionTimer().IsRunning(); };
+  const auto& start = Main()->Charts().Text("MSG_GAME_START");
+  bool startShown = false;
+  struct Milestone {
+    const char* what;
+    double at;  // seconds after the start
+    std::function<bool()> done;
+  } steps[] = {
+      {"HUD, clock and SP clocks", SkylatchPresenter::kStartWaitSeconds, started},
+      {"the loading overlay goes", SkylatchPresenter::kStartWaitSeconds, [&] { return !overlay->isLoading; }},
+      {"start message", SkylatchPresenter::kStartWaitSeconds,
+       [&] { return startShown = startShown || msg.InGameSystemMsg == start; }},
+      {"objective message", SkylatchPresenter::kStartWaitSeconds + 3.0,
+       [&] { return msg.InGameSystemMsg == Main()->Charts().Text("MSG_GAME_OBJECTIVE"); }},
+  };
+  EXPECT_FALSE(started());
+  EXPECT_TRUE(overlay->isLoading);
+  EXPECT_TRUE(msg.InGameSystemMsg.empty());
+  // Frame by frame: each step is not there one frame before its time and is there one after.
+  const double frame = 1.0 / 60;
+  std::vector<double> seenAt(std::size(steps), -1);
+  for (int f = 1; f <= 5 * 60; ++f) {
+    Step();
+    for (size_t i = 0; i < std::size(steps); ++i)
+      if (seenAt[i] < 0 && steps[i].done()) seenAt[i] = f * frame;
+  }
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(steps[i].what);
+    EXPECT_GE(seenAt[i], steps[i].at - frame / 2) << seenAt[i];
+    EXPECT_LE(seenAt[i], steps[i].at + 1.5 * frame);
+  }
+}
+
+TEST_P(MatchPresenterTest, ABadPickSwapPutsTheBadCardUnderTheChosenPosition) {
+  EnterTraining();
+  Seconds(4);
+  InGameUIPresenter* hud = Match()->IngameUI();
+  CastleCardView* castle = hud->CastleView.Get();
+  ASSERT_NE(castle, nullptr);
+  auto* skills = dynamic_cast<SkillModel*>(&Main()->Skill());
+  ASSERT_NE(skills, nullptr);
+  constexpr int64_t kBadPickSkill = 32120101;  // the Demon's "a dud in the access hand"
+  ASSERT_NE(Main()->Charts().GetSkillData(kBadPickSkill), nullptr);
+  struct Row {
+    const char* name;
+    bool skill;
+    int dice;
+    bool swapped;
+  } rows[] = {
+      {"dice above every roll", true, 101, true},
+      {"dice 0", true, 0, false},
+      {"chance without a playing skill", false, 101, false},
+  };
+  skills->SetBadPickChance(1);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::unique_ptr<CreatureSlotData> trap;
+    int64_t skillId = 0;
+    if (r.skill) {
+      CardData card;
+      card.num = 22009901;
+      card.skillIds = {kBadPickSkill};
+      trap = std::make_unique<CreatureSlotData>(card, 0, -1, 990000 + r.dice);
+      std::vector<SkillBaseModel*> made = skills->AddSkill(RacesType::Demon, *trap);
+      ASSERT_EQ(made.size(), 1u);
+      made[0]->data.defaultDice = r.dice;
+      skillId = made[0]->InstantId;
+    }
+    ASSERT_EQ(skills->GetBadCardChanceSkill() != nullptr, r.skill);
+    Main()->BattleField().avatar.SetState(StateAvatar::AccessHand);  // the avatar at the castle
+    Step(2);
+    Main()->Message().InGameRunMsg = RunMsgData();
+    ASSERT_TRUE(Main()->SetStateRun(StateRun::AccessHand));
+    Seconds(0.1 + Const::RUN_MSG_TIMER + 0.1);
+    ASSERT_TRUE(castle->IsOpen());
+    const std::vector<int32_t> dealt = castle->CardNumbers;
+    const size_t bad = static_cast<size_t>(std::find(dealt.begin(), dealt.end(), 5) - dealt.begin());
+    ASSERT_LT(bad, dealt.size());
+    const int index = static_cast<int>((bad + 1) % dealt.size());  // a good card
+    castle->SelectIndex.SetValue(index);  // the Runner's touch
+    Step(2);
+    ASSERT_EQ(Main()->GetStateRun(), StateRun::SelectAccessIndex);
+    std::vector<int32_t> expected = dealt;
+    if (r.swapped) std::swap(expected[static_cast<size_t>(index)], expected[bad]);
+    EXPECT_EQ(castle->CardNumbers, expected) << "both screens reveal the sent order";
+    EXPECT_EQ(castle->CardNumbers[static_cast<size_t>(index)] == 5, r.swapped);
+    ASSERT_TRUE(RunUntil([this] { return Main()->GetStateRun() == StateRun::None; }, 10)) << "the run ends";
+    if (skillId != 0) skills->RemoveSkills({skillId});
+  }
+}
+
+TEST_P(MatchPresenterTest, TimeOverStopsTheMatchAndItsClockAndStartsTheMiniGame) {
+  EnterTraining();
+  Seconds(2.5);
+  InGameUIPresenter* hud = Match()->IngameUI();
+  InGameUITopView* top = hud->TopView.Get();
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(top->TimerText.Get(), nullptr);
+  DrawGamePresenter* draw = hud->DrawGame.Get();
+  ASSERT_NE(draw, nullptr);
+  ASSERT_FALSE(draw->isStarted);
+  hud->TimeOver();  // level points: the draw mini-game decides
+  EXPECT_TRUE(draw->isStarted);
+  EXPECT_TRUE(Main()->IsMinigame);
+  const std::string shown = top->TimerText->GetText();
+  const float time = Main()->time;
+  Seconds(3);
+  EXPECT_EQ(top->TimerText->GetText(), shown) << "the clock keeps its last value";
+  EXPECT_EQ(Main()->time, time);
+  EXPECT_FALSE(Main()->Runner().ActionTimer().IsRunning()) << "the match stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MatchPresenterTest, ::testing::Values(Const::LANG_ENGLISH), lobby_test::LanguageName);

@@ -21,6 +21,8 @@ struct Side {
   std::vector<RacesType> winners;
   std::vector<std::string> errors;
   int announced = 0, started = 0, closed = 0;
+  // Each start's shared tick, and this client's match clock when the call arrived.
+  std::vector<int64_t> startTicks, startArrivals;
   std::unique_ptr<MatchLink> link;
 };
 
@@ -50,7 +52,11 @@ class MatchLinkTest : public RelayNetTest {
       ++s.announced;
       s.applied.push_back("init " + *p.nickName + " " + std::to_string(p.level) + " " + p.characterData->spriteName);
     };
-    h.startInGame = [&s] { ++s.started; };
+    h.startInGame = [&s](int64_t tick) {
+      ++s.started;
+      s.startTicks.push_back(tick);
+      s.startArrivals.push_back(NetworkRelayManager::MatchTick());
+    };
     h.useCard = [log](const UseCardPacket& p) { log("card " + std::to_string(p.cardId)); };
     h.useSlot = [log](const UseSlotPacket& p) { log("slot " + std::to_string(p.instantId)); };
     h.useSkill = [log](const UseSkillPacket& p) { log("skill " + std::to_string(p.skillInstanceID)); };
@@ -124,6 +130,50 @@ TEST_F(MatchLinkTest, BothAnnounceOnceIgnoreTheirEchoAndTheMasterStarts) {
   runner_->Client()->Rpc("StartInGame", std::nullopt);
   Frames(3);
   EXPECT_EQ(demonSide_.started, 1);
+}
+
+TEST_F(MatchLinkTest, BothClientsStartTheClockFromTheMastersTick) {
+  InMatch();
+  ASSERT_EQ(demonSide_.startTicks.size(), 1u);
+  ASSERT_EQ(runnerSide_.startTicks.size(), 1u);
+  // The master (the Demon, who made the room) runs its own call inside the send; the Runner
+  // gets it frames later and still counts from the master's tick.
+  EXPECT_EQ(demonSide_.startTicks[0], demonSide_.startArrivals[0]);
+  EXPECT_GT(runnerSide_.startArrivals[0], demonSide_.startArrivals[0]) << "the call reached the Runner later";
+  EXPECT_EQ(runnerSide_.startTicks[0], demonSide_.startTicks[0]);
+
+  // A start call with no tick, or one that does not read, still starts the match: at arrival.
+  for (const std::optional<std::string>& argument :
+       {std::optional<std::string>(), std::optional<std::string>("{\"racesType\":2}"),
+        std::optional<std::string>("not a packet")}) {
+    SCOPED_TRACE(argument.value_or("no packet"));
+    runner_->SetState(StateMatchType::StartGame);
+    demon_->Client()->Rpc("StartInGame", argument);
+    Frames(3);
+    EXPECT_EQ(runner_->State(), StateMatchType::PlayGame);
+    EXPECT_EQ(runnerSide_.startTicks.back(), runnerSide_.startArrivals.back());
+  }
+  EXPECT_EQ(runnerSide_.started, 4);
+  EXPECT_EQ(demonSide_.started, 1) << "the master was playing already";
+}
+
+TEST(MatchLinkStartTick, AForgedOrMissingStartFallsBackToArrival) {
+  const int64_t now = 9'000'000'000'000'000;
+  struct Row {
+    const char* name;
+    std::optional<int64_t> sent;
+    int64_t expected;
+  } rows[] = {
+      {"none", std::nullopt, now},
+      {"zero", 0, now},
+      {"negative", -5, now},
+      {"now", now, now},
+      {"as far behind as allowed", now - MatchLink::kStartTickBehind, now - MatchLink::kStartTickBehind},
+      {"one tick further behind", now - MatchLink::kStartTickBehind - 1, now},
+      {"as far ahead as allowed", now + MatchLink::kStartTickAhead, now + MatchLink::kStartTickAhead},
+      {"one tick further ahead", now + MatchLink::kStartTickAhead + 1, now},
+  };
+  for (const Row& r : rows) EXPECT_EQ(MatchLink::SharedStartTick(r.sent, now), r.expected) << r.name;
 }
 
 TEST_F(MatchLinkTest, SameNicknameStillLoadsTheOpponent) {
