@@ -5,6 +5,9 @@
 #include "client/lobby/lobby_home_presenter.h"
 #include "client/lobby/lobby_menu_presenter.h"
 #include "client/lobby/lobby_mini_loading.h"
+#include "client/lobby/lobby_widget_menu_element.h"
+#include "client/lobby/lobby_widget_menu_view.h"
+#include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/lobby/lobby_widget_wheel_view.h"
 #include "client/lobby/lobby_page_presenter.h"
 #include "client/lobby/lobby_top_presenter.h"
@@ -28,7 +31,25 @@ void RegisterLobbyComponents() {
       .Bind("Home", &PopupLobby::Home, "Page_Home")
       .Bind("DeckPage", &PopupLobby::DeckPage, "Page_Deck")
       .Bind("MiniLoading", &PopupLobby::MiniLoading, "MiniLoading")
-      .Bind("Wheel", &PopupLobby::Wheel, "WidgetWheel");
+      .Bind("Wheel", &PopupLobby::Wheel, "WidgetWheel")
+      .Bind("WidgetTrack", &PopupLobby::WidgetTrack, ".");
+  r.Register<LobbyWidgetTrackPresenter>("LobbyWidgetTrackPresenter")
+      .Bind("WheelView", &LobbyWidgetTrackPresenter::WheelView, "WidgetWheel")
+      .Bind("MenuView", &LobbyWidgetTrackPresenter::MenuView, "WidgetMenu");
+  r.Register<LobbyWidgetMenuView>("LobbyWidgetMenuView")
+      .Bind("reorderbleList", &LobbyWidgetMenuView::reorderbleList, "Content")
+      .Bind("baseElement", &LobbyWidgetMenuView::baseElement, "Element")
+      .Bind("CloseBack", &LobbyWidgetMenuView::CloseBack)
+      .Bind("btn_Close", &LobbyWidgetMenuView::btn_Close)
+      .Bind("txt_Title", &LobbyWidgetMenuView::txt_Title)
+      .Bind("txt_Hint", &LobbyWidgetMenuView::txt_Hint)
+      .Bind("txt_Close", &LobbyWidgetMenuView::txt_Close);
+  r.Register<LobbyWidgetMenuElement>("LobbyWidgetMenuElement")
+      .Bind("ToggleObject", &LobbyWidgetMenuElement::ToggleObject, "Toggle")
+      .Bind("WidgetIcon", &LobbyWidgetMenuElement::WidgetIcon, "Icon")
+      .Bind("NameText", &LobbyWidgetMenuElement::NameText, "txt_Name")
+      .Bind("DescText", &LobbyWidgetMenuElement::DescText, "txt_Desc")
+      .Bind("Glow", &LobbyWidgetMenuElement::Glow);
   r.Register<LobbyMiniLoading>("LobbyMiniLoading")
       .Bind("go_Window", &LobbyMiniLoading::go_Window, "Window")
       .Bind("txt_Load", &LobbyMiniLoading::txt_Load)
@@ -36,6 +57,8 @@ void RegisterLobbyComponents() {
   r.Register<LobbyWidgetWheelView>("LobbyWidgetWheelView")
       .Bind("WidgetObject", &LobbyWidgetWheelView::WidgetObject, "Wheel")
       .Bind("CloseBG", &LobbyWidgetWheelView::CloseBG)
+      .Bind("EditButton", &LobbyWidgetWheelView::EditButton, "btn_Edit")
+      .Bind("txt_Edit", &LobbyWidgetWheelView::txt_Edit)
       .BindExplicit("views", &LobbyWidgetWheelView::views);
   r.Register<LobbyTopPresenter>("LobbyTopPresenter")
       .Bind("txt_Nick", &LobbyTopPresenter::txt_Nick)

@@ -20,6 +20,11 @@ bool LobbyWheelModel::Turn(float d) {
   return true;
 }
 
+void LobbyWheelModel::SetCount(int widgetCount) {
+  count_ = widgetCount;
+  Turn(0);
+}
+
 int LobbyWheelModel::WidgetOfView(int view) const {
   if (views_ <= 0 || view < 0 || view >= views_) return -1;
   // The views hold a window of consecutive widgets starting at head, reused at both ends.

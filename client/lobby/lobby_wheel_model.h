@@ -13,6 +13,8 @@ class LobbyWheelModel {
 
   LobbyWheelModel(int widgetCount, int viewCount, int showWidget = 5) : count_(widgetCount), views_(viewCount), show_(showWidget) {}
 
+  // Another number of widgets; the angle stays as far as the new count allows.
+  void SetCount(int widgetCount);
   // Turns by d degrees; returns true when the first widget in view changed.
   bool Turn(float d);
   float Rotation() const { return rotation_; }

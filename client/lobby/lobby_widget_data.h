@@ -1,6 +1,7 @@
 #pragma once
 // The widget wheel's shortcuts, in their order on the wheel, and what a tap on each does.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct LobbyWidgetData {
   std::string IconFileName;  // asset key of the icon
   bool IsOn = false;
 };
+
+// The one list the wheel and its edit menu share: the menu's new order is the wheel's.
+using LobbyWidgetList = std::shared_ptr<std::vector<LobbyWidgetData>>;
 
 namespace lobby_widgets {
 constexpr int64_t FirstId = 90000001;

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/data/config_meta_data.h"
-#include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
-#include "client/framework/UI/flow_manager.h"
-#include "client/framework/UI/message_manager.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/sound_manager.h"
 #include "client/lobby/lobby_view_util.h"
-#include "client/lobby/lobby_widget_track_presenter.h"
-#include "platform/engine/app/app.h"
 #include "platform/tween/stream.h"
 
 namespace {
@@ -24,15 +18,20 @@ void SetScale(engine::GameObject* o, float s) {
 }
 }  // namespace
 
-void LobbyWidgetWheelView::Init(PopupLobby& lobby) {
-  lobby_ = &lobby;
-  widgets_ = lobby_widgets::Build();
-  model_ = LobbyWheelModel(static_cast<int>(widgets_.size()), static_cast<int>(views.size()), ShowWidget);
-  bound_.assign(views.size(), -2);
-  Layout();
-  LanguageUpdate();
+void LobbyWidgetWheelView::Init(LobbyWidgetList list, std::function<void(const LobbyWidgetData&)> actionClick) {
+  actionClick_ = std::move(actionClick);
+  model_ = LobbyWheelModel(0, static_cast<int>(views.size()), ShowWidget);
+  Set(std::move(list));
   SetScale(WidgetObject.Get(), 0.f);
   Owner()->SetActive(false);
+}
+
+void LobbyWidgetWheelView::Set(LobbyWidgetList list) {
+  if (list) list_ = std::move(list);
+  model_.SetCount(static_cast<int>(list_->size()));
+  // Every view binds again: the same place may now hold another widget.
+  bound_.assign(views.size(), -2);
+  Layout();
 }
 
 bool LobbyWidgetWheelView::IsShown() const { return Owner()->ActiveSelf(); }
@@ -66,12 +65,13 @@ void LobbyWidgetWheelView::Show(bool show, bool animate) {
 }
 
 void LobbyWidgetWheelView::LanguageUpdate() {
+  if (auto* t = txt_Edit.Get()) t->SetText(StrMeta::Get("WIDGET_EDIT"));
   for (size_t v = 0; v < views.size(); ++v) {
     engine::GameObject* view = views[v].Get();
     const int w = v < bound_.size() ? bound_[v] : -1;
     if (!view || w < 0) continue;
     if (auto* t = view->Find("txt"))
-      if (auto* text = t->GetComponent<engine::ui::Text>()) text->SetText(StrMeta::Get(widgets_[static_cast<size_t>(w)].NameText));
+      if (auto* text = t->GetComponent<engine::ui::Text>()) text->SetText(StrMeta::Get((*list_)[static_cast<size_t>(w)].NameText));
   }
 }
 
@@ -81,7 +81,7 @@ void LobbyWidgetWheelView::Bind(int view, int widget) {
   if (!o) return;
   o->SetActive(widget >= 0);
   if (widget < 0) return;
-  const LobbyWidgetData& d = widgets_[static_cast<size_t>(widget)];
+  const LobbyWidgetData& d = (*list_)[static_cast<size_t>(widget)];
   if (auto* icon = o->Find("Back/Icon"))
     lobby_view::SetSprite(engine::Weak<engine::ui::Image>(icon->GetComponent<engine::ui::Image>()), d.IconFileName);
   if (auto* t = o->Find("txt"))
@@ -114,6 +114,12 @@ int LobbyWidgetWheelView::ViewOf(engine::GameObject* hit) const {
   return -1;
 }
 
+bool LobbyWidgetWheelView::PressedEdit(const engine::input::PointerEventData& e) const {
+  engine::GameObject* edit = EditButton.Get();
+  engine::GameObject* hit = e.press_object.Get();
+  return edit && hit && (hit == edit || hit->IsChildOf(edit));
+}
+
 void LobbyWidgetWheelView::OnPointerDown(engine::input::PointerEventData& e) {
   engine::GameObject* hit = e.press_object.Get();
   pressedOutside_ = false;
@@ -128,46 +134,23 @@ void LobbyWidgetWheelView::OnPointerDown(engine::input::PointerEventData& e) {
 }
 
 void LobbyWidgetWheelView::OnDrag(engine::input::PointerEventData& e) {
-  if (pressedOutside_) return;
+  if (pressedOutside_ || PressedEdit(e)) return;
   model_.Move(AngleOf(e.position), e.position.x, e.position.y);
   Layout();
 }
 
-void LobbyWidgetWheelView::OnPointerUp(engine::input::PointerEventData&) {
-  if (pressedOutside_) return;
+void LobbyWidgetWheelView::OnPointerUp(engine::input::PointerEventData& e) {
+  if (pressedOutside_ || PressedEdit(e)) return;
   const bool tap = model_.Up(IsShown());
   const int view = pressedView_;
   pressedView_ = -1;
   if (!tap || view < 0 || bound_[static_cast<size_t>(view)] < 0) return;
   if (FacadeManager::Sound) FacadeManager::Sound->PlaySFX(std::string("ui_touch"));
-  GoToWidget(widgets_[static_cast<size_t>(bound_[static_cast<size_t>(view)])].Id);
+  // A copy: the action may change the list.
+  const LobbyWidgetData widget = (*list_)[static_cast<size_t>(bound_[static_cast<size_t>(view)])];
+  if (actionClick_) actionClick_(widget);
 }
 
 void LobbyWidgetWheelView::Update() {
   if (model_.SpinStep()) Layout();
-}
-
-void LobbyWidgetWheelView::GoToWidget(int64_t id) {
-  if (id < lobby_widgets::FirstId || id > lobby_widgets::LastId) return;
-  Show(false, false);
-  FlowManager* flow = FacadeManager::Flow.Get();
-  auto open = [flow](PopupStyle style) {
-    if (flow) flow->ChangeSubPopup(style, PopupData{});
-  };
-  auto link = [](const char* key) {
-    MetaDataManager* meta = FacadeManager::Meta;
-    const std::optional<std::string> url = meta && meta->Config ? meta->Config->Get(key) : std::nullopt;
-    if (url && !url->empty()) engine::App::OpenUrl(*url);
-  };
-  switch (id - lobby_widgets::FirstId) {
-    case 0: open(PopupStyle::SubLobbyNotice); break;
-    case 1: open(PopupStyle::SubLobbyRanking); break;
-    case 2: open(PopupStyle::SubLobbyDailyCheck); break;
-    case 3: LobbyWidgetTrackPresenter::StartTutorial(RacesType::Runner, false); break;
-    case 4: LobbyWidgetTrackPresenter::StartTutorial(RacesType::Demon, false); break;
-    case 5: link("WIDGET_CAFE_LINK"); break;
-    case 6: link("WIDGET_OPENCHAT_LINK"); break;
-    case 7: open(PopupStyle::SubLobbyOption); break;
-    default: MessageManager::ShowMsg(StrMeta::Get("NOT_YET"), "CONFIRM", ""); break;
-  }
 }

@@ -20,6 +20,7 @@
 #include "client/lobby/lobby_top_presenter.h"
 #include "client/lobby/lobby_match_start.h"
 #include "client/lobby/lobby_mini_loading.h"
+#include "client/lobby/lobby_widget_menu_view.h"
 #include "client/lobby/lobby_widget_wheel_view.h"
 #include "client/lobby/lobby_play_check.h"
 #include "client/lobby/lobby_purchases.h"
@@ -98,6 +99,8 @@ void PopupLobby::Update() {
 }
 
 void PopupLobby::OnBackKey() {
+  if (LobbyWidgetTrackPresenter* track = WidgetTrack.Get())
+    if (LobbyWidgetMenuView* menu = track->MenuView.Get(); menu && menu->IsShown()) return menu->OnClickCloseButton();
   // One question at a time: a second press while it is open does not stack another.
   if (auto* msg = FacadeManager::Popup ? FacadeManager::Popup->GetPopup(PopupStyle::SubLobbyMessage) : nullptr;
       msg && msg->Owner()->ActiveInHierarchy())
@@ -125,7 +128,7 @@ void PopupLobby::Show(const PopupData& data) {
     if (auto* h = Home.Get()) h->Init(*this);
     if (auto* t = Top.Get()) t->Init(*this);
     if (auto* d = DeckPage.Get()) d->Init(*this);
-    if (auto* w = Wheel.Get()) w->Init(*this);
+    if (auto* t = WidgetTrack.Get()) t->Init(*this);
     if (auto* p = Pager.Get()) {
       p->onSwipe = [self](int dir) {
         if (!self.Alive()) return;

@@ -23,6 +23,7 @@ class LobbyHomePresenter;
 class LobbyDeckPresenter;
 class LobbyMiniLoading;
 class LobbyWidgetWheelView;
+class LobbyWidgetTrackPresenter;
 class LobbyShopPresenter;
 class LobbyRewardPresenter;
 class LobbyVictorySlots;
@@ -61,7 +62,8 @@ class PopupLobby : public PopupBase {
   // The top bar's plus buttons: on the shop page it scrolls there; elsewhere the shop slides
   // in at that section.
   void OpenShopSection(int shopSection);
-  // The device's back key: asks whether to quit.
+  // The device's back key: closes the widget edit menu when it is open, else asks whether to
+  // quit.
   void OnBackKey();
   // Every page and the top bar shown again from the models (after a purchase or selection).
   void RefreshPages();
@@ -76,6 +78,8 @@ class PopupLobby : public PopupBase {
   engine::Weak<LobbyDeckPresenter> DeckPage;
   engine::Weak<LobbyMiniLoading> MiniLoading;
   engine::Weak<LobbyWidgetWheelView> Wheel;
+  // The wheel's presenter, with its edit menu.
+  engine::Weak<LobbyWidgetTrackPresenter> WidgetTrack;
   // The shop page, made under the pager's Shop page when the lobby first shows.
   engine::Weak<LobbyShopPresenter> ShopPage;
   // The home page's daily and core reward boxes, made with it.

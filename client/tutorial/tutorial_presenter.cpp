@@ -18,7 +18,6 @@
 #include "client/framework/facade_manager.h"
 #include "client/framework/ingame_loading.h"
 #include "client/framework/sound_manager.h"
-#include "client/match/hud/asset_bar_presenter.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"
 #include "client/match/message/ingame_result_view.h"
@@ -45,8 +44,6 @@ bool TutorialPresenter::IsMatchSuccess() const {
 
 TutorialView* TutorialPresenter::View() const { return view_.Get(); }
 
-GuideLink* TutorialPresenter::Guide() { return guide_.Get(); }
-
 void TutorialPresenter::Init() {
   if (IsMatchSuccess()) return;
   if (DataFacade::Account().RacesEqual(RacesType::None)) {
@@ -60,9 +57,9 @@ void TutorialPresenter::Init() {
   if (!mainGame) return;
   mainGame->SetTutorial(true);
   playerInfluence = mainGame->GetHomeInfluence();
-  helper_ = Owner()->AddComponent<HelperPresenter>();
-  helper_->Init(mainGame.get(), this);
-  guide_ = Owner()->AddComponent<InGameGuidePresenter>();
+  // The base made the match's guide and helper; the tutorial drives the same pair.
+  guide_ = Owner()->GetComponent<InGameGuidePresenter>();
+  helper_ = Owner()->GetComponent<HelperPresenter>();
   script_ = std::make_unique<TutorialScript>(*mainGame, *this);
   engine::Weak<TutorialPresenter> self(this);
   TutorialModel& model = script_->Model();
@@ -145,37 +142,13 @@ void TutorialPresenter::PauseAction(bool pause) {
   mainGame->Demon().PauseActionTimer(pause);
 }
 
-TutorialScreen TutorialPresenter::Screen() const {
-  TutorialScreen s;
-  s.field = Field();
-  InGameUIPresenter* hud = IngameUI();
-  HandPresenter* hand = hud ? hud->Hand() : nullptr;
-  s.hand = hand;
-  s.runnerHand = dynamic_cast<RunnerHandPresenter*>(hand);
-  s.demonHand = dynamic_cast<EnterpriseHandPresenter*>(hand);
-  if (AssetBarPresenter* bar = hand ? hand->Owner()->GetComponentInChildren<AssetBarPresenter>(true) : nullptr) {
-    s.focusCredit = bar->FocusCredit;
-    s.focusAP = bar->FocusAP;
-    s.focusChangeAP = bar->FocusChangeAP;
-    s.focusCost = bar->FocusCost;
-    engine::Weak<AssetBarPresenter> barRef(bar);
-    s.setManaGuide = [barRef](bool on) {
-      if (AssetBarPresenter* b = barRef.Get()) b->SetGuide(on);
-    };
-  }
-  if (hud) s.focusScore = hud->FocusScore();
-  return s;
-}
+TutorialScreen TutorialPresenter::Screen() const { return TutorialScreen::Of(*this); }
 
 void TutorialPresenter::AfterLoaded() {
   if (!mainGame || !script_) return;
   if (InGameUIPresenter* hud = IngameUI()) hud->StartGame();
   mainGame->Play();
   PauseAction(true);
-  const TutorialScreen screen = Screen();
-  if (InGameGuidePresenter* guide = guide_.Get())
-    guide->Init(mainGame.get(), screen, DataFacade::Account().IsGuide.Value());
-  if (screen.demonHand && helper_) helper_->Load(screen.demonHand->HelperView.Get());
   if (TutorialView* view = View()) {
     engine::Weak<TutorialPresenter> self(this);
     view->Init(playerInfluence, [self] {

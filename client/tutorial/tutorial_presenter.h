@@ -24,7 +24,6 @@ class TutorialPresenter : public SkylatchPresenter, public TutorialStage {
   void LoadGame() override;
   void AfterLoaded() override;
   void Update() override;
-  GuideLink* Guide() override;
   // The back key (Escape) leaves the tutorial for the lobby at once, whatever step is showing.
   void OnBackKey();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The parts of the match screen the tutorial and the guide point at: the local board
 // presenter and hand, and the HUD's anchors (the asset bar's credit, SP, SP-to-credit button
-// and cost; the top bar's score). The match presenter fills it once the match has loaded.
+// and cost; the top bar's score). Read from the match presenter; empty until the match loaded.
 #include <functional>
 
 namespace engine {
@@ -11,6 +11,7 @@ class EnterpriseHandPresenter;
 class FieldPresenter;
 class HandPresenter;
 class RunnerHandPresenter;
+class SkylatchPresenter;
 
 struct TutorialScreen {
   FieldPresenter* field = nullptr;
@@ -24,4 +25,6 @@ struct TutorialScreen {
   engine::GameObject* focusScore = nullptr;
   // The asset bar's arrow beside the SP-to-credit button.
   std::function<void(bool)> setManaGuide;
+
+  static TutorialScreen Of(const SkylatchPresenter& presenter);
 };

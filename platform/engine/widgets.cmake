@@ -10,6 +10,7 @@ skylatch_library(engine_widgets
     ${CMAKE_CURRENT_LIST_DIR}/widgets/toggle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets/slider.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets/scroll_rect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/widgets/reorderable_list.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets/input_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets/layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets/widget_types.cpp

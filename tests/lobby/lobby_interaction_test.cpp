@@ -14,6 +14,7 @@
 #include "client/lobby/lobby_mini_loading.h"
 #include "client/lobby/lobby_page_presenter.h"
 #include "client/lobby/lobby_top_presenter.h"
+#include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/lobby/lobby_widget_wheel_view.h"
 #include "client/lobby/popup_sub_lobby_another_thema_card.h"
 #include "client/lobby/popup_sub_lobby_card_list_info.h"
@@ -176,7 +177,7 @@ TEST_P(LobbyInteractionTest, WheelTurnsWithTheFingerSpinsOnAndTapsAWidget) {
   FacadeManager::Flow->CloseSubPopup(PopupStyle::SubLobbyMessage);
   wheel->Show(true, true);
   Step(2);
-  wheel->GoToWidget(90000010);
+  lobby->WidgetTrack->GoToWidget(90000010);
   Step(30);
   EXPECT_FALSE(wheel->IsShown());
 }

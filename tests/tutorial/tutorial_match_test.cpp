@@ -17,6 +17,8 @@
 #include "client/rules/board/field_line_data.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/skylatch_main.h"
+#include "client/tutorial/guide/helper_presenter.h"
+#include "client/tutorial/guide/in_game_guide_presenter.h"
 #include "client/tutorial/tutorial_data_manager.h"
 #include "client/tutorial/tutorial_presenter.h"
 #include "client/tutorial/views/dialog_view.h"
@@ -84,6 +86,10 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     TutorialPresenter* t = Tutorial();
     EXPECT_TRUE(t->MainGame()->IsTutorial());
     EXPECT_EQ(t->playerInfluence, side);
+    // The tutorial drives the guide and the helper every match screen has: one pair.
+    EXPECT_EQ(t->Owner()->GetComponents<InGameGuidePresenter>().size(), 1u);
+    EXPECT_EQ(t->Owner()->GetComponents<HelperPresenter>().size(), 1u);
+    EXPECT_EQ(t->Guide(), t->GuidePresenter());
     ASSERT_TRUE(RunUntil([t] { return t->View() != nullptr && t->Script() != nullptr; }, 20)) << "the tutorial loads";
     TutorialDataManager* cursor = FacadeManager::Tuto.Get();
     ASSERT_NE(cursor, nullptr);

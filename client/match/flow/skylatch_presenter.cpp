@@ -1,6 +1,7 @@
 // The match presenter's set-up, loading and start.
 #include "client/match/flow/skylatch_presenter.h"
 
+#include "client/board/hand/enterprise_hand_presenter.h"
 #include "client/board/hand/hand_presenter.h"
 #include "client/board/presenter/enterprise_field_presenter.h"
 #include "client/board/presenter/field_view.h"
@@ -96,6 +97,7 @@ void SkylatchPresenter::Init() {
   mainGame = std::make_unique<SkylatchMain>(env);
   mainGame->Init();
   if (InGameUIPresenter* hud = ingameUI_.Get()) hud->Init(mainGame.get(), this);
+  if (MatchGuidance::attach) guidance_ = MatchGuidance::attach(*this, *mainGame, DataFacade::Account().IsGuide.Value());
   WatchMatch();
 }
 
@@ -346,6 +348,8 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
     co_return false;
   }
   field->InitHandPresenter(hand);
+  if (auto* demonHand = local == RacesType::Demon ? dynamic_cast<EnterpriseHandPresenter*>(hand) : nullptr)
+    if (MatchHelperLink* helper = Helper()) helper->Load(demonHand->HelperView.Get());
   if (AssetBarPresenter* bar =
           co_await GResourceManager::LoadPrefab<AssetBarPresenter>(InGameUIPresenter::kAssetBarKey, hand->Owner())) {
     if (!self.Alive()) co_return false;
@@ -399,6 +403,7 @@ void SkylatchPresenter::StartGame(std::optional<int64_t> startTick) {
       slog::Info("[match] clock starts at tick " + std::to_string(hud->prevTick));
     }
     p->mainGame->Play();
+    if (MatchGuideLink* guide = p->MatchGuide()) guide->StandByGuide(5);  // the first guide may come 5 s in
     p->mainGame->Audio().PlaySfx("ingame_ready");
     if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) {
       overlay->HideLoadingView(true);

@@ -14,6 +14,7 @@
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/match_services.h"
 #include "client/match/flow/action_use_card_presenter.h"
+#include "client/match/flow/match_guidance.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/match_view_links.h"
 #include "client/data/records.h"
@@ -117,7 +118,7 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
   void ReverseSpawn(int lineIndex, int stageIndex) override;
   HudLink* Hud() override;
   AvatarLink* Avatar() override { return avatar_; }
-  GuideLink* Guide() override { return nullptr; }
+  GuideLink* Guide() override { return guidance_.Guide(); }
   bool IsTraining() const override;
   bool IsSolo() const override;
   std::string CardCoverPath(CoverType cover) const override;
@@ -127,6 +128,9 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
   FieldPresenter* Field() const { return field_.Get(); }
   InGameUIPresenter* IngameUI() const { return ingameUI_.Get(); }
   ActionUseCardPresenter* CardUse() const { return cardUse_.Get(); }
+  // The in-match guide and the helper hints (none when no guidance is installed).
+  MatchGuideLink* MatchGuide() const { return guidance_.Guide(); }
+  MatchHelperLink* Helper() const { return guidance_.Helper(); }
   RacesType LocalRaces() const;
   // Whether this client decides shared outcomes (the match end, run follow-ups): the client of
   // a training or solo match, else the Runner's.
@@ -165,6 +169,7 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
   engine::Weak<FieldPresenter> field_;
   engine::Weak<ActionUseCardPresenter> cardUse_;
   AvatarLink* avatar_ = nullptr;
+  MatchGuidance guidance_;
   std::vector<rx::Disposable> watches_;
   bool ended_ = false;
   bool leaving_ = false;

@@ -183,6 +183,13 @@ void SkylatchPresenter::OnUseCard(const UseCardPacket& p) {
     if (!pr || !pr->mainGame) return;
     PlayerModel& side = sender == RacesType::Runner ? static_cast<PlayerModel&>(pr->mainGame->Runner())
                                                     : static_cast<PlayerModel&>(pr->mainGame->Demon());
+    if (MatchGuideLink* guide = pr->MatchGuide()) {
+      const CardData* played = pr->mainGame->Charts().GetCardData(cardId);
+      if (sender == RacesType::Runner)
+        guide->ActionUseCardRunner(played);
+      else
+        guide->ActionUseCardDemon(played);
+    }
     side.UseCard(instantId, cardId, touched, line, slot);
     if (own)
       rx::Timer(1.0, pr).Subscribe([self](int64_t) {

@@ -38,10 +38,14 @@ void SkylatchPresenter::PlayRunRelay(const PlayRunPacket& p) {
   InGameUIPresenter* hud = ingameUI_.Get();
   switch (p.stateRun) {
     case StateRun::SelectLine:
+      if (MatchGuideLink* guide = MatchGuide()) guide->ActionRun();
       main->GetPlayerData(RacesType::Runner).UseAP(static_cast<int>(main->Charts().ConfigNumber("RUNNER_NEED_RUN_AP")));
       main->BattleField().ReadyRun(p.lineIndex);
       break;
-    case StateRun::EventSelectLine: main->BattleField().ReadyRun(p.lineIndex); break;
+    case StateRun::EventSelectLine:
+      if (MatchGuideLink* guide = MatchGuide()) guide->ActionRun();
+      main->BattleField().ReadyRun(p.lineIndex);
+      break;
     case StateRun::SelectAccessIndex:
       if (hud) {
         std::vector<int> hands(p.accessHands.begin(), p.accessHands.end());

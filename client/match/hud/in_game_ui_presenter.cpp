@@ -355,6 +355,10 @@ void InGameUIPresenter::ShowHandCardHelp(const std::string& /*title*/, const std
                                          engine::GameObject* /*target*/) {}
 void InGameUIPresenter::CloseHandCardHelp() {}
 
+void InGameUIPresenter::GuideActionMana() {
+  if (MatchGuideLink* guide = m_Presenter ? m_Presenter->MatchGuide() : nullptr) guide->ActionMana();
+}
+
 void InGameUIPresenter::PlayCreditFlight(engine::GameObject* from, int amount) {
   HandPresenter* hand = hand_.Get();
   if (!EaseMana || !hand || amount <= 0) return;

@@ -120,7 +120,7 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   void ShowHandCardHelp(const std::string& title, const std::string& desc, engine::GameObject* target) override;
   void CloseHandCardHelp() override;
   void PlayCreditFlight(engine::GameObject* from, int amount) override;
-  void GuideActionMana() override {}
+  void GuideActionMana() override;
   // ---- HudScoreLink ----
   void SetHomeScore(int score) override;
   void SetAwayScore(int score) override;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/match/flow/match_guidance.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/text.h"
@@ -23,7 +24,7 @@ class HelperView : public engine::Component {
   }
 };
 
-class HelperPresenter : public engine::Component {
+class HelperPresenter : public engine::Component, public MatchHelperLink {
  public:
   const char* TypeName() const override { return "HelperPresenter"; }
 
@@ -37,7 +38,7 @@ class HelperPresenter : public engine::Component {
   // Binds the box (only for a Demon player) and starts the watches.
   void Load(HelperView* view);
   // The box on the Demon hand's hint object (made there when the template has none).
-  void Load(engine::GameObject* box);
+  void Load(engine::GameObject* box) override;
   void AddString(int64_t id);
   void AddString(const std::string& text);
 

@@ -11,6 +11,7 @@
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
+#include "client/match/flow/skylatch_presenter.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/field_line_data.h"
 #include "client/rules/board/runner_slot_model.h"
@@ -25,13 +26,34 @@ constexpr int kLanes = 5;
 
 int64_t InGameGuidePresenter::Config(const char* key) const { return m_MainGame->Charts().ConfigNumber(key); }
 
+void InGameGuidePresenter::Init(SkylatchMain* root, const SkylatchPresenter* presenter, bool guideOption) {
+  if (!guideOption || !root || !presenter) {
+    noGuide = true;
+    return;
+  }
+  engine::Weak<SkylatchPresenter> match(presenter);
+  Begin(root, [match] {
+    const SkylatchPresenter* p = match.Get();
+    return p ? TutorialScreen::Of(*p) : TutorialScreen{};
+  });
+}
+
 void InGameGuidePresenter::Init(SkylatchMain* root, TutorialScreen screen, bool guideOption) {
   if (!guideOption || !root) {
     noGuide = true;
     return;
   }
+  Begin(root, [screen] { return screen; });
+}
+
+void InGameGuidePresenter::RefreshScreen() {
+  if (screenOf_) screen_ = screenOf_();
+}
+
+void InGameGuidePresenter::Begin(SkylatchMain* root, std::function<TutorialScreen()> screenOf) {
   m_MainGame = root;
-  screen_ = std::move(screen);
+  screenOf_ = std::move(screenOf);
+  RefreshScreen();
   isRunner = root->GetHomeInfluence() == RacesType::Runner;
   timer = static_cast<double>(Config("INGAME_GUIDE_APPEAR_SECOND"));
   endSec = static_cast<int32_t>(Config("INGAME_GUIDE_END_SECOND"));
@@ -73,6 +95,7 @@ void InGameGuidePresenter::StandByGuide(double seconds) {
 }
 
 void InGameGuidePresenter::GuideHideAndStandby() {
+  RefreshScreen();
   if (isRunner)
     RunnerGuideHide();
   else
@@ -86,6 +109,7 @@ void InGameGuidePresenter::GuideHideAndStandby() {
 }
 
 void InGameGuidePresenter::GuideEnd() {
+  RefreshScreen();
   msgThread.Dispose();
   isImportantGuide = false;
   if (isRunner)
@@ -104,6 +128,7 @@ void InGameGuidePresenter::CheckMyResource() {
 
 void InGameGuidePresenter::ShowGuide() {
   if (noGuide || !m_MainGame) return;
+  RefreshScreen();
   CheckMyResource();
   if (mySP <= 0) {
     StandByGuide(timer);
@@ -480,6 +505,7 @@ bool InGameGuidePresenter::CoreRaiseUp() {
 // ---- the resource notices ----
 
 void InGameGuidePresenter::RunnerStaminaOrMana(RunnerGuideType type) {
+  RefreshScreen();
   if (runnerGuide.Value() == type) return;
   CheckMyResource();
   StopGuide();
@@ -501,6 +527,7 @@ void InGameGuidePresenter::RunnerStaminaOrMana(RunnerGuideType type) {
 }
 
 void InGameGuidePresenter::DemonStaminaOrMana(DemonGuideType type) {
+  RefreshScreen();
   if (demonGuide.Value() == type) return;
   CheckMyResource();
   StopGuide();

@@ -5,9 +5,10 @@
 // next action hides it and starts the wait again. It reacts to the "not enough MP/SP" notices
 // and ends for the match at a configured match second.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "client/board/presenter/match_services.h"
+#include "client/match/flow/match_guidance.h"
 #include "client/data/records.h"
 #include "client/tutorial/tutorial_screen.h"
 #include "platform/engine/component.h"
@@ -16,9 +17,10 @@
 
 class PlayCardView;
 class SkylatchMain;
+class SkylatchPresenter;
 class TowerFieldView;
 
-class InGameGuidePresenter : public engine::Component, public GuideLink {
+class InGameGuidePresenter : public engine::Component, public MatchGuideLink {
  public:
   enum class DemonGuideType : int32_t { None, ManaObject, ManaActive, Fortress, Keep, RaiseUp, CoreFinal, NoMana, NoSp };
   enum class RunnerGuideType : int32_t { None, ManaRegenItem, EmptyLine, EmptyCreatrueLine, NoElement, CoreCatch, NoMana, NoSp };
@@ -28,8 +30,12 @@ class InGameGuidePresenter : public engine::Component, public GuideLink {
   rx::ReactiveProperty<DemonGuideType> demonGuide{DemonGuideType::None};
   rx::ReactiveProperty<RunnerGuideType> runnerGuide{RunnerGuideType::None};
 
+  // The screen is read from the match presenter whenever the guide looks at it, since the
+  // guide starts before the match has loaded its board and hand.
+  void Init(SkylatchMain* root, const SkylatchPresenter* presenter, bool guideOption);
+  // A fixed screen (the guide's own tests).
   void Init(SkylatchMain* root, TutorialScreen screen, bool guideOption);
-  void StandByGuide(double seconds);
+  void StandByGuide(double seconds) override;
   void StopGuide() { timerThread.Dispose(); }
   void GuideHideAndStandby();
   void GuideEnd();
@@ -37,14 +43,14 @@ class InGameGuidePresenter : public engine::Component, public GuideLink {
   void ShowGuide();
 
   // Hooks of the player's actions.
-  void ActionMana();
-  void ActionRun();
+  void ActionMana() override;
+  void ActionRun() override;
   void ActionCompletion() override;
   void ActionRaiseUp() override;
   void ActionActiveObject(const CardData& defaultCard) override { ActionActiveObject(&defaultCard); }
   void ActionActiveObject(const CardData* defaultCard);
-  void ActionUseCardDemon(const CardData* card);
-  void ActionUseCardRunner(const CardData* card);
+  void ActionUseCardDemon(const CardData* card) override;
+  void ActionUseCardRunner(const CardData* card) override;
 
   bool NoGuide() const { return noGuide; }
   bool IsImportantGuide() const { return isImportantGuide; }
@@ -52,6 +58,8 @@ class InGameGuidePresenter : public engine::Component, public GuideLink {
   double Interval() const { return timer; }
 
  private:
+  void Begin(SkylatchMain* root, std::function<TutorialScreen()> screenOf);
+  void RefreshScreen();
   void ObserveMsg();
   void CheckMyResource();
   void RunnerGuideHide();
@@ -87,6 +95,7 @@ class InGameGuidePresenter : public engine::Component, public GuideLink {
 
   SkylatchMain* m_MainGame = nullptr;
   TutorialScreen screen_;
+  std::function<TutorialScreen()> screenOf_;
   double timer = 0;
   bool isRunner = false;
   rx::Disposable timerThread, msgThread, timeWatch;

@@ -216,6 +216,11 @@ void PointerInput::OnUp(const PointerEvent& e) {
   }
 }
 
+void PointerInput::CancelClick(int pointer_id) {
+  auto it = pointers_.find(pointer_id);
+  if (it != pointers_.end()) it->second.data.eligible_for_click = false;
+}
+
 void PointerInput::Tick(double real_now) {
   std::vector<int> due;
   for (auto& [id, p] : pointers_)

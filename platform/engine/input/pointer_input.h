@@ -51,6 +51,9 @@ class PointerInput {
   // Pointers currently pressed (mouse button or fingers).
   int TouchCount() const { return static_cast<int>(pointers_.size()); }
   bool IsPressed(int pointer_id) const { return pointers_.count(pointer_id) != 0; }
+  // The press of `pointer_id` no longer ends in a click: a widget took it over (a list row
+  // picked up by a long press is dropped on release, not tapped).
+  void CancelClick(int pointer_id);
   float DragThreshold() const { return drag_threshold_; }
   void SetDragThreshold(float units) { drag_threshold_ = units > 0 ? units : 0; }
   GameObject* Selected() const;

@@ -12,6 +12,7 @@
 #include "platform/engine/widgets/button.h"
 #include "platform/engine/widgets/input_field.h"
 #include "platform/engine/widgets/layout.h"
+#include "platform/engine/widgets/reorderable_list.h"
 #include "platform/engine/widgets/scroll_rect.h"
 #include "platform/engine/widgets/slider.h"
 #include "platform/engine/widgets/toggle.h"
@@ -150,6 +151,7 @@ void RegisterBuiltinComponents(ComponentRegistry& r) {
   widgets::ToggleGroup::RegisterType(r);
   widgets::Slider::RegisterType(r);
   widgets::ScrollRect::RegisterType(r);
+  widgets::ReorderableList::RegisterType(r);
   widgets::InputField::RegisterType(r);
   widgets::LayoutElement::RegisterType(r);
   widgets::HorizontalLayoutGroup::RegisterType(r);
