@@ -1,8 +1,10 @@
 #include "apps/game/input_script.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/game_object.h"
@@ -48,13 +50,51 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     const size_t space = line.find(' ');
     Step s{line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1)};
     const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
-                               s.verb == "sleep";
-    if (!(needsArgument || s.verb == "quit") || (needsArgument && s.argument.empty())) {
+                               s.verb == "sleep" || s.verb == "drag" || s.verb == "shot";
+    Drag drag;
+    if (!(needsArgument || s.verb == "quit") || (needsArgument && s.argument.empty()) ||
+        (s.verb == "drag" && !ParseDrag(s.argument, drag))) {
       *error = file.string() + ":" + std::to_string(number) + ": unknown or incomplete command '" + line + "'";
       return false;
     }
     steps_.push_back(std::move(s));
   }
+  return true;
+}
+
+bool InputScript::ParseDrag(const std::string& argument, Drag& out) {
+  std::istringstream in(argument);
+  Drag d;
+  if (!(in >> d.x1 >> d.y1 >> d.x2 >> d.y2 >> d.seconds)) return false;
+  std::string rest;
+  if (in >> rest) return false;
+  auto onScreen = [](float x, float y) { return x >= 0 && x <= 1080 && y >= 0 && y <= 1920; };
+  if (!onScreen(d.x1, d.y1) || !onScreen(d.x2, d.y2) || !(d.seconds >= 0 && d.seconds <= 60)) return false;
+  out = d;
+  return true;
+}
+
+bool InputScript::RunDrag(const Step& step) {
+  using engine::input::PointerEvent;
+  Drag d;
+  ParseDrag(step.argument, d);  // checked when the script was read
+  // The script reads points off a picture (y down); the pointer speaks the engine's y up.
+  const engine::Vec2 from{d.x1, 1920 - d.y1}, to{d.x2, 1920 - d.y2};
+  auto& input = engine::input::PointerInput::Get();
+  const double now = engine::GetClock().MonotonicSeconds();
+  if (dragFrame_ < 0) {
+    // Pressed whatever lies there, as a person's finger is: a press on nothing does nothing.
+    input.Dispatch({PointerEvent::Down, -1, from, now});
+    dragFrame_ = 0;
+    return false;
+  }
+  const int frames = std::max(1, static_cast<int>(d.seconds * 60 + 0.5f));
+  const float t = std::min(1.0f, static_cast<float>(++dragFrame_) / static_cast<float>(frames));
+  const engine::Vec2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+  input.Dispatch({PointerEvent::Move, -1, at, now});
+  if (t < 1.0f) return false;
+  input.Dispatch({PointerEvent::Up, -1, to, now});
+  dragFrame_ = -1;
   return true;
 }
 
@@ -90,6 +130,17 @@ bool InputScript::RunStep(const Step& step) {
     sleepFrames_ = -1;
     return true;
   }
+  if (step.verb == "drag") return RunDrag(step);
+  if (step.verb == "shot") {
+    if (shot_ && shot_(step.argument)) {
+      std::printf("[script] shot %s\n", step.argument.c_str());
+      std::fflush(stdout);
+      return true;
+    }
+    std::fprintf(stderr, "[script] cannot save the frame to %s\n", step.argument.c_str());
+    if (quit_) quit_(3);
+    return true;
+  }
   if (step.verb == "scene") {
     if (engine::SceneManager::Get().ActiveScene() != step.argument) return false;
     std::printf("[script] scene %s\n", step.argument.c_str());
@@ -99,7 +150,10 @@ bool InputScript::RunStep(const Step& step) {
   return true;  // quit is handled by the runner
 }
 
-void InputScript::Start(std::function<void(int)> quit, double stepTimeoutSeconds) {
+void InputScript::Start(std::function<void(int)> quit, std::function<bool(const std::string&)> shot,
+                        double stepTimeoutSeconds) {
+  shot_ = std::move(shot);
+  quit_ = quit;
   engine::Scheduler::Main().Add(engine::Lifetime::Process(), [this, quit, stepTimeoutSeconds] {
     const double now = engine::GetClock().MonotonicSeconds();
     if (next_ >= steps_.size()) return false;
@@ -114,7 +168,7 @@ void InputScript::Start(std::function<void(int)> quit, double stepTimeoutSeconds
       stepStarted_ = -1;
       return true;
     }
-    if (step.verb != "sleep" && now - stepStarted_ > stepTimeoutSeconds) {
+    if (step.verb != "sleep" && dragFrame_ < 0 && now - stepStarted_ > stepTimeoutSeconds) {
       std::fprintf(stderr, "[script] step '%s %s' did not happen in %.0f s\n", step.verb.c_str(), step.argument.c_str(),
                    stepTimeoutSeconds);
       quit(3);

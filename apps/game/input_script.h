@@ -7,6 +7,12 @@
 //   wait NAME        until an active object NAME exists
 //   scene NAME       until the scene NAME is active; prints "[script] scene NAME"
 //   sleep SECONDS    let SECONDS of game time pass (frames at 60 a second)
+//   drag X1 Y1 X2 Y2 SECONDS
+//                    press at (X1, Y1), move in a straight line to (X2, Y2) over SECONDS of
+//                    game time, one move a frame, and release there; points are on the
+//                    1080 x 1920 reference screen, x from the left and y from the top, as
+//                    read off a screenshot. A drag that does not move is a tap at (X1, Y1)
+//   shot FILE        save the frame drawn last as a PNG (with --screenshot or a window)
 //   quit             quit the program (exit code 0)
 // '#' starts a comment. A step that cannot run within `stepTimeoutSeconds` of real time quits
 // with exit code 3.
@@ -23,12 +29,25 @@ class InputScript {
   // False (with a message) when the file cannot be read or holds an unknown command.
   bool Load(const std::filesystem::path& file, std::string* error);
   // Runs the steps once per frame from the engine's scheduler; `quit(code)` ends the program.
-  void Start(std::function<void(int)> quit, double stepTimeoutSeconds = 60);
+  // `shot(file)` saves the last frame (false when it cannot; the script then quits with 3).
+  void Start(std::function<void(int)> quit, std::function<bool(const std::string&)> shot = {},
+             double stepTimeoutSeconds = 60);
+
+  // A drag's numbers; false when the argument is not four coordinates on the reference screen
+  // and a duration of 0 to 60 seconds.
+  struct Drag {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, seconds = 0;
+  };
+  static bool ParseDrag(const std::string& argument, Drag& out);
 
  private:
   bool RunStep(const Step& step);
+  bool RunDrag(const Step& step);
   std::vector<Step> steps_;
   size_t next_ = 0;
   double stepStarted_ = -1;
   int sleepFrames_ = -1;
+  int dragFrame_ = -1;  // frames of the running drag so far; -1 while none is pressed
+  std::function<bool(const std::string&)> shot_;
+  std::function<void(int)> quit_;
 };

@@ -63,7 +63,11 @@ void PrintHelp() {
       "                      settings file)\n"
       "  --backend FILE      client settings of a running backend (default: start one inside\n"
       "                      the game, its data in the data folder)\n"
-      "  --input-script FILE play scripted touches (tests; see apps/game/input_script.h)\n"
+      "  --input-script FILE play scripted touches, one command a line ('#' starts a comment):\n"
+      "                        tap NAME, type TEXT, wait NAME, scene NAME, sleep SECONDS,\n"
+      "                        drag X1 Y1 X2 Y2 SECONDS (press, move over SECONDS, release;\n"
+      "                        points on the 1080 x 1920 screen, y from the top), shot FILE\n"
+      "                        (save the frame as PNG), quit (see apps/game/input_script.h)\n"
       "  --match-digest      log a digest of the match state after every match packet (tests)\n"
       "  --help              this text\n"
       "Without --frames the game runs until its window is closed (headless: until it quits),\n"
@@ -205,10 +209,12 @@ int main(int argc, char** argv) {
   PopupIntro::startupNotice = services.Notice();
   int rc = 0;
   if (!options.input_script.empty())
-    script.Start([&app, &rc](int code) {
-      rc = code;
-      app.Quit();
-    });
+    script.Start(
+        [&app, &rc](int code) {
+          rc = code;
+          app.Quit();
+        },
+        [&app](const std::string& file) { return app.SaveScreenshot(file); });
   // The intro page signs in and patches the charts from the backend.
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
 

@@ -34,7 +34,9 @@ void LobbyMatchStart::ShowMatchingUI() {
 
 void LobbyMatchStart::Init() {
   if (initOverlay) return initOverlay();
-  if (LobbyMatchingPresenter::instance.Get()) return;
+  // Every lobby entry starts the overlay afresh: a match leaves it with its player panels
+  // closed over the screen (the return animation) and its last search's state.
+  if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) return overlay->Init();
   // The overlay's template needs its component class, or it would stand there unmanaged.
   LobbyMatchingPresenter::RegisterType();
   if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::Create()) overlay->Init();

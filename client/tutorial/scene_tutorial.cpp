@@ -15,7 +15,9 @@ SceneTutorial::~SceneTutorial() = default;
 TutorialPresenter* SceneTutorial::Presenter() const { return presenter_.Get(); }
 
 void SceneTutorial::Awake() {
-  engine::GameObject* root = engine::Resources::Instantiate(SceneIngame::kMatchRoot, Owner());
+  // At the top of the scene, as the match scene does: under a plain object the match root's
+  // canvases would be laid out from that object's point, half a screen off.
+  engine::GameObject* root = engine::Resources::Instantiate(SceneIngame::kMatchRoot);
   if (!root) {
     slog::Error(std::string("[tutorial] the match root ") + SceneIngame::kMatchRoot + " is missing");
     return;

@@ -121,6 +121,15 @@ def art():
     from hand_art import sheet_icons  # the hands' category icons share the sheet
     extra_body, extra = sheet_icons(80 * len(icons))
     body, sprites = body + extra_body, sprites + extra
+    # The core notice's holders: the local side's panel (back2) and the opponent's (back1).
+    x = max(r["rect"][0] + r["rect"][2] for r in sprites)
+    for name, rim, top in [("ingame_core_back2", HOME, "#1d4f78"), ("ingame_core_back1", AWAY, "#6e2235")]:
+        body += (f'<defs><linearGradient id="{name}" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
+                 f'<stop offset="1" stop-color="{NAVY0}"/></linearGradient></defs>'
+                 f'<rect x="{x + 2}" y="2" width="316" height="76" rx="38" fill="url(#{name})" fill-opacity="0.95" '
+                 f'stroke="{rim}" stroke-width="3"/>')
+        sprites.append({"name": name, "rect": [x, 0, 320, 80]})
+        x += 320
     write("UI/Ingame/ingame_sheet.svg", svg(max(r["rect"][0] + r["rect"][2] for r in sprites), 80, body))
     write("UI/Ingame/ingame_sheet.sheet.json", json.dumps({"image": "ingame_sheet.svg", "sprites": sprites}, indent=1) + "\n")
 

@@ -216,6 +216,8 @@ def debug_buttons():
 def main_game():
     hud = stretch("HUD", [{"type": "Canvas", "properties": {"sortOrder": 20}}], [
         stretch("PlayerHandDeck"),
+        # The emoticon picker's place: the right end of the hand's SP bar row, above the hand.
+        node("EmoticonPlace", 465, -470, 10, 10),
         top_bar(),
         castle_panel(),
         draw_game(),

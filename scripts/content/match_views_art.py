@@ -121,6 +121,8 @@ def art():
           f'stroke="{RIM}" stroke-opacity="0.6" stroke-width="3"/>'))
     write(ART + "pip_full.svg", svg(60, 60, f'<rect x="8" y="8" width="44" height="44" rx="11" fill="#5ed18a"/>'))
     write(ART + "pip_over.svg", svg(60, 60, f'<rect x="8" y="8" width="44" height="44" rx="11" fill="{GOLD}"/>'))
+    # The regeneration fill reaches the pip's edges, so a half-filled pip reads as half.
+    write(ART + "pip_fill.svg", svg(60, 60, f'<rect x="0" y="0" width="60" height="60" rx="13" fill="#5ed18a"/>'))
     # Emoticons.
     write(ART + "emo_balloon.svg", svg(120, 120, f'<circle cx="60" cy="56" r="50" fill="#ffffff" stroke="{HOME}" '
           f'stroke-width="5"/><path d="M40 100 L34 118 L60 104 Z" fill="#ffffff"/>'
@@ -345,7 +347,7 @@ def asset_bar():
     for i in range(10):
         pips.append(node(f"Pip{i}", -270 + i * 60, 0, 56, 56, [{"type": "APGroupSliderElement"}], [
             node("background", 0, 0, 56, 56, [image(ART + "pip_back.png")]),
-            node("slider", 0, 0, 44, 44, [image(ART + "pip_full.png", color="#5ed18a80", fill=0)]),
+            node("slider", 0, 0, 50, 50, [image(ART + "pip_fill.png", color="#ffffffa0", fill=0)]),
             node("pointFull", 0, 0, 56, 56, [image(ART + "pip_full.png")], active=False),
             node("OverFull", 0, 0, 56, 56, [image(ART + "pip_over.png")], active=False),
             node("effect", 0, 0, 56, 56, active=False)]))
@@ -364,11 +366,14 @@ def credit_flight():
 
 
 def emoticons():
+    # The picker sits at the right end of the SP bar's row, so its row opens to the left:
+    # a step of 110 + spaceX = -125 per button, the mute toggle past the last one.
     buttons = [node(f"Emoticon{i}", 0, 0, 110, 110, [image(ART + "emo_button.png", True), button()], [
         node("Face", 0, 0, 90, 90, [image(ART + "emo_balloon.png")])], active=False) for i in range(4)]
     return node("EmoticonHandView", 0, 0, 700, 140, [{"type": "EmoticonHandView", "properties": {
-        "Emoticons": [f"Emoticon{i}" for i in range(4)]}}], buttons + [
-        node("LockBtn", 620, 0, 90, 90, [image(ART + "emo_lock.png", True), button(), {"type": "CanvasGroup"}], active=False),
+        "Emoticons": [f"Emoticon{i}" for i in range(4)], "spaceX": -235,
+        "emoticon_Allow": ART + "emo_balloon.png", "emoticon_NotAllow": ART + "emo_balloon_off.png"}}], buttons + [
+        node("LockBtn", -610, 0, 90, 90, [image(ART + "emo_lock.png", True), button(), {"type": "CanvasGroup"}], active=False),
         node("EmoticonBalloon", 0, 0, 120, 120, [image(ART + "emo_balloon.png", True), button()]),
         node("EmojiIcon", 0, 0, 120, 120, active=False),
         node("FaceICon", 0, 0, 90, 90, [image(ART + "emo_balloon.png")])])
@@ -480,6 +485,64 @@ AVATAR_STATES = ["Idle", "Ready", "Run", "Running", "Summon", "Bat_Idle", "Acces
                 ["Bat_Dolpa_" + e for e in ("Fire", "Water", "Earth", "Light", "Dark")]
 
 
+# One emoticon sheet per character sprite name: angry, joy, sad and surprise, three frames each,
+# a face in the character's colours (Demons wear horns).
+EMOTION_FRAMES = 3
+
+
+def emotion_face(main, dark, demon, kind, frame, x):
+    cx, cy = x + 60, 64 + (-3 if frame == 1 else 0)
+    s = f'<g transform="translate({cx} {cy})">'
+    if demon:
+        s += (f'<path d="M-38 -26 L-46 -58 L-20 -38 Z M38 -26 L46 -58 L20 -38 Z" fill="{AWAY}" stroke="#fff" '
+              f'stroke-width="3"/>')
+    s += f'<circle r="44" fill="#f7e2c8" stroke="#fff" stroke-width="4"/>'
+    s += f'<path d="M-44 -6 Q-40 -52 0 -52 Q40 -52 44 -6 Q30 -30 0 -30 Q-30 -30 -44 -6 Z" fill="{main}" stroke="{dark}" stroke-width="3"/>'
+    if kind == "angry":
+        lift = 2 * frame
+        s += (f'<path d="M-30 {-14 - lift} L-8 {-4 - lift} M30 {-14 - lift} L8 {-4 - lift}" stroke="{dark}" '
+              f'stroke-width="6" stroke-linecap="round"/><circle cx="-16" cy="6" r="5" fill="{dark}"/>'
+              f'<circle cx="16" cy="6" r="5" fill="{dark}"/><path d="M-16 30 Q0 18 16 30" stroke="{dark}" '
+              f'stroke-width="6" fill="none" stroke-linecap="round"/>'
+              f'<path d="M28 -40 l8 -8 m-2 12 l10 -2" stroke="{AWAY}" stroke-width="{4 + frame}" stroke-linecap="round"/>')
+    elif kind == "joy":
+        s += (f'<path d="M-26 2 Q-16 -10 -6 2 M6 2 Q16 -10 26 2" stroke="{dark}" stroke-width="6" fill="none" '
+              f'stroke-linecap="round"/><path d="M-22 16 Q0 {40 + 2 * frame} 22 16 Z" fill="{dark}"/>'
+              f'<circle cx="-30" cy="18" r="7" fill="#f29aa0" fill-opacity="0.8"/><circle cx="30" cy="18" r="7" '
+              f'fill="#f29aa0" fill-opacity="0.8"/>')
+    elif kind == "sad":
+        drop = 8 * frame
+        s += (f'<path d="M-28 -8 L-8 -14 M28 -8 L8 -14" stroke="{dark}" stroke-width="5" stroke-linecap="round"/>'
+              f'<circle cx="-16" cy="4" r="5" fill="{dark}"/><circle cx="16" cy="4" r="5" fill="{dark}"/>'
+              f'<path d="M-16 32 Q0 20 16 32" stroke="{dark}" stroke-width="6" fill="none" stroke-linecap="round"/>'
+              f'<path d="M-18 {12 + drop} q-6 10 0 14 q6 -4 0 -14 Z" fill="{HOME}" stroke="#fff" stroke-width="2"/>')
+    else:  # surprise
+        r = 9 + 2 * frame
+        s += (f'<circle cx="-16" cy="-2" r="8" fill="#fff" stroke="{dark}" stroke-width="4"/>'
+              f'<circle cx="16" cy="-2" r="8" fill="#fff" stroke="{dark}" stroke-width="4"/>'
+              f'<circle cx="-16" cy="-2" r="3" fill="{dark}"/><circle cx="16" cy="-2" r="3" fill="{dark}"/>'
+              f'<ellipse cx="0" cy="26" rx="{r - 2}" ry="{r}" fill="{dark}"/>'
+              f'<path d="M40 -44 l0 {14 + 2 * frame}" stroke="{GOLD}" stroke-width="6" stroke-linecap="round"/>'
+              f'<circle cx="40" cy="{-20 + 2 * frame}" r="4" fill="{GOLD}"/>')
+    return s + '</g>'
+
+
+def emotion_sheets():
+    kinds = ["angry", "joy", "sad", "surprise"]  # in the order of their values
+    for model, (main, dark) in CHARACTERS.items():
+        sprite_name = model[len("Char_"):].lower()
+        demon = sprite_name in ("rian", "patria", "qarah")
+        body, sprites = "", []
+        for k, kind in enumerate(kinds):
+            for f in range(EMOTION_FRAMES):
+                x = (k * EMOTION_FRAMES + f) * 120
+                body += emotion_face(main, dark, demon, kind, f, x)
+                sprites.append({"name": f"{sprite_name}_{k}_{f}", "rect": [x, 0, 120, 120]})
+        write(f"UI/Ingame/emotion_{sprite_name}_sheet.svg", svg(120 * len(sprites), 120, body))
+        write(f"UI/Ingame/emotion_{sprite_name}_sheet.sheet.json",
+              json.dumps({"image": f"emotion_{sprite_name}_sheet.svg", "sprites": sprites}, indent=1) + "\n")
+
+
 def character_model(name):
     timelines = []
     for state in AVATAR_STATES:
@@ -507,6 +570,7 @@ def templates():
     dump("Animation/EaseCredit.prefab.json", credit_flight())
     for view_type in ("RunnerAvatarView", "EnterpriseAvatarView", "AvatarShadowView"):
         dump(f"InGame/{view_type}.prefab.json", avatar_view(view_type))
+    emotion_sheets()
     for name, (main, dark) in CHARACTERS.items():
         write(f"Modeling/Character/Art/{name.lower()}.svg", figure_svg(main, dark))
         dump(f"Modeling/Character/{name}/{name}.prefab.json", character_model(name))

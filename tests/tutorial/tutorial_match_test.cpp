@@ -5,9 +5,12 @@
 // result screen and its OK button goes back to the lobby.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/match/battle/creature_battle_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"
+#include "client/match/hud/in_game_ui_top_view.h"
 #include "client/match/message/ingame_result_view.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/battle_field_model.h"
@@ -101,6 +104,13 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_EQ(t->MainGame()->GetPlayerData(side).actionPoint, sp);
     EXPECT_EQ(cursor->playIndex, 0) << "the first line waits for its tap";
     InGameUIPresenter* hud = t->IngameUI();
+    // The match takes the whole screen: the top bar spans the screen's top edge.
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->TopView.Get(), nullptr);
+    engine::Vec3 bar[4];
+    hud->TopView->GetTransform().WorldCorners(bar);
+    EXPECT_NEAR(std::min(bar[0].x, bar[2].x), 0, 1);
+    EXPECT_NEAR(std::max(bar[0].y, bar[2].y), 1920, 1);
     int lastIndex = -1;
     bool ranALane = false;
     double idle = 0;

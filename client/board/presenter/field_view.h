@@ -48,6 +48,11 @@ class FieldView : public engine::Component {
  public:
 
   virtual void Init(FieldPresenter* presenter);
+  // A slot strip made after the template (the match loads the side's strip into the view).
+  void AttachSlotView(engine::GameObject* strip) {
+    SlotViewObject = strip;
+    SlotView = StripOf(strip);
+  }
   virtual void AddSlotView(RacesType race, const std::shared_ptr<DeviceSlotData>& slot);
   virtual void RemoveSlotView(RacesType race, const std::shared_ptr<DeviceSlotData>& slot);
   virtual void SelectGuide(FieldType type);

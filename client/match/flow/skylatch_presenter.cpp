@@ -300,6 +300,15 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
       view->AccessCamView = cam;
     }
   }
+  if (!view->SlotViewObject) {
+    // The side's device strip, over the lanes' tails above the hand; without it a player never
+    // sees the devices and elements the cards put into the slots.
+    const char* stripKey =
+        local == RacesType::Demon ? "InGame/Slot/DemonSlotView.prefab" : "InGame/Slot/RunnerSlotView.prefab";
+    engine::GameObject* strip = co_await GResourceManager::LoadPrefab<engine::GameObject>(stripKey, view->Owner());
+    if (!self.Alive()) co_return false;
+    if (strip) view->AttachSlotView(strip);
+  }
   if (InGameUIPresenter* hud = ingameUI_.Get()) {
     co_await hud->LoadEmoticons(view->EmoticonHandView);
     if (!self.Alive()) co_return false;

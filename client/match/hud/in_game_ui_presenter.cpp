@@ -69,7 +69,9 @@ void InGameUIPresenter::Awake() {
 
 task::Task<> InGameUIPresenter::LoadEmoticons(engine::GameObject* place) {
   engine::Weak<InGameUIPresenter> self(this);
-  engine::GameObject* parent = place ? place : Owner();
+  // The board view may name a place; otherwise the HUD's own, drawn over the hand.
+  engine::GameObject* parent = place ? place : Owner()->Find(kEmoticonPlace);
+  if (!parent) parent = Owner();
   engine::Weak<engine::GameObject> parentRef(parent);
   // The local player's emoticon picker.
   EmoticonHandView* emoticons = co_await GResourceManager::LoadPrefab<EmoticonHandView>(kEmoticonKey, parentRef.Get());

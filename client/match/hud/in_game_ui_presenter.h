@@ -80,6 +80,7 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   static constexpr const char* kEaseCreditKey = "Animation/EaseCredit.prefab";
   static constexpr const char* kAssetBarKey = "InGame/HUD/AssetBar.prefab";
   static constexpr const char* kEmoticonKey = "InGame/HUD/EmoticonHandView.prefab";
+  static constexpr const char* kEmoticonPlace = "HUD/EmoticonPlace";
   // `clockStart`: the match clock's start tick shared by both clients; none starts it now.
   void StartGame(std::optional<int64_t> clockStart = std::nullopt);
   void SetStateRun(StateRun state);

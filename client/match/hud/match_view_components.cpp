@@ -203,7 +203,13 @@ void RegisterMatchViewComponents() {
       .Bind("inGameDialougeMsg", &InGameUIMsgView::inGameDialougeMsg)
       .Bind("inGameFloatingText", &InGameUIMsgView::inGameFloatingText);
   r.Register<InGameMsgPresenter>("InGameMsgPresenter").Bind("MessageView", &InGameMsgPresenter::MessageView);
-  r.Register<EmoticonHandView>("EmoticonHandView")
+  r.Register<EmoticonHandView>("EmoticonHandView", [](EmoticonHandView& v, const engine::PropertyReader& p) {
+     p.Read("emoticonMoveDistance", v.emoticonMoveDistance);
+     p.Read("spaceX", v.spaceX);
+     p.Read("upScale", v.upScale);
+     p.ReadSprite("emoticon_Allow", v.emoticon_Allow);
+     p.ReadSprite("emoticon_NotAllow", v.emoticon_NotAllow);
+   })
       .BindExplicit("Emoticons", &EmoticonHandView::Emoticons)
       .Bind("LockBtn", &EmoticonHandView::LockBtn)
       .Bind("EmoticonBalloon", &EmoticonHandView::EmoticonBalloon)

@@ -192,6 +192,13 @@ void LobbyMatchingPresenter::Init() {
     SetActive(homeHolder, false);
     SetActive(awayHolder, false);
   }
+  // Back where the template put them, so the next search slides them in again.
+  tweens_.Clear();
+  SetActive(tf_VSHolder, false);
+  SetActive(bottomHolder, false);
+  for (const auto& [o, rest] : restPositions_)
+    if (o) o->GetTransform().SetLocalPosition(rest);
+  if (window) window->GetTransform().SetLocalPosition(windowCentre_);
   if (auto* relay = NetworkRelayManager::Instance()) {
     relay->Disconnect();
     relay->Init();
@@ -352,6 +359,8 @@ task::Task<> LobbyMatchingPresenter::ShowMatchSuccessUI(bool isAutoMatchAI) {
   if (isMinimumState) co_await SetMinimum(false);
   if (!self) co_return;
   if (FacadeManager::Sound) FacadeManager::Sound->PlaySFX(matchingSuccess);
+  // The match may have picked another character (and side) than the one searched with.
+  FillHome();
   std::string nickname;
   const CharacterData* other = nullptr;
   auto* relay = NetworkRelayManager::Instance();
@@ -422,11 +431,28 @@ void LobbyMatchingPresenter::FillHome() {
   if (txt_HomeGuildName) txt_HomeGuildName->SetText(kGuildLine);
   SetActive(bottomHolder, false);
   SetPicture(img_HomeCharacter, account.character.spriteName);
-  const bool runner = account.character.races != RacesType::Demon;
-  if (txt_HomeRaces) txt_HomeRaces->SetText(Str(runner ? "RUNNER" : "DEMON"));
-  if (txt_AwayRaces) txt_AwayRaces->SetText(Str(runner ? "DEMON" : "RUNNER"));
-  if (img_HomeRacesSymbol) img_HomeRacesSymbol->SetColor(runner ? engine::Color{0x31, 0xa4, 0xdf, 255} : engine::Color{0xd4, 0x3d, 0x4f, 255});
-  if (img_AwayRacesSymbol) img_AwayRacesSymbol->SetColor(runner ? engine::Color{0xd4, 0x3d, 0x4f, 255} : engine::Color{0x31, 0xa4, 0xdf, 255});
+  const RacesType home = account.character.races == RacesType::Demon ? RacesType::Demon : RacesType::Runner;
+  ShowSide(txt_HomeRaces, img_HomeRacesSymbol, home, true);
+  ShowSide(txt_AwayRaces, img_AwayRacesSymbol, home == RacesType::Demon ? RacesType::Runner : RacesType::Demon, false);
+}
+
+// The name and the icon belong to the side the panel's player plays; the colour tells the
+// local player's panel from the opponent's, whichever side each plays.
+void LobbyMatchingPresenter::ShowSide(const engine::Weak<engine::ui::Text>& label,
+                                      const engine::Weak<engine::ui::Image>& symbol, RacesType race, bool local) {
+  const bool demon = race == RacesType::Demon;
+  const engine::Color colour =
+      engine::ui::ParseColor(local ? Const::HOME_COLOR : Const::AWAY_COLOR).value_or(engine::Color::White());
+  if (label) {
+    label->SetText(Str(demon ? "DEMON" : "RUNNER"));
+    label->SetColor(colour);
+  }
+  if (!symbol) return;
+  symbol->SetColor(colour);
+  GResourceManager::LoadAssetAsync<engine::render::Sprite>(
+      demon ? kDemonSymbol : kRunnerSymbol, [symbol](engine::render::Sprite s) {
+        if (symbol) symbol->SetSprite(std::move(s));
+      });
 }
 
 void LobbyMatchingPresenter::SetAwayUnknown() {

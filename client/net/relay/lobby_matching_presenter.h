@@ -32,6 +32,8 @@ class LobbyMatchingPresenter : public engine::Component {
   static constexpr const char* kTemplate = "UI/LobbyMatching";
   static constexpr const char* matchingSuccess = "matching_success";
   static constexpr const char* kGuildLine = "길드이름아무렇게나";
+  static constexpr const char* kRunnerSymbol = "UI/Matching/symbol_runner.png";
+  static constexpr const char* kDemonSymbol = "UI/Matching/symbol_demon.png";
 
   const char* TypeName() const override { return "LobbyMatchingPresenter"; }
   static inline engine::Weak<LobbyMatchingPresenter> instance;
@@ -109,6 +111,8 @@ class LobbyMatchingPresenter : public engine::Component {
   void Move(engine::GameObject* o, engine::Vec3 to, float seconds, tween::Curve curve);
   void Scale(engine::GameObject* o, engine::Vec3 to, float seconds, tween::Curve curve);
   void SetPicture(engine::Weak<engine::ui::Image> image, const std::string& spriteName);
+  static void ShowSide(const engine::Weak<engine::ui::Text>& label, const engine::Weak<engine::ui::Image>& symbol,
+                       RacesType race, bool local);
 
   rx::CompositeDisposable disposables_;  // the current search: timers and the state watch
   rx::CompositeDisposable tweens_;

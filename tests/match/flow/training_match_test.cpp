@@ -6,6 +6,8 @@
 
 #include "client/ai/training_ai.h"
 #include "client/board/hand/hand_presenter.h"
+#include "client/board/presenter/field_presenter.h"
+#include "client/board/presenter/field_view.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/lobby/lobby_match_start.h"
 #include "client/match/flow/local_rpc_view.h"
@@ -42,6 +44,8 @@ TEST_P(TrainingMatchTest, FromTheLobbysTrainingToTheResultAndBack) {
   ASSERT_TRUE(RunUntil([this] { return InGameLoadingState::LoadingState().Value() == InGameLoading::StartGame; }, 20))
       << "loading stopped at step " << static_cast<int>(InGameLoadingState::LoadingState().Value());
   ASSERT_NE(Match()->Field(), nullptr);
+  ASSERT_NE(Match()->Field()->GetFieldView(), nullptr);
+  EXPECT_NE(Match()->Field()->GetFieldView()->SlotView, nullptr) << "the side's device strip is on the board";
   ASSERT_NE(Match()->IngameUI()->Hand(), nullptr);
   ASSERT_NE(Match()->CardUse(), nullptr);
   Seconds(1.1);
@@ -84,6 +88,12 @@ TEST_P(TrainingMatchTest, FromTheLobbysTrainingToTheResultAndBack) {
   Step(30);
   EXPECT_EQ(SceneIngame::Current(), nullptr);
   EXPECT_NE(Lobby(), nullptr);
+  // The overlay's return animation closed its player panels over the match; the lobby opens
+  // without them.
+  LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_FALSE(overlay->homeHolder->ActiveInHierarchy());
+  EXPECT_FALSE(overlay->awayHolder->ActiveInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TrainingMatchTest, ::testing::Values(Const::LANG_KOREAN, Const::LANG_ENGLISH),

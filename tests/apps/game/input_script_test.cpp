@@ -1,0 +1,148 @@
+// The scripted player's drag: what a line may say, and the press, moves and release it plays
+// through the engine's pointer dispatch, frame by frame, at points read off a screenshot.
+#include "apps/game/input_script.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/input/pointer_handlers.h"
+#include "tests/platform/engine/input/ui_fixture.h"
+
+namespace {
+
+using engine::input::PointerEventData;
+
+TEST(InputScriptDrag, ParseTable) {
+  struct Row {
+    const char* argument;
+    bool ok;
+  };
+  const Row rows[] = {
+      {"100 200 300 400 0.5", true},
+      {"0 0 1080 1920 60", true},  // the screen's corners and the longest drag
+      {"1080.5 0 0 0 1", false},
+      {"0 1920.5 0 0 1", false},
+      {"-1 0 0 0 1", false},
+      {"0 0 0 0 60.5", false},
+      {"0 0 0 0 -0.1", false},
+      {"0 0 0 0 0", true},
+      {"1 2 3 4", false},
+      {"1 2 3 4 5 6", false},
+      {"a 2 3 4 5", false},
+  };
+  for (const Row& r : rows) {
+    InputScript::Drag d;
+    EXPECT_EQ(InputScript::ParseDrag(r.argument, d), r.ok) << r.argument;
+  }
+  InputScript::Drag d;
+  ASSERT_TRUE(InputScript::ParseDrag("100 200 300 400 0.5", d));
+  EXPECT_EQ(d.x1, 100);
+  EXPECT_EQ(d.y2, 400);
+  EXPECT_FLOAT_EQ(d.seconds, 0.5f);
+}
+
+class InputScriptFile : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove(file_); }
+  bool Load(const std::string& text, InputScript& script, std::string* error) {
+    std::ofstream(file_) << text;
+    return script.Load(file_, error);
+  }
+  std::filesystem::path file_ =
+      std::filesystem::temp_directory_path() / ("input_script_" + std::to_string(::getpid()) + ".txt");
+};
+
+TEST_F(InputScriptFile, ABadDragLineIsRefusedWithItsLineNumber) {
+  InputScript script;
+  std::string error;
+  EXPECT_FALSE(Load("tap StartButton\ndrag 10 20 30\n", script, &error));
+  EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+  InputScript good;
+  EXPECT_TRUE(Load("# play a card\ndrag 10 20 30 40 0.5\nshot step.png\nsleep 1\nquit\n", good, &error)) << error;
+}
+
+class Recorder : public engine::Component,
+                 public engine::input::BeginDragHandler,
+                 public engine::input::DragHandler,
+                 public engine::input::EndDragHandler {
+ public:
+  void OnBeginDrag(PointerEventData& e) override {
+    log.push_back("begin");
+    beginFrame = frame;
+    pressedAt = e.press_position;
+  }
+  void OnDrag(PointerEventData&) override { ++drags; }
+  void OnEndDrag(PointerEventData& e) override {
+    log.push_back("end");
+    endFrame = frame;
+    releasedAt = e.position;
+  }
+  std::vector<std::string> log;
+  int drags = 0, frame = 0, beginFrame = -1, endFrame = -1;
+  engine::Vec2 pressedAt, releasedAt;
+};
+
+class InputScriptPlay : public uitest::UiFixture {
+ protected:
+  void TearDown() override {
+    std::filesystem::remove(file_);
+    UiFixture::TearDown();
+  }
+  void Play(const std::string& text) {
+    std::ofstream(file_) << text;
+    std::string error;
+    ASSERT_TRUE(script_.Load(file_, &error)) << error;
+    script_.Start([this](int code) { quitCode_ = code; }, [this](const std::string& f) {
+      shots_.push_back(f);
+      return true;
+    });
+  }
+  void Frames(Recorder* r, int n) {
+    for (int i = 0; i < n; ++i) {
+      if (r) ++r->frame;
+      Step();
+    }
+  }
+  InputScript script_;
+  int quitCode_ = -1;
+  std::vector<std::string> shots_;
+  std::filesystem::path file_ =
+      std::filesystem::temp_directory_path() / ("input_play_" + std::to_string(::getpid()) + ".txt");
+};
+
+TEST_F(InputScriptPlay, DragPressesMovesAFrameAtATimeAndReleasesAtTheEnd) {
+  // A card near the top left of the picture: (200, 300) from the top is y 1620 in the engine.
+  auto* card = ImageBox("Card", {200, 1620}, {200, 200})->AddComponent<Recorder>();
+  Play("drag 200 300 800 1500 0.5\nshot after.png\nquit\n");
+  Frames(card, 40);
+  ASSERT_EQ(card->log, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(card->pressedAt.x, 200);
+  EXPECT_EQ(card->pressedAt.y, 1620);
+  EXPECT_EQ(card->releasedAt.x, 800);
+  EXPECT_EQ(card->releasedAt.y, 420);
+  EXPECT_GE(card->drags, 20) << "a move each frame, not a jump";
+  EXPECT_GE(card->endFrame - card->beginFrame, 28) << "half a second at 60 frames";
+  EXPECT_LE(card->endFrame - card->beginFrame, 31);
+  EXPECT_EQ(shots_, (std::vector<std::string>{"after.png"}));
+  EXPECT_EQ(quitCode_, 0);
+}
+
+TEST_F(InputScriptPlay, ADragThatDoesNotMoveIsATapAndOneOverNothingGoesOn) {
+  std::vector<std::string> clicks;
+  struct Click : engine::Component, engine::input::PointerClickHandler {
+    std::vector<std::string>* log = nullptr;
+    void OnPointerClick(PointerEventData&) override { log->push_back(Owner()->Name()); }
+  };
+  ImageBox("Button", {200, 1620}, {200, 200})->AddComponent<Click>()->log = &clicks;
+  Play("drag 900 100 900 200 0.1\ndrag 200 300 200 300 0\nquit\n");
+  Frames(nullptr, 20);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Button"}));
+  EXPECT_EQ(quitCode_, 0);
+}
+
+}  // namespace
