@@ -3,8 +3,6 @@
 // The first start signs in as a guest, picks a nickname, patches the charts and skips the
 // opening; the second start signs in with the stored record by itself and needs one touch.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/spawn_game.h"
 #include "tests/services/backend/backend_process.h"
 
-extern char** environ;
 
 namespace {
 
@@ -32,17 +30,8 @@ std::string Read(const std::filesystem::path& p) {
 int RunGame(const std::vector<std::string>& extra, const std::filesystem::path& log) {
   std::vector<std::string> args = {SKYLATCH_BINARY, "--headless"};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, SKYLATCH_BINARY, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  const pid_t pid = e2e::SpawnGame(std::move(args), log);
+  if (pid == -1) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);

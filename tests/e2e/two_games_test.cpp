@@ -2,9 +2,7 @@
 // finds it, so two windows can meet; the second keeps its player data apart from the first's.
 // The games sign in to the relay only when a search starts (the match e2e test covers that).
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/e2e/spawn_game.h"
 
 namespace {
 
@@ -61,15 +59,8 @@ void Start(Game& game, const std::string& data_dir, const std::string& log, int 
   game.log = log;
   std::vector<std::string> args = {SKYLATCH_BINARY, "--headless", "--data-dir", data_dir,
                                    "--relay-port", std::to_string(relay_port)};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  ASSERT_EQ(posix_spawn(&game.pid, SKYLATCH_BINARY, &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  game.pid = e2e::SpawnGame(std::move(args), log);
+  ASSERT_NE(game.pid, -1);
 }
 
 TEST(TwoGames, SecondGameFindsTheFirstGamesRelay) {

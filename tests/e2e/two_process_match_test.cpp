@@ -4,9 +4,7 @@
 // match ends by the game's own rule for time over (the draw mini-game) within seconds. Both
 // must record the same outcome and the same state digest after every packet.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/spawn_game.h"
 #include "tests/services/relay/child_process.h"
 
-extern char** environ;
 
 namespace {
 
@@ -44,15 +42,8 @@ struct Game {
     log = logFile;
     std::vector<std::string> args = {SKYLATCH_BINARY, "--headless", "--match-digest"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    ASSERT_EQ(posix_spawn(&pid, SKYLATCH_BINARY, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    pid = e2e::SpawnGame(std::move(args), log);
+    ASSERT_NE(pid, -1);
   }
   void Stop() {
     if (pid <= 0) return;
