@@ -15,8 +15,8 @@ ELEMENTS = {"fire": "#e8573a", "earth": "#8bbf4a", "water": "#3a9be8", "light": 
 RIM = "#cfe6ff"
 
 
-def write(rel, text):
-    path = os.path.join(ROOT, rel)
+def write(rel, text, root=ROOT):
+    path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write(text)

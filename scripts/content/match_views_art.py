@@ -8,24 +8,15 @@ The output is committed; rerun after changing the layout or colours here.
 """
 import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "assets")
+sys.path.insert(0, os.path.dirname(__file__))
+from board_art import svg, write  # noqa: E402  (one writer for every art script)
 NAVY0, NAVY1, NAVY2 = "#0e1630", "#1c2a52", "#243a6e"
 HOME, AWAY = "#31a4df", "#d43d4f"
 GOLD, RIM = "#f2d45c", "#cfe6ff"
 ELEMENTS = {"fire": "#e8573a", "earth": "#8bbf4a", "water": "#3a9be8", "light": "#f2d45c", "dark": "#8a5ad6"}
 ART = "UI/Ingame/Match/"
-
-
-def write(rel, text):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
-
-
-def svg(w, h, body):
-    return f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">{body}</svg>\n'
 
 
 def grad(id_, top, bottom):

@@ -6,8 +6,10 @@ The output is committed; rerun after changing the layout or colours here.
 """
 import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "assets")
+sys.path.insert(0, os.path.dirname(__file__))
+from board_art import svg, write  # noqa: E402  (one writer for every art script)
 RESOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources")
 NAVY0, NAVY1 = "#0e1630", "#1c2a52"
 HOME, AWAY = "#31a4df", "#d43d4f"
@@ -15,17 +17,6 @@ ELEMENTS = [("fire", "#e8573a"), ("earth", "#8bbf4a"), ("water", "#3a9be8"), ("l
 RIM = "#cfe6ff"
 GOLD = "#f2d45c"
 ART = "UI/Tutorial/"
-
-
-def write(rel, text, root=ROOT):
-    path = os.path.join(root, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
-
-
-def svg(w, h, body):
-    return f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">{body}</svg>\n'
 
 
 def grad(gid, a, b, vertical=True):
