@@ -55,10 +55,9 @@ int main(int argc, char** argv) {
   uint32_t seed = 1;
   bool verbose = false;
   int from = 0;
-  // Frames per match second, of the AI matches and of the baseline. 30 by default: the
-  // balance table at 60 agrees with it within its noise, at half the frames.
-  int fps = 30;
-  AIMatchSetup::Player runnerPlayer = AIMatchSetup::Player::AI, demonPlayer = AIMatchSetup::Player::AI;  // the first match's number (its pairing, side and seed)
+  // Frames per match second, of the AI matches and of the baseline: the game's own step.
+  int fps = 60;
+  AIMatchSetup::Player runnerPlayer = AIMatchSetup::Player::AI, demonPlayer = AIMatchSetup::Player::AI;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--verbose") verbose = true;

@@ -1,6 +1,6 @@
-// Scheduler::Cancel against a linear search over the same number of ids (how cancel worked
-// before the slot table), both measured in this run. Each iteration adds N entries, cancels
-// them all in a scattered order and sweeps them with one pass.
+// Scheduler::Cancel against a plain indexed container doing the same work, both measured in
+// this run. Each iteration adds N entries, cancels them all in a scattered order and sweeps
+// them with one pass.
 // Prints "ratio X/Y = N" lines after the table.
 #include <benchmark/benchmark.h>
 
@@ -35,37 +35,60 @@ void BM_SchedulerCancel(benchmark::State& state) {
   for (auto _ : state) {
     for (size_t i = 0; i < n; ++i) ids[i] = s.Add(engine::Lifetime::Process(), [] { return true; });
     for (size_t i : order) s.Cancel(ids[i]);
-    e.Step(1, 1.0 / 60);
+    s.RunPass();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
 }
 BENCHMARK(BM_SchedulerCancel)->Arg(100)->Arg(1000)->Arg(10000);
 
-// The baseline: entries in a vector, cancel finds its id by scanning.
-void BM_LinearCancelBaseline(benchmark::State& state) {
-  struct Entry {
-    uint64_t id;
+// The baseline: the same work in a plain indexed container, as a program without owners or
+// generations would write it: a slot table of callables, ids that are slot indices, a free
+// list, cancel by index, and one pass that runs what is left and sweeps the cancelled.
+void BM_IndexedCancelBaseline(benchmark::State& state) {
+  struct Slot {
     std::function<bool()> fn;
-    bool dead;
+    bool dead = true;
   };
   const size_t n = static_cast<size_t>(state.range(0));
   const auto order = Scattered(n);
-  std::vector<Entry> entries;
+  std::vector<Slot> slots;
+  std::vector<uint32_t> free, run_order;
+  std::vector<uint32_t> ids(n);
   for (auto _ : state) {
-    for (size_t i = 0; i < n; ++i) entries.push_back({i + 1, [] { return true; }, false});
-    for (size_t i : order)
-      for (auto& en : entries)
-        if (en.id == i + 1 && !en.dead) {
-          en.dead = true;
-          en.fn = nullptr;
-          break;
-        }
-    std::erase_if(entries, [](const Entry& en) { return en.dead; });
-    benchmark::DoNotOptimize(entries.data());
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t index;
+      if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
+      } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.emplace_back();
+      }
+      slots[index] = {[] { return true; }, false};
+      run_order.push_back(index);
+      ids[i] = index;
+    }
+    for (size_t i : order) {
+      Slot& sl = slots[ids[i]];
+      sl.dead = true;
+      sl.fn = nullptr;
+    }
+    size_t kept = 0;
+    for (uint32_t index : run_order) {
+      Slot& sl = slots[index];
+      if (!sl.dead && sl.fn()) {
+        run_order[kept++] = index;
+        continue;
+      }
+      sl.dead = true;
+      free.push_back(index);
+    }
+    run_order.resize(kept);
+    benchmark::DoNotOptimize(slots.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
 }
-BENCHMARK(BM_LinearCancelBaseline)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_IndexedCancelBaseline)->Arg(100)->Arg(1000)->Arg(10000);
 
 
 }  // namespace
@@ -77,7 +100,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const std::string& a, const std::string& b) { reporter.PrintRatio(a, b); };
   for (const char* n : {"100", "1000", "10000"})
-    ratio(std::string("BM_SchedulerCancel/") + n, std::string("BM_LinearCancelBaseline/") + n);
+    ratio(std::string("BM_SchedulerCancel/") + n, std::string("BM_IndexedCancelBaseline/") + n);
   benchmark::Shutdown();
   return 0;
 }

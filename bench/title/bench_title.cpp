@@ -1,14 +1,13 @@
-// Cold start of the game, headless, with the backend inside the process: the time from
-// process start to the lobby on a second start (stored sign-in, charts already patched, one
-// start touch) against the time to the title screen alone. Whole-program runs; each figure
-// is the median of several runs measured in this same run, and the ratio is printed.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
+// Cold start of the game, headless, with the backend inside the process, against the least a
+// program on the same libraries does to show a screen (minimal_sdl: SDL, SDL_image and
+// SDL_ttf started, one label and one SVG drawn). Whole-program runs, taken in turn; each
+// figure is the median of the runs of this same call.
+//
+// The second start (stored sign-in, charts already patched, one start touch) waits 2 s on
+// purpose on its way to the lobby: the title screen holds 1 s after the sign-in answers and
+// 1 s before it reads the player's record. "beyond the waits" is the wall time less those.
+//
+//   bench_title [RUNS]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,36 +15,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/title/process_run.h"
 
 namespace {
 
-// Seconds from spawn to exit; negative when the run failed.
-double TimedRun(const std::filesystem::path& data, const std::filesystem::path& script, const std::filesystem::path& log) {
-  std::vector<std::string> args = {SKYLATCH_BINARY, "--headless", "--data-dir", data.string(), "--input-script", script.string(),
-                                   "--relay-port", std::to_string(29000 + getpid() % 900)};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, SKYLATCH_BINARY, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+constexpr double kStartWaits = 2.0;
 
 void Write(const std::filesystem::path& p, const char* text) { std::ofstream(p) << text; }
 
@@ -61,26 +35,38 @@ int main(int argc, char** argv) {
         "scene SceneOpening\ntap SkipButton\ntap CloseButton\nscene SceneMain\nquit\n");
   Write(root / "title.txt", "wait LoginObject\nquit\n");
   Write(root / "lobby.txt", "tap StartButton\nscene SceneMain\nquit\n");
-  if (TimedRun(data, root / "first.txt", root / "first.log") < 0) {
+  const std::string port = std::to_string(29000 + getpid() % 900);
+  auto game = [&](const char* script) {
+    return std::vector<std::string>{SKYLATCH_BINARY, "--headless", "--data-dir", data.string(), "--input-script",
+                                    (root / script).string(), "--relay-port", port};
+  };
+  const std::vector<std::string> minimal = {SKYLATCH_MINIMAL_SDL, SKYLATCH_FONT, SKYLATCH_SVG};
+  if (!bench::RunProcess(game("first.txt"), root / "first.log").ok) {
     std::fprintf(stderr, "bench_title: the first start did not reach the lobby (see %s)\n", (root / "first.log").c_str());
     return 1;
   }
-  std::vector<double> title, lobby;
+  bench::RunFigures base, title, lobby;
   for (int i = 0; i < runs; ++i) {
-    const double t = TimedRun(data, root / "title.txt", root / "title.log");
-    const double l = TimedRun(data, root / "lobby.txt", root / "lobby.log");
-    if (t < 0 || l < 0) {
+    const auto b = bench::RunProcess(minimal, root / "minimal.log");
+    const auto t = bench::RunProcess(game("title.txt"), root / "title.log");
+    const auto l = bench::RunProcess(game("lobby.txt"), root / "lobby.log");
+    if (!b.ok || !t.ok || !l.ok) {
       std::fprintf(stderr, "bench_title: run %d failed (see %s)\n", i, root.c_str());
       return 1;
     }
-    title.push_back(t);
-    lobby.push_back(l);
+    base.Add(b);
+    title.Add(t);
+    lobby.Add(l);
   }
-  const double mt = Median(title), ml = Median(lobby);
-  std::printf("cold start, %d runs each (median)\n", runs);
-  std::printf("  baseline: process start -> title screen        %.3f s\n", mt);
-  std::printf("  second start: process start -> lobby scene     %.3f s\n", ml);
-  std::printf("  ratio lobby / title                            %.2f\n", ml / mt);
+  const double beyond = lobby.Wall() - kStartWaits;
+  std::printf("cold start, %d runs each (medians; wall / CPU seconds)\n", runs);
+  std::printf("  baseline: minimal SDL program, one label and one SVG   %.3f / %.3f\n", base.Wall(), base.Cpu());
+  std::printf("  process start -> title screen                         %.3f / %.3f\n", title.Wall(), title.Cpu());
+  std::printf("  second start -> lobby                                 %.3f / %.3f\n", lobby.Wall(), lobby.Cpu());
+  std::printf("  second start -> lobby beyond its %.0f s of waits        %.3f\n", kStartWaits, beyond);
+  std::printf("ratio title_wall/minimal_sdl_wall = %.2f\n", title.Wall() / base.Wall());
+  std::printf("ratio lobby_beyond_waits/minimal_sdl_wall = %.2f\n", beyond / base.Wall());
+  std::printf("ratio lobby_cpu/minimal_sdl_cpu = %.2f\n", lobby.Cpu() / base.Cpu());
   std::filesystem::remove_all(root);
   return 0;
 }
