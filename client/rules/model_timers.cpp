@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rx/frame_source.h"
 #include "platform/rx/timers.h"
 
 ModelTimers::~ModelTimers() { life_.End(); }
@@ -9,6 +10,10 @@ ModelTimers::~ModelTimers() { life_.End(); }
 void ModelTimers::Keep(Id id, rx::Disposable d) {
   if (d.IsDisposed()) return;  // already ran to its end
   ids_.emplace_back(id, std::move(d));
+}
+
+void ModelTimers::ForgetFinished(Id id) {
+  std::erase_if(ids_, [id](const auto& p) { return p.first == id; });
 }
 
 void ModelTimers::Forget(Id id) {
@@ -37,11 +42,17 @@ ModelTimers::Id ModelTimers::Interval(double seconds, std::function<void()> fn) 
   return id;
 }
 
+rx::Disposable ModelTimers::EachFrame(std::function<bool()> step) {
+  // Straight on the scheduler: a model's per-frame work is the bulk of a match's frame.
+  return rx::detail::AddFrameWork(life_, std::move(step));
+}
+
 ModelTimers::Id ModelTimers::EveryFrame(std::function<bool()> fn) {
   const Id id = next_++;
-  Keep(id, rx::EveryUpdate(life_).Subscribe([this, id, life = life_.Get(), fn = std::move(fn)](const int64_t&) {
-    if (!IsRunning(id)) return;
-    if (!fn() && !life.Ended()) Forget(id);  // fn may have destroyed this model
+  Keep(id, EachFrame([this, id, life = life_.Get(), fn = std::move(fn)] {
+    if (fn()) return true;
+    if (!life.Ended()) ForgetFinished(id);  // fn may have destroyed this model
+    return false;
   }));
   return id;
 }

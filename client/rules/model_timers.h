@@ -40,15 +40,15 @@ class ModelTimers {
   template <class T>
   Id Watch(std::function<T()> getter, std::function<void(const T&)> onChange, bool deliverFirst = false) {
     const Id id = next_++;
-    auto first = std::make_shared<bool>(true);
-    Keep(id, rx::Watch(life_, std::move(getter))
-                 .Subscribe([first, deliverFirst, onChange = std::move(onChange)](const T& value) {
-                   if (*first) {
-                     *first = false;
-                     if (!deliverFirst) return;
-                   }
-                   onChange(value);
-                 }));
+    Keep(id, EachFrame([getter = std::move(getter), onChange = std::move(onChange), deliverFirst,
+                        last = std::optional<T>()]() mutable {
+      T value = getter();
+      if (last && *last == value) return true;
+      const bool first = !last;
+      last = std::move(value);
+      if (!first || deliverFirst) onChange(*last);
+      return true;
+    }));
     return id;
   }
 
@@ -60,7 +60,10 @@ class ModelTimers {
 
  private:
   void Keep(Id id, rx::Disposable d);
+  // A step run in each scheduler pass from the next frame on, under life_, until it returns false.
+  rx::Disposable EachFrame(std::function<bool()> step);
   void Forget(Id id);
+  void ForgetFinished(Id id);  // a step that ended by itself: nothing left to dispose
 
   std::vector<std::pair<Id, rx::Disposable>> ids_;
   Id next_ = 1;

@@ -1,5 +1,6 @@
 #include "platform/engine/lifetime.h"
 
+#include <cassert>
 #include <exception>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct LifeState {
   std::vector<Slot> slots;
   std::vector<uint32_t> free;
   std::optional<Lifetime> parent;  // scopes only
+  LifetimeProbe parent_probe;      // valid while the scope has not ended (parent_link is held)
   LifetimeLink parent_link;
 
   LifetimeLink Add(const std::shared_ptr<LifeState>& self, std::function<void()> fn);
@@ -170,6 +172,47 @@ bool Lifetime::Paused() const {
   return false;
 }
 
+LifetimeProbe Lifetime::Probe() const {
+  LifetimeProbe p;
+  p.kind_ = static_cast<uint8_t>(kind_);
+  switch (kind_) {
+    case Kind::Process: break;
+    case Kind::Scope: p.scope_ = scope_.lock().get(); break;
+    case Kind::Component: p.component_ = Object::Resolve(component_); [[fallthrough]];
+    case Kind::Object: p.object_ = Object::Resolve(object_); break;
+  }
+#ifndef NDEBUG
+  p.object_handle_ = object_;
+  p.component_handle_ = component_;
+#endif
+  return p;
+}
+
+bool LifetimeProbe::Ended() const {
+  switch (static_cast<Lifetime::Kind>(kind_)) {
+    case Lifetime::Kind::Process: return false;
+    case Lifetime::Kind::Scope: return !scope_ || scope_->ended;
+    case Lifetime::Kind::Component:
+      assert(Object::Resolve(component_handle_) == component_);
+      if (!component_ || component_->IsDestroying()) return true;
+      [[fallthrough]];
+    case Lifetime::Kind::Object:
+      assert(Object::Resolve(object_handle_) == object_);
+      return !object_ || object_->IsDestroying();
+  }
+  return true;
+}
+
+bool LifetimeProbe::Paused() const {
+  switch (static_cast<Lifetime::Kind>(kind_)) {
+    case Lifetime::Kind::Process: return false;
+    case Lifetime::Kind::Scope: return scope_ && scope_->parent && scope_->parent_probe.Paused();
+    case Lifetime::Kind::Component:
+    case Lifetime::Kind::Object: return object_ && !static_cast<const GameObject*>(object_)->ActiveInHierarchy();
+  }
+  return false;
+}
+
 LifetimeLink Lifetime::OnEnd(std::function<void()> fn) const {
   if (!fn || kind_ == Kind::Process) return {};
   if (Ended()) {
@@ -210,6 +253,7 @@ void LifetimeScope::Open() {
   state_->parent_link = parent_->OnEnd([weak] {
     if (auto s = weak.lock()) s->End();
   });
+  if (!state_->ended) state_->parent_probe = parent_->Probe();
 }
 
 void LifetimeScope::End() {

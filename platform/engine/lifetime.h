@@ -54,6 +54,26 @@ class LifetimeLink {
   uint32_t generation_ = 0;
 };
 
+// What the scheduler keeps of an owner to check it every pass without looking it up: plain
+// pointers to the owner. Valid only while an OnEnd link of the same life is held and has not
+// fired: the owner's teardown fires the link before the owner is freed.
+class LifetimeProbe {
+ public:
+  bool Ended() const;
+  bool Paused() const;
+  bool IsProcess() const { return kind_ == 0; }
+
+ private:
+  friend class Lifetime;
+  uint8_t kind_ = 0;  // as Lifetime::Kind
+  const Object* object_ = nullptr;
+  const Object* component_ = nullptr;
+  const detail::LifeState* scope_ = nullptr;
+#ifndef NDEBUG
+  Handle object_handle_, component_handle_;  // to check the rule above in debug builds
+#endif
+};
+
 // A copyable name of an owner's life. It never keeps the owner alive; a null owner has ended.
 class Lifetime {
  public:
@@ -71,6 +91,9 @@ class Lifetime {
   // Runs fn once when the life ends (at once, before returning, when it has ended already).
   // Keep the link while the work runs; dropping it takes fn back.
   [[nodiscard]] LifetimeLink OnEnd(std::function<void()> fn) const;
+  // The owner's probe, for work registered with OnEnd (see LifetimeProbe). Only for a life
+  // that has not ended.
+  LifetimeProbe Probe() const;
 
   // Teardown hooks of the engine: end what the object (and each of its components) or the
   // component owns.
@@ -80,6 +103,7 @@ class Lifetime {
   static size_t RegisteredOwnerCount();
 
  private:
+  friend class LifetimeProbe;
   enum class Kind : uint8_t { Process, Object, Component, Scope };
   Lifetime() = default;
   Kind kind_ = Kind::Process;

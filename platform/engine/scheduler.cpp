@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/engine/frame_timer.h"
+#include "platform/engine/time.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -17,36 +19,45 @@ Scheduler& Scheduler::Main() {
   return scheduler;
 }
 
+uint32_t Scheduler::NewSlot() {
+  if (!free_.empty()) {
+    const uint32_t index = free_.back();
+    free_.pop_back();
+    return index;
+  }
+  if ((slot_count_ >> kChunkBits) >= chunks_.size()) chunks_.push_back(std::make_unique<Entry[]>(1u << kChunkBits));
+  return slot_count_++;
+}
+
 Scheduler::Entry* Scheduler::Find(Id id) {
   const uint32_t index = IndexOf(id);
-  if (index >= slots_.size()) return nullptr;
-  Entry& e = slots_[index];
+  if (index >= slot_count_) return nullptr;
+  Entry& e = Slot(index);
   return e.generation == GenerationOf(id) && !e.dead ? &e : nullptr;
 }
 
 const Scheduler::Entry* Scheduler::Find(Id id) const { return const_cast<Scheduler*>(this)->Find(id); }
 
-Scheduler::Id Scheduler::Add(Lifetime owner, Fn fn, std::function<void()> on_end) {
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  Entry& e = slots_[index];
+Scheduler::Id Scheduler::Add(Lifetime owner, Fn fn, std::function<void()> on_end, Options options) {
+  const uint32_t index = NewSlot();
+  Entry& e = Slot(index);
   e.fn = std::move(fn);
   e.on_end = std::move(on_end);
-  e.owner = std::move(owner);
+  e.guard = options.guard;
+  e.made_in = options.from_next_frame ? Time::FrameCount() : -1;
+  e.elapsed = 0;
+  e.due = options.due;
+  e.real_time = options.real_time;
   e.dead = false;
   const Id id = (static_cast<Id>(e.generation) << 32) | index;
   order_.push_back(index);
   ++live_;
   // Last: an owner that has ended already ends the entry right here.
-  const Lifetime owner_now = slots_[index].owner;  // the table may grow inside OnEnd
-  LifetimeLink link = owner_now.OnEnd([this, id] { EndByOwner(id); });
-  if (Entry* live = Find(id)) live->link = std::move(link);
+  LifetimeLink link = owner.OnEnd([this, id] { EndByOwner(id); });
+  if (Entry* live = Find(id)) {
+    live->link = std::move(link);
+    live->probe = owner.Probe();
+  }
   return id;
 }
 
@@ -84,30 +95,62 @@ void Scheduler::EndByOwner(Id id) {
 
 bool Scheduler::Contains(Id id) const { return Find(id) != nullptr; }
 
+double Scheduler::Elapsed() const { return running_entry_ ? running_entry_->elapsed : 0; }
+
+void Scheduler::SetDue(double due) {
+  if (running_entry_) running_entry_->due = due;
+}
+
+void Scheduler::MakeDue(Id id) {
+  if (Entry* e = Find(id)) e->due = 0;
+}
+
+bool Scheduler::Call(Entry& e) {
+  Entry* const outer = running_entry_;
+  running_entry_ = &e;
+  try {
+    const bool again = e.fn();
+    running_entry_ = outer;
+    return again;
+  } catch (const std::exception& ex) {
+    running_entry_ = outer;
+    if (!e.guard) throw;
+    slog::Error(std::string(e.guard) + " ended by an exception: " + ex.what());
+  } catch (...) {
+    running_entry_ = outer;
+    if (!e.guard) throw;
+    slog::Error(std::string(e.guard) + " ended by an unknown exception");
+  }
+  return false;
+}
+
 void Scheduler::RunPass() {
   running_ = true;
+  const int64_t frame = Time::FrameCount();
   const size_t n = order_.size();  // entries added during the pass wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     const uint32_t index = order_[i];
-    if (slots_[index].dead) continue;
-    const Id id = (static_cast<Id>(slots_[index].generation) << 32) | index;
-    if (!slots_[index].owner.IsProcess()) {
-      if (slots_[index].owner.Ended()) {
-        EndByOwner(id);
+    Entry& e = Slot(index);  // stays put while the pass adds entries
+    if (e.dead || e.made_in == frame) continue;
+    if (!e.probe.IsProcess()) {
+      if (e.probe.Ended()) {
+        EndByOwner((static_cast<Id>(e.generation) << 32) | index);
         continue;
       }
-      if (slots_[index].owner.Paused()) continue;
+      if (e.probe.Paused()) continue;
     }
-    // Move the callable out while it runs: it may add entries (reallocating the table) or
-    // cancel itself.
-    Fn fn = std::move(slots_[index].fn);
-    const bool again = fn();
-    Entry& e = slots_[index];
-    if (e.dead) continue;
-    if (again)
-      e.fn = std::move(fn);
-    else
-      Kill(e);
+    e.elapsed += e.real_time ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    if (e.elapsed + kTimeEpsilon < e.due) continue;
+    bool again = false;
+    try {
+      again = Call(e);
+    } catch (...) {
+      if (!e.dead) Kill(e);
+      running_ = false;
+      Sweep();
+      throw;
+    }
+    if (!e.dead && !again) Kill(e);
   }
   running_ = false;
   Sweep();
@@ -119,20 +162,21 @@ void Scheduler::Sweep() {
   std::vector<Entry> graveyard;
   size_t kept = 0;
   for (uint32_t index : order_) {
-    Entry& e = slots_[index];
+    Entry& e = Slot(index);
     if (!e.dead) {
       order_[kept++] = index;
       continue;
     }
-    Entry gone;
-    gone.fn = std::move(e.fn);
-    gone.on_end = std::move(e.on_end);
-    gone.link = std::move(e.link);
-    gone.owner = std::move(e.owner);
-    graveyard.push_back(std::move(gone));
+    e.link.Remove();
+    if (e.fn || e.on_end) {
+      Entry gone;
+      gone.fn = std::move(e.fn);
+      gone.on_end = std::move(e.on_end);
+      graveyard.push_back(std::move(gone));
+    }
     e.fn = nullptr;
     e.on_end = nullptr;
-    e.owner = Lifetime::Process();
+    e.probe = LifetimeProbe();
     e.generation = e.generation + 1 == 0 ? 1 : e.generation + 1;
     free_.push_back(index);
   }
@@ -145,7 +189,7 @@ void Scheduler::Clear() {
   const bool running = running_;
   running_ = true;  // keep the callables until the table is consistent
   for (uint32_t index : order_) {
-    Entry& e = slots_[index];
+    Entry& e = Slot(index);
     if (!e.dead) Kill(e);
   }
   running_ = running;

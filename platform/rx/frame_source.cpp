@@ -14,9 +14,9 @@ double FrameDelta(bool real_time) {
 }
 
 namespace {
-bool Guarded(const std::function<bool()>& fn) {
+bool Guarded(const std::function<void()>& fn) {
   try {
-    return fn();
+    fn();
   } catch (const std::exception& e) {
     slog::Error(std::string("[rx] frame subscription ended by an exception: ") + e.what());
   } catch (...) {
@@ -26,23 +26,21 @@ bool Guarded(const std::function<bool()>& fn) {
 }
 }  // namespace
 
-Disposable AddFrameWork(engine::Lifetime owner, std::function<bool()> step, std::function<void()> on_owner_gone) {
+Disposable AddFrameWork(engine::Lifetime owner, std::function<bool()> step, std::function<void()> on_owner_gone,
+                        FrameWorkTiming timing) {
   std::function<void()> gone;
-  if (on_owner_gone)
-    gone = [on_owner_gone = std::move(on_owner_gone)] {
-      Guarded([&on_owner_gone] {
-        on_owner_gone();
-        return false;
-      });
-    };
-  auto id = engine::Scheduler::Main().Add(
-      std::move(owner),
-      [timer = engine::FrameTimer(), step = std::move(step)]() {
-        if (!timer.Started()) return true;
-        return Guarded(step);
-      },
-      std::move(gone));
+  if (on_owner_gone) gone = [on_owner_gone = std::move(on_owner_gone)] { Guarded(on_owner_gone); };
+  engine::Scheduler::Options options;
+  options.from_next_frame = true;
+  options.due = timing.due;
+  options.real_time = timing.real_time;
+  options.guard = "[rx] frame subscription";
+  auto id = engine::Scheduler::Main().Add(std::move(owner), std::move(step), std::move(gone), options);
   return Disposable([id] { engine::Scheduler::Main().Cancel(id); });
 }
+
+double FrameWorkElapsed() { return engine::Scheduler::Main().Elapsed(); }
+
+void SetFrameWorkDue(double due) { engine::Scheduler::Main().SetDue(due); }
 
 }  // namespace rx::detail

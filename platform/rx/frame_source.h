@@ -12,9 +12,22 @@ namespace rx::detail {
 // Scaled or real delta of the current frame.
 double FrameDelta(bool real_time);
 
-// Runs `step` once per scheduler pass from the next frame on until it returns false or the
-// handle is disposed; skipped while the owner is paused. When the owner ends, `on_owner_gone`
-// runs (at once) and the work ends. An exception from either callback is logged and ends the work.
-Disposable AddFrameWork(engine::Lifetime owner, std::function<bool()> step, std::function<void()> on_owner_gone = {});
+// When the work first runs: once `due` seconds of its frames' time (scaled, or real) are counted.
+struct FrameWorkTiming {
+  double due = 0;
+  bool real_time = false;
+};
+
+// Runs `step` once per scheduler pass from the next frame on (and not before its due time)
+// until it returns false or the handle is disposed; skipped while the owner is paused. When
+// the owner ends, `on_owner_gone` runs (at once) and the work ends. An exception from either
+// callback is logged and ends the work.
+Disposable AddFrameWork(engine::Lifetime owner, std::function<bool()> step, std::function<void()> on_owner_gone = {},
+                        FrameWorkTiming timing = {});
+
+// Inside a running step: the frame time the work has counted, and the next due time (in the
+// same count) before the step runs again.
+double FrameWorkElapsed();
+void SetFrameWorkDue(double due);
 
 }  // namespace rx::detail

@@ -20,41 +20,42 @@ Observable<int64_t> EveryUpdate(engine::Lifetime owner) {
   });
 }
 
+// The scheduler holds each timer back until it is due, so the steps below run only on a tick.
 Observable<int64_t> Interval(double seconds, engine::Lifetime owner, bool real_time) {
   return Observable<int64_t>([seconds, owner, real_time](Observer<int64_t> o) {
     struct State {
-      explicit State(bool real) : timer(real) {}
-      engine::FrameTimer timer;
       double due = 0;
       int64_t index = 0;
     };
-    auto s = std::make_shared<State>(real_time);
+    auto s = std::make_shared<State>();
     s->due = seconds;
-    return detail::AddFrameWork(owner, [o, s, seconds] {
-      const double elapsed = s->timer.Advance();
-      if (seconds <= 0) {
-        o.OnNext(s->index++);
-        return true;
-      }
-      if (!s->timer.Reached(s->due)) return true;
-      s->due += seconds;
-      if (s->timer.Reached(s->due)) s->due = (std::floor((elapsed + kTimeEpsilon) / seconds) + 1) * seconds;
-      o.OnNext(s->index++);
-      return true;
-    });
+    return detail::AddFrameWork(
+        owner,
+        [o, s, seconds] {
+          if (seconds > 0) {
+            const double elapsed = detail::FrameWorkElapsed();
+            s->due += seconds;
+            // A long frame passed several ticks: the next one still ahead (at most one a frame).
+            if (elapsed + kTimeEpsilon >= s->due) s->due = (std::floor((elapsed + kTimeEpsilon) / seconds) + 1) * seconds;
+            detail::SetFrameWorkDue(s->due);
+          }
+          o.OnNext(s->index++);
+          return true;
+        },
+        {}, {seconds > 0 ? seconds : 0, real_time});
   });
 }
 
 Observable<int64_t> Timer(double seconds, engine::Lifetime owner, bool real_time) {
   return Observable<int64_t>([seconds, owner, real_time](Observer<int64_t> o) {
-    auto timer = std::make_shared<engine::FrameTimer>(real_time);
-    return detail::AddFrameWork(owner, [o, timer, seconds] {
-      timer->Advance();
-      if (!timer->Reached(seconds)) return true;
-      o.OnNext(0);
-      o.OnCompleted();
-      return false;
-    });
+    return detail::AddFrameWork(
+        owner,
+        [o] {
+          o.OnNext(0);
+          o.OnCompleted();
+          return false;
+        },
+        {}, {seconds, real_time});
   });
 }
 

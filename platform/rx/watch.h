@@ -24,10 +24,12 @@ auto ObserveEveryValueChanged(engine::Lifetime owner, Getter getter) -> Observab
     return detail::AddFrameWork(
         owner,
         [o, getter, last]() mutable {
-          T value = getter();
+          // A getter that returns a reference is compared in place: a value is copied only
+          // when it changed.
+          decltype(auto) value = getter();
           if (!*last || !(**last == value)) {
             *last = value;
-            o.OnNext(value);
+            o.OnNext(**last);
           }
           return true;
         },

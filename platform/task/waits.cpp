@@ -33,14 +33,45 @@ void ScheduleFrameWait(Waker waker, std::function<bool()> due, CancellationToken
         waker.Wake();
       });
 }
+
+void ScheduleDelay(Waker waker, double seconds, bool real_time, CancellationToken token, engine::Lifetime owner) {
+  // A cancellation makes the entry due at once, so it is seen in the next pass, as a frame wait sees it.
+  struct Registration {
+    CancellationRegistration registration;
+    ~Registration() { registration.Dispose(); }
+  };
+  auto registration = token.CanBeCanceled() ? std::make_shared<Registration>() : nullptr;
+  engine::Scheduler::Options options;
+  options.from_next_frame = true;
+  options.due = seconds;
+  options.real_time = real_time;
+  auto& scheduler = engine::Scheduler::Main();
+  const auto id = scheduler.Add(
+      std::move(owner),
+      [waker, token, registration]() {
+        if (!waker.Pending()) return false;  // the waiting frame was freed
+        if (token.IsCancellationRequested()) {
+          waker.State().canceled = true;
+          waker.Wake();
+          return false;
+        }
+        waker.Wake();
+        return false;
+      },
+      [waker] {
+        if (!waker.Pending()) return;
+        waker.State().canceled = true;
+        waker.Wake();
+      },
+      options);
+  if (registration && scheduler.Contains(id))
+    registration->registration = token.Register([id] { engine::Scheduler::Main().MakeDue(id); });
+}
+
 }  // namespace detail
 
 Task<void> Delay(double seconds, engine::Lifetime owner, CancellationToken token, bool real_time) {
-  co_await detail::FrameAwaiter{[timer = engine::FrameTimer(real_time), seconds]() mutable {
-                                  timer.Advance();
-                                  return timer.Reached(seconds);
-                                },
-                                std::move(owner), token};
+  co_await detail::FrameAwaiter{seconds, real_time, std::move(owner), token};
 }
 
 Task<void> NextFrame(engine::Lifetime owner, CancellationToken token) {

@@ -38,18 +38,28 @@ Task<void> WaitUntil(std::function<bool()> predicate, engine::Lifetime owner, Ca
 namespace detail {
 // Registers the scheduler entry that checks `due` each pass and wakes the waiter.
 void ScheduleFrameWait(Waker waker, std::function<bool()> due, CancellationToken token, engine::Lifetime owner);
+// The same for a delay: the scheduler counts the time and runs the entry only once it is up
+// (or once the token is cancelled).
+void ScheduleDelay(Waker waker, double seconds, bool real_time, CancellationToken token, engine::Lifetime owner);
 
 struct FrameAwaiter {
   FrameAwaiter(std::function<bool()> d, engine::Lifetime o, CancellationToken t)
       : due(std::move(d)), owner(std::move(o)), token(std::move(t)) {}
-  std::function<bool()> due;
+  FrameAwaiter(double s, bool real, engine::Lifetime o, CancellationToken t)
+      : owner(std::move(o)), token(std::move(t)), seconds(s), real_time(real) {}
+  std::function<bool()> due;  // empty for a delay
   engine::Lifetime owner;
   CancellationToken token;
+  double seconds = 0;
+  bool real_time = false;
   WaitHold hold;
   bool await_ready() const noexcept { return token.IsCancellationRequested() || owner.Ended(); }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
-    ScheduleFrameWait(hold.Suspend(h), std::move(due), token, owner);
+    if (due)
+      ScheduleFrameWait(hold.Suspend(h), std::move(due), token, owner);
+    else
+      ScheduleDelay(hold.Suspend(h), seconds, real_time, token, owner);
   }
   void await_resume() {
     if (hold.state->canceled || token.IsCancellationRequested() || owner.Ended()) throw OperationCanceled();

@@ -28,9 +28,10 @@ void FieldPresenter::ObservableAddFieldObject() {
   if (!m_MainGame) return;
   SkylatchMain* main = m_MainGame;
   for (int i = 0; i < Const::MAX_BATTLEFIELD_LINE; ++i) FollowLane(i);
-  // The model's collections are plain lists: each frame's difference gives the adds and removes.
+  // The model's collections are plain lists: each frame's difference gives the adds and removes
+  // (compared in place, copied only when they changed).
   auto lastSlots = std::make_shared<Slots>();
-  Keep(rx::Watch(this, [main] { return main->RunnerSlot().SlotDatas; }).Subscribe([this, lastSlots](const Slots& now) {
+  Keep(rx::Watch(this, [main]() -> const Slots& { return main->RunnerSlot().SlotDatas; }).Subscribe([this, lastSlots](const Slots& now) {
     for (const auto& s : *lastSlots)
       if (!Contains(now, s)) RemoveSlot(s);
     for (const auto& s : now)
@@ -57,9 +58,10 @@ void FieldPresenter::FollowLane(int lineIndex) {
          return line ? line->Treasure : std::shared_ptr<CreatureSlotData>();
        }).Subscribe([this, lineIndex](const std::shared_ptr<CreatureSlotData>& s) { UpdateServer(s, lineIndex); }));
   auto last = std::make_shared<Creatures>();
-  Keep(rx::Watch(this, [main, lineIndex] {
+  Keep(rx::Watch(this, [main, lineIndex]() -> const Creatures& {
+         static const Creatures none;
          const FieldLineData* line = main->BattleField().GetLine(lineIndex);
-         return line ? line->Creatures : Creatures();
+         return line ? line->Creatures : none;
        }).Subscribe([this, lineIndex, last](const Creatures& now) {
     for (const auto& c : *last)
       if (!Contains(now, c)) RemoveFirewall(c, lineIndex);
