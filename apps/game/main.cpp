@@ -27,6 +27,7 @@
 #include "platform/engine/app/app.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/render/raster_cache.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/templates/resources.h"
 #include "platform/log/log.h"
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
   BuildUtil::SetCommandLine(std::vector<std::string>(argv, argv + argc));
   if (!options.data_dir.empty()) prefs::SetDataRoot(options.data_dir);
   if (!options.content_dir.empty()) engine::Resources::SetContentRoot(options.content_dir);
+  // Each SVG is rasterised once per machine; later starts read the pixels back.
+  engine::render::RasterCache::SetDirectory(engine::render::RasterCache::DefaultDirectory());
 
   engine::App::Options app_options;
   if (!options.screenshot.empty())

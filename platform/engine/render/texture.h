@@ -23,10 +23,12 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  // Loads a PNG, SVG or any format SDL_image reads. nullptr (logged) when it cannot.
+  // Loads a PNG, SVG or any format SDL_image reads. nullptr (logged) when it cannot. An SVG
+  // that the raster cache (raster_cache.h) holds is not rasterised: its size comes from the
+  // entry, and its pixels are read the first time something needs them (drawing, hit tests).
   static TexturePtr Load(const std::string& path);
   // An SVG rasterised at a chosen size (0 for one side keeps the aspect), for art that is
-  // drawn larger than its natural size.
+  // drawn larger than its natural size. Cached as Load is.
   static TexturePtr LoadSvg(const std::string& path, int width, int height);
   // Copies RGBA pixels (row-major, 4 bytes per pixel r,g,b,a, top row first).
   static TexturePtr FromPixels(int width, int height, const uint8_t* rgba, std::string name = {});
@@ -41,7 +43,10 @@ class Texture {
   bool IsRenderTarget() const { return render_target_; }
   // Alpha (0..1) of a pixel, top-left origin; 1 when there are no CPU pixels (render targets).
   float AlphaAt(int x, int y) const;
-  SDL_Surface* Surface() const { return surface_; }
+  SDL_Surface* Surface() const {
+    if (!pixels_entry_.empty()) LoadPixels();
+    return surface_;
+  }
 
   // The renderer's copy, created on first use (or again after the renderer changed).
   SDL_Texture* DeviceTexture(SDL_Renderer* renderer);
@@ -54,12 +59,17 @@ class Texture {
  private:
   Texture() = default;
   void DropDevice();
+  static TexturePtr LoadSvgFile(const std::string& path, int width, int height);
+  // Reads the pixels of a cached SVG (or rasterises it again when the entry went away).
+  void LoadPixels() const;
 
   int width_ = 0, height_ = 0;
   std::string name_;
   bool render_target_ = false;
   bool dirty_ = false;
-  SDL_Surface* surface_ = nullptr;
+  mutable SDL_Surface* surface_ = nullptr;
+  mutable std::string pixels_entry_;  // the raster cache entry still to read, if any
+  int svg_width_ = 0, svg_height_ = 0;  // the raster size asked for, to rasterise again
   SDL_Texture* device_ = nullptr;
   SDL_Renderer* device_owner_ = nullptr;
 };
