@@ -6,7 +6,12 @@
 // the CPU time counted is the serving thread's own, over a fixed steady phase.
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/relay/bench_common.h"
@@ -31,7 +36,44 @@ struct LoadResult {
   bool ok = false;
   uint64_t delivered = 0;  // calls that reached the partner during the phase
   double server_cpu_s = 0;
+  double load_cpu_s = 0;  // the load generator's own thread
   double wall_s = 0;
+};
+
+double ThisThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Which side held a phase back: the one that used (nearly) a whole core.
+std::string Limit(double server_core, double load_core) {
+  constexpr double kBusy = 0.85;
+  char text[160];
+  const char* verdict = server_core >= kBusy && server_core >= load_core ? "the relay is the limit"
+                        : load_core >= kBusy                             ? "the load generator is the limit"
+                                                                         : "neither used a core (the machine or the network stack)";
+  std::snprintf(text, sizeof text, "server %.2f core, load generator %.2f core: %s", server_core, load_core, verdict);
+  return text;
+}
+
+// Wall and CPU of a phase, on the serving thread and on the generator's.
+class PhaseClock {
+ public:
+  explicit PhaseClock(const ServiceThread& server)
+      : server_(server), start_(Clock::now()), server0_(server.CpuSeconds()), load0_(ThisThreadCpuSeconds()) {}
+  double Wall() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+  double ServerCpu() const { return server_.CpuSeconds() - server0_; }
+  double LoadCpu() const { return ThisThreadCpuSeconds() - load0_; }
+  std::string Limit() const {
+    const double wall = std::max(Wall(), 1e-9);
+    return relay_bench::Limit(ServerCpu() / wall, LoadCpu() / wall);
+  }
+
+ private:
+  const ServiceThread& server_;
+  Clock::time_point start_;
+  double server0_, load0_;
 };
 
 class Load {
@@ -79,7 +121,7 @@ class Load {
     std::vector<Clock::time_point> next(clients_);
     for (int i = 0; i < clients_; ++i) next[i] = start + period * i / clients_;
     received_ = 0;
-    const double cpu0 = server.CpuSeconds();
+    const double cpu0 = server.CpuSeconds(), load0 = ThisThreadCpuSeconds();
     const auto end = start + kSteadyPhase;
     while (Clock::now() < end) {
       const auto now = Clock::now();
@@ -92,6 +134,7 @@ class Load {
       Drain();
     }
     result.server_cpu_s = server.CpuSeconds() - cpu0;
+    result.load_cpu_s = ThisThreadCpuSeconds() - load0;
     result.wall_s = std::chrono::duration<double>(Clock::now() - start).count();
     result.delivered = received_;
     result.ok = true;
@@ -108,12 +151,20 @@ class Load {
     while (!done() && Clock::now() < until) Drain(1);
     return done();
   }
+  // Services every load host; when none had anything, waits on all their sockets at once (a
+  // wait on each host in turn would idle the generator for a millisecond per host).
   void Drain(uint32_t wait_ms = 0) {
-    for (ENetHost* h : hosts_) Drain(h, wait_ms);
+    bool any = false;
+    for (ENetHost* h : hosts_) any = Drain(h) || any;
+    if (any || wait_ms == 0) return;
+    std::vector<pollfd> fds;
+    for (ENetHost* h : hosts_) fds.push_back({h->socket, POLLIN, 0});
+    poll(fds.data(), fds.size(), static_cast<int>(wait_ms));
   }
-  void Drain(ENetHost* host, uint32_t wait_ms) {
+  bool Drain(ENetHost* host) {
     ENetEvent e;
-    for (int n = 0; n < 100000 && enet_host_service(host, &e, n == 0 ? wait_ms : 0) > 0; ++n) {
+    int n = 0;
+    for (; n < 100000 && enet_host_service(host, &e, 0) > 0; ++n) {
       if (e.type == ENET_EVENT_TYPE_CONNECT) ++connected_;
       if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
       auto m = DecodeServerMessage(std::span<const uint8_t>(e.packet->data, e.packet->dataLength));
@@ -123,6 +174,7 @@ class Load {
       enet_packet_destroy(e.packet);
     }
     enet_host_flush(host);
+    return n > 0;
   }
 
   uint16_t port_;
@@ -138,7 +190,9 @@ void Report(benchmark::State& state, const LoadResult& r, const std::string& fig
   state.counters["delivered_per_s"] = double(r.delivered) / r.wall_s;
   state.counters["cpu_us_per_msg"] = us_per_msg;
   state.counters["server_core_use"] = r.server_cpu_s / r.wall_s;
+  state.counters["load_core_use"] = r.load_cpu_s / r.wall_s;
   Figures()[figure] = us_per_msg;
+  std::printf("%s steady phase: %s\n", figure.c_str(), Limit(r.server_cpu_s / r.wall_s, r.load_cpu_s / r.wall_s).c_str());
 }
 
 void BM_RawForwarderThroughput(benchmark::State& state) {
@@ -168,8 +222,9 @@ void BM_RawForwarderThroughput(benchmark::State& state) {
   });
   for (auto _ : state) {
     Load load(PortOf(server), rooms);
+    const PhaseClock setup(forward);
     if (!load.Setup(false)) {
-      state.SkipWithError("load did not connect");
+      state.SkipWithError(("load did not connect (" + setup.Limit() + ")").c_str());
       break;
     }
     Report(state, load.Run(false, forward), "raw_cpu_us_per_msg_" + std::to_string(rooms));
@@ -198,7 +253,11 @@ void BM_RelayThroughput(benchmark::State& state) {
   ServiceThread relay([&host] { host->Service(5); });
   for (auto _ : state) {
     Load load(host->Port(), rooms);
-    if (!load.Setup(true)) {
+    const PhaseClock setup(relay);
+    const bool formed = load.Setup(true);
+    std::printf("%d rooms %s in %.1f s: %s\n", rooms, formed ? "formed" : "were not formed", setup.Wall(),
+                setup.Limit().c_str());
+    if (!formed) {
       state.SkipWithError("rooms were not formed");
       break;
     }
