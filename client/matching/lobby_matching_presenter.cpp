@@ -1,4 +1,4 @@
-#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/matching/lobby_matching_presenter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -40,6 +40,7 @@ std::string Str(const char* id) { return StrMeta::Get(id); }
 
 LobbyMatchingPresenter* LobbyMatchingPresenter::Create() {
   if (instance) return instance.Get();
+  RegisterType();
   engine::GameObject* o = engine::Resources::Instantiate(kTemplate);
   if (!o) {
     Debugb::LogWarning("[net] the matchmaking overlay template is missing");
@@ -55,6 +56,7 @@ void LobbyMatchingPresenter::Awake() {
     return;
   }
   instance = this;
+  FacadeManager::Matching = this;
   Owner()->SetSurvivesSceneLoad(true);
   for (auto* o : {&homeHolder, &awayHolder, &tf_VSTop, &tf_VSBottom, &homeNickInfoHolder, &awayNickInfoHolder})
     if (*o) restPositions_.push_back({*o, (*o)->GetTransform().LocalPosition()});
@@ -92,6 +94,7 @@ void LobbyMatchingPresenter::OnDestroy() {
   tweens_.Dispose();
   loadingSub_.Dispose();
   if (instance.Get() == this) instance.Reset();
+  if (FacadeManager::Matching.Get() == this) FacadeManager::Matching.Reset();
 }
 
 // ---- the loading bar ----
