@@ -8,14 +8,6 @@ function(skylatch_options target)
   endif()
 endfunction()
 
-# Every test binary links the game statically with its debug information; compressed, the
-# three build trees of scripts/test take about a third of the disk.
-include(CheckLinkerFlag)
-check_linker_flag(CXX -Wl,--compress-debug-sections=zlib SKYLATCH_HAS_COMPRESSED_DEBUG)
-if(SKYLATCH_HAS_COMPRESSED_DEBUG)
-  add_link_options(-Wl,--compress-debug-sections=zlib)
-endif()
-
 # -fsanitize=undefined leaves out float-cast-overflow (GCC, older clang); add it where the
 # compiler has it.
 include(CheckCXXCompilerFlag)
