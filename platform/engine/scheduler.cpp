@@ -131,7 +131,7 @@ void Scheduler::RunPass() {
   for (size_t i = 0; i < n; ++i) {
     const uint32_t index = order_[i];
     Entry& e = Slot(index);  // stays put while the pass adds entries
-    if (e.dead || e.made_in == frame) continue;
+    if (e.dead) continue;
     if (!e.probe.IsProcess()) {
       if (e.probe.Ended()) {
         EndByOwner((static_cast<Id>(e.generation) << 32) | index);
@@ -139,6 +139,7 @@ void Scheduler::RunPass() {
       }
       if (e.probe.Paused()) continue;
     }
+    if (e.made_in == frame) continue;
     e.elapsed += e.real_time ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     if (e.elapsed + kTimeEpsilon < e.due) continue;
     bool again = false;
