@@ -34,7 +34,12 @@ std::unordered_set<PromiseBase*>& Forgotten() {
 bool g_guard_present = false;
 
 struct ShutdownGuard {
+  // Set when the guard's entry finishes because no forgotten frame is left. The scheduler may
+  // free a finished callable later in the same pass, after new frames were forgotten (under
+  // a new guard): a retired guard frees nothing.
+  bool retired = false;
   ~ShutdownGuard() {
+    if (retired) return;
     g_guard_present = false;
     auto& set = Forgotten();
     while (!set.empty()) {
@@ -48,8 +53,12 @@ struct ShutdownGuard {
 void EnsureGuard() {
   if (g_guard_present) return;
   g_guard_present = true;
-  engine::Scheduler::Main().Add(engine::Lifetime::Process(),
-                                [guard = std::make_shared<ShutdownGuard>()] { return !Forgotten().empty(); });
+  engine::Scheduler::Main().Add(engine::Lifetime::Process(), [guard = std::make_shared<ShutdownGuard>()] {
+    if (!Forgotten().empty()) return true;
+    guard->retired = true;
+    g_guard_present = false;
+    return false;
+  });
 }
 }  // namespace
 

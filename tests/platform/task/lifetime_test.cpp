@@ -100,4 +100,22 @@ TEST_F(TaskTest, EngineShutdownFreesForgottenTasksThatStillWait) {
   EXPECT_FALSE(resumed);
 }
 
+// The last forgotten task ends, and in the same pass another is forgotten: the finished guard of
+// the first may only be freed after that, and must not take the new task with it.
+TEST_F(TaskTest, ATaskForgottenInThePassWhereTheLastOneEndedStillRuns) {
+  bool first = false, second = false;
+  ProbedDelay(0, &first).Forget();  // ends in the next pass, before the guard's entry runs
+  auto later = task::NextFrame(engine::Lifetime::Process());
+  auto forgetter = [](task::Task<> wait, bool* resumed) -> task::Task<> {
+    co_await wait;  // resumed by an entry that runs after the guard's
+    ProbedDelay(0.5, resumed).Forget();
+  }(std::move(later), &second);
+  Step();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(FrameProbe::alive, 1) << "the task forgotten in that pass still waits";
+  Step(31);
+  EXPECT_TRUE(second);
+  EXPECT_EQ(FrameProbe::alive, 0);
+}
+
 }  // namespace
