@@ -7,7 +7,6 @@
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/relay/local_ticks.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/match_link.h"
 #include "client/net/relay/network_manager.h"
 #include "client/net/relay/network_relay_extensions.h"
@@ -42,7 +41,6 @@ const char* ToString(StateMatchType state) {
 }
 
 void NetworkRelayManager::Register() {
-  LobbyMatchingPresenter::RegisterType();
   FacadeManager::makeNet = [](engine::GameObject* parent) -> LegacyNetBase* {
     return FacadeManager::AttachToObject<NetworkManager>(parent);
   };
