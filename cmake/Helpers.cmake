@@ -21,7 +21,14 @@ if(SKYLATCH_SANITIZE)
   add_compile_options(-fsanitize=address,${SKYLATCH_UB_CHECKS} -fno-omit-frame-pointer
                       -fno-sanitize-recover=${SKYLATCH_UB_CHECKS})
   add_link_options(-fsanitize=address,${SKYLATCH_UB_CHECKS})
+  # Line tables are all a sanitizer report needs; full debug information would make this
+  # tree the largest on the disk.
+  add_compile_options(-g1 -gz)
 endif()
+
+# Programs carry their debug information compressed: each test program links most of the
+# game, and uncompressed a build tree holds about 7 GB of duplicated debug sections.
+add_link_options("$<$<CONFIG:Debug,RelWithDebInfo>:LINKER:--compress-debug-sections=zlib>")
 
 # skylatch_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # The include root is the repository root, so headers are named by their folder:

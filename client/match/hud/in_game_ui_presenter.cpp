@@ -10,10 +10,10 @@
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
 #include "client/data/card_meta_data.h"
-#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/const_ui.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/UI/message_manager.h"
@@ -29,7 +29,6 @@
 #include "client/match/message/emoticon_hand_view.h"
 #include "client/match/message/in_game_msg_presenter.h"
 #include "client/match/message/ingame_result_view.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
@@ -170,7 +169,7 @@ void InGameUIPresenter::Init(SkylatchMain* mainGame, SkylatchPresenter* manager)
     // Every match but the tutorial (which has its own exit) can be given up from the top bar,
     // a match against another player too: closing the game must not be the only way out.
     const bool hideExit = relay && relay->IsSolo;
-    LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+    MatchingLink* overlay = FacadeManager::Matching.Get();
     if (mainGame) top->maxWinPoint = static_cast<int>(mainGame->Charts().ConfigNumber("MAX_WIN_POINT"));
     top->Init(home, !hideExit, overlay && overlay->IsTryMatching);
   }
@@ -196,7 +195,7 @@ task::Task<HandPresenter*> InGameUIPresenter::Load(RacesType type) {
   if (!hand) co_return nullptr;
   hand_ = hand;
   FieldPresenter* field = m_Presenter ? m_Presenter->Field() : nullptr;
-  hand->Init(m_MainGame, field ? static_cast<HandBoardLink*>(field->SlotLinks()) : nullptr, this);
+  hand->Init(m_MainGame, field ? field->SlotLinks() : nullptr, this);
   co_return hand;
 }
 
