@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "tests/support/delayed_link.h"
 #include "tests/support/match_digest.h"
 #include "tests/support/match_harness.h"
 
@@ -101,22 +101,13 @@ class Duel {
   int NextPacket() { return ++packets_; }
   // Delivers to the other client after the way's delay, never overtaking an earlier message.
   void Post(Client& from, std::function<void(Client&)> deliver) {
-    Client* to = &Other(from);
-    double at = now_ + (&from == &runner ? runnerToDemon : demonToRunner);
-    for (const InFlight& f : flight_)
-      if (f.to == to) at = std::max(at, f.at);
-    flight_.push_back({to, std::move(deliver), at});
-    std::stable_sort(flight_.begin(), flight_.end(), [](const InFlight& a, const InFlight& b) { return a.at < b.at; });
+    link_.Post(&Other(from), now_ + (&from == &runner ? runnerToDemon : demonToRunner), std::move(deliver));
   }
   void Step(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
       engine_.Step(1, kFrame);
       now_ += kFrame;
-      while (!flight_.empty() && flight_.front().at <= now_ + 1e-9) {
-        InFlight f = std::move(flight_.front());
-        flight_.pop_front();
-        f.deliver(*f.to);
-      }
+      link_.DeliverDue(now_);
     }
   }
   double Now() const { return now_; }
@@ -142,15 +133,10 @@ class Duel {
   double runnerToDemon = 0.05, demonToRunner = 0.05;
 
  private:
-  struct InFlight {
-    Client* to;
-    std::function<void(Client&)> deliver;
-    double at;
-  };
   engine::Engine engine_{std::make_shared<engine::SteppedClock>()};
   double now_ = 0;
   int packets_ = 0;
-  std::deque<InFlight> flight_;
+  DelayedLink<Client> link_;
 
  public:
   Client runner{*this, RacesType::Runner, engine_}, demon{*this, RacesType::Demon, engine_};
