@@ -1,6 +1,7 @@
 // The match presenter's receivers: one per call name. The text forms decode the packet (a text
 // that does not decode is dropped) and run the stored completion for their kind; the packet forms
 // are what the relay link calls with packets it has already checked.
+#include "client/data/debugb.h"
 #include "client/data/pref.h"
 #include "client/match/flow/skylatch_presenter.h"
 #include "client/match/hud/in_game_ui_presenter.h"
@@ -9,7 +10,6 @@
 #include "client/net/relay/network_relay_util.h"
 #include "client/rules/match_receivers.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::optional<T> Decode(const SkylatchPresenter& p, const std::string& callName,
   defaults.racesType = p.LocalRaces();
   std::string error;
   auto packet = NetworkRelayUtil::GetPacket<T>(json, defaults, &error);
-  if (!packet) slog::Warn("[match] " + callName + " dropped: " + error);
+  if (!packet) Debugb::Warn("[match] " + callName + " dropped: " + error);
   return packet;
 }
 
@@ -33,7 +33,7 @@ SkylatchPresenter::Receiver WithPacket(const char* name, void (SkylatchPresenter
   (void)name;
   return [fn](SkylatchPresenter& p, const std::optional<std::string>& arg) {
     if (!arg) {
-      slog::Warn("[match] a call without its packet dropped");
+      Debugb::Warn("[match] a call without its packet dropped");
       return;
     }
     (p.*fn)(*arg);
@@ -43,7 +43,7 @@ SkylatchPresenter::Receiver WithPacket(const char* name, void (SkylatchPresenter
 SkylatchPresenter::Receiver Bare(void (SkylatchPresenter::*fn)()) {
   return [fn](SkylatchPresenter& p, const std::optional<std::string>& arg) {
     if (arg) {
-      slog::Warn("[match] a call that takes no packet came with one: dropped");
+      Debugb::Warn("[match] a call that takes no packet came with one: dropped");
       return;
     }
     (p.*fn)();
