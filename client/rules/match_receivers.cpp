@@ -3,13 +3,13 @@
 #include <string>
 
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/field_line_data.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 MatchReceivers::MatchReceivers(SkylatchMain& main, MatchReceiverViews& views) : main_(main), views_(views) {
   views_.matchRoot = &main_;
@@ -35,7 +35,7 @@ RacesType MatchReceivers::WinnerByPoints(int runnerPoints, int demonPoints, int 
 void MatchReceivers::OnUseCard(const UseCardPacket& p) {
   const CardData* card = main_.Charts().GetCardData(p.cardId);
   if (!card) {
-    slog::Warn("[match] play of an unknown card " + std::to_string(p.cardId) + " dropped");
+    Debugb::Warn("[match] play of an unknown card " + std::to_string(p.cardId) + " dropped");
     return;
   }
   if (p.racesType != RacesType::Runner && p.racesType != RacesType::Demon) return;
@@ -129,7 +129,7 @@ void MatchReceivers::OnUseSlot(const UseSlotPacket& p) {
   if (CreatureSlotData* object = views_.FindBoardObject(p.instantId, p.stageIndex, p.lineIndex))
     main_.Demon().UseFieldObject(p.actionSlotType, object);
   else
-    slog::Warn("[match] board-object action for an object not on the board dropped");
+    Debugb::Warn("[match] board-object action for an object not on the board dropped");
 }
 
 void MatchReceivers::OnRemoveRunnerSlot(const RemoveRunnerSlotPacket& p) {
@@ -172,7 +172,7 @@ void MatchReceivers::OnPlayRun(const PlayRunPacket& p) {
       if (p.result == static_cast<int>(RacesType::Runner) || p.result == static_cast<int>(RacesType::Demon))
         main_.GameOver(static_cast<RacesType>(p.result));
       else
-        slog::Warn("[match] game over without a winner dropped");
+        Debugb::Warn("[match] game over without a winner dropped");
       break;
     default: break;
   }

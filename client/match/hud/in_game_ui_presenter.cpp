@@ -10,6 +10,7 @@
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
 #include "client/data/card_meta_data.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/assets/g_resource_manager.h"
@@ -424,7 +425,7 @@ void InGameUIPresenter::AskGiveUp() {
 void InGameUIPresenter::LogOut() {
   if (isTouch) return;
   isTouch = true;
-  slog::Info("[match] gave up");
+  Debugb::Info("[match] gave up");
   if (m_MainGame) m_MainGame->Audio().PlaySfx("ingame_battle_giveup");
   if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->GameOut();
   if (m_Presenter) {
