@@ -15,7 +15,7 @@ bool InLobby() { return engine::SceneManager::Get().ActiveScene() == "SceneMain"
 void MessageManager::ShowMsg(const std::string& msg, const std::string& btnLeftRed, const std::string& btnRightBlue,
                              Action leftAction, Action rightAction) {
   const std::string left = btnLeftRed == "CONFIRM" ? StrMeta::Get("CONFIRM") : btnLeftRed;
-  // Scenes without a page flow (opening, match, training, tutorial) have no dialog to show.
+  // Scenes without a page flow (opening, tutorial) have no dialog to show.
   if (!FacadeManager::Flow) {
     Debugb::LogWarning("[Flow] no page flow in this scene; message dropped: ", msg);
     return;
