@@ -13,6 +13,7 @@
 #include "client/shop/shop_purchase.h"
 #include "client/shop/shop_texts.h"
 #include "client/shop/shop_view.h"
+#include "client/tutorial/guide/lobby_guide_popups.h"
 
 namespace {
 void Close() {
@@ -39,12 +40,14 @@ void PopupSubBuyBox::Initialize() {
   shop_view::OnClick(Btn_Close.Get(), this, [] { Close(); });
   shop_view::OnClick(Btn_Help.Get(), this, [this] {
     const RandomBoxData* row = FacadeManager::Meta ? FacadeManager::Meta->RandomBox->GetData(box_) : nullptr;
-    if (!row || !FacadeManager::Flow) return;
-    char chance[32];
-    std::snprintf(chance, sizeof chance, "%g", row->Legendary);
-    FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyGuide,
-                                     {std::any{StrMeta::Get("LEGENDARY") + ", " + chance + " %"}, std::any{false}});
+    if (row) PopupSubGuide::Open(HelpText(*row), Btn_Help.Get(), false);
   });
+}
+
+std::string PopupSubBuyBox::HelpText(const RandomBoxData& row) {
+  char chance[32];
+  std::snprintf(chance, sizeof chance, "%g", row.Legendary);
+  return Const::GetGrade(GradeType::Legendary) + ", " + chance + " %";
 }
 
 void PopupSubBuyBox::Show(const PopupData& data) {

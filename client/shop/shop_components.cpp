@@ -133,6 +133,7 @@ void RegisterShopComponents() {
   r.Register<LobbyRewardPresenter>("LobbyRewardPresenter")
       .Bind("BtnDaily", &LobbyRewardPresenter::BtnDaily)
       .Bind("Btn_CoreReward", &LobbyRewardPresenter::Btn_CoreReward)
+      .Bind("Btn_CoreToolTip", &LobbyRewardPresenter::Btn_CoreToolTip)
       .Bind("txt_Search", &LobbyRewardPresenter::txt_Search)
       .Bind("txt_Open", &LobbyRewardPresenter::txt_Open)
       .Bind("txt_LeftTime", &LobbyRewardPresenter::txt_LeftTime)

@@ -1,5 +1,7 @@
 #include "client/tutorial/guide/lobby_guide_popups.h"
 
+#include <algorithm>
+
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
@@ -13,14 +15,10 @@ void SetShown(engine::widgets::Button* b, bool on) {
 void BackSubPopup() {
   if (FlowManager* f = FacadeManager::Flow.Get()) f->BackSubPopup();
 }
-// A number out of the popup data (any of the number types callers pass), 0 when absent.
-float NumberAt(const PopupData& data, size_t i) {
-  if (i >= data.size()) return 0;
-  const std::any& v = data[i];
-  if (auto* f = std::any_cast<float>(&v)) return *f;
-  if (auto* d = std::any_cast<double>(&v)) return static_cast<float>(*d);
-  if (auto* n = std::any_cast<int>(&v)) return static_cast<float>(*n);
-  return 0;
+template <class T>
+T Arg(const PopupData& data, size_t i) {
+  const T* v = i < data.size() ? std::any_cast<T>(&data[i]) : nullptr;
+  return v ? *v : T{};
 }
 }  // namespace
 
@@ -108,10 +106,26 @@ void LobbyGuideView::Show(const std::string& message, engine::Vec3 position, eng
   }
   engine::GameObject* bubble = window.Get();
   if (!bubble) return;
-  const float h = (TxT_Guide ? TxT_Guide->PreferredHeight() : 0) + 65;
   engine::Transform& t = bubble->GetTransform();
+  // As wide as the words need, up to the template's width, inside which they wrap.
+  if (maxWidth_ <= 0) maxWidth_ = t.Size().x;
+  const float padding = TxT_Guide ? t.Size().x - TxT_Guide->Owner()->GetTransform().Size().x : 0;
+  const float wanted = TxT_Guide ? TxT_Guide->PreferredWidth() + padding + 8 : maxWidth_;
+  t.SetSize({std::min(maxWidth_, wanted), t.Size().y});
+  const float h = (TxT_Guide ? TxT_Guide->PreferredHeight() : 0) + 65;
   t.SetSize({t.Size().x, h});
   t.SetWorldPosition({position.x + buttonSize.x * 0.5f - 5, position.y + h + 35, position.z});
+  // A button near an edge would push the bubble, and the words in it, off the screen.
+  engine::Vec3 corners[4];
+  t.WorldCorners(corners);
+  engine::Vec3 screen[4];  // the view covers the screen
+  Owner()->GetTransform().WorldCorners(screen);
+  engine::Vec3 p = t.WorldPosition();
+  constexpr float kMargin = 12;
+  if (corners[0].x < screen[0].x + kMargin) p.x += screen[0].x + kMargin - corners[0].x;
+  else if (corners[2].x > screen[2].x - kMargin) p.x -= corners[2].x - (screen[2].x - kMargin);
+  if (corners[2].y > screen[2].y - kMargin) p.y -= corners[2].y - (screen[2].y - kMargin);
+  t.SetWorldPosition(p);
 }
 
 void LobbyGuideView::HideView() { BackSubPopup(); }
@@ -133,9 +147,14 @@ void PopupSubGuide::Initialize() {
 void PopupSubGuide::Show(const PopupData& data) {
   PopupSub::Show(data);
   if (data.empty() || !GuideView) return;
-  const bool centred = data.size() > 6 && data[6].type() == typeid(bool) && std::any_cast<bool>(data[6]);
-  GuideView->Show(PopupDataText(data[0]), {NumberAt(data, 1), NumberAt(data, 2), NumberAt(data, 3)},
-                  {NumberAt(data, 4), NumberAt(data, 5)}, centred);
+  GuideView->Show(PopupDataText(data[0]), Arg<engine::Vec3>(data, 1), Arg<engine::Vec2>(data, 2), Arg<bool>(data, 3));
+}
+
+void PopupSubGuide::Open(const std::string& message, const engine::GameObject* button, bool centred) {
+  FlowManager* flow = FacadeManager::Flow.Get();
+  if (!flow || !button) return;
+  const engine::Transform& t = button->GetTransform();
+  flow->AddSubPopup(PopupStyle::SubLobbyGuide, {std::any{message}, std::any{t.WorldPosition()}, std::any{t.Size()}, std::any{centred}});
 }
 
 void RegisterLobbyGuideComponents() {

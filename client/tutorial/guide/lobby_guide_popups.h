@@ -64,8 +64,12 @@ class LobbyGuideView : public engine::Component {
 
   void Init() {}
   // The bubble above a button at world `position` of `buttonSize`, the text centred or not.
+  // A bubble that would leave the screen is pulled back inside it.
   void Show(const std::string& message, engine::Vec3 position, engine::Vec2 buttonSize, bool centred);
   void HideView();
+
+ private:
+  float maxWidth_ = 0;  // the bubble's width in the template
 };
 
 class PopupSubGuide : public PopupSub {
@@ -73,8 +77,11 @@ class PopupSubGuide : public PopupSub {
   const char* TypeName() const override { return "PopupSubGuide"; }
   engine::Weak<LobbyGuideView> GuideView;
   void Initialize() override;
-  // Data: [message, x, y, z of the opening button, its width, its height, centred].
+  // Data: [message, world position of the opening button (engine::Vec3), the size of its
+  // rect (engine::Vec2), centred (bool)].
   void Show(const PopupData& data) override;
+  // Opens the hint over the current page, above `button`.
+  static void Open(const std::string& message, const engine::GameObject* button, bool centred);
 };
 
 void RegisterLobbyGuideComponents();
