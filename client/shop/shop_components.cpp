@@ -12,6 +12,7 @@
 #include "client/shop/popup_sub_profile.h"
 #include "client/shop/popup_sub_ranking.h"
 #include "client/shop/rank_slot_view.h"
+#include "client/shop/server_notice_presenter.h"
 #include "platform/engine/templates/component_registry.h"
 
 void RegisterShopComponents() {
@@ -20,6 +21,7 @@ void RegisterShopComponents() {
   done = true;
   auto& r = engine::ComponentRegistry::Get();
   RegisterRankSlotView();
+  RegisterServerNoticePresenter();
   r.Register<LobbyShopPresenter>("LobbyShopPresenter")
       .Bind("txt_Title", &LobbyShopPresenter::txt_Title)
       .Bind("Txt_DailyGoodsTimer", &LobbyShopPresenter::Txt_DailyGoodsTimer)
