@@ -6,6 +6,7 @@
 #include "client/framework/lobby_error_msg.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
+#include "client/net/backend/network_be_manager.h"
 #include "client/net/relay/local_ticks.h"
 #include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/match_link.h"
@@ -41,8 +42,17 @@ const char* ToString(StateMatchType state) {
   return "unset";
 }
 
+std::optional<int32_t> NetworkRelayManager::BackendRatingScore(int64_t characterId) {
+  NetworkBEManager* be = FacadeManager::NetBE.Get();
+  if (!be) return std::nullopt;
+  const auto row = be->GetCharacterDB(characterId, {NetworkBEManager::ColumnCharacterId, NetworkBEManager::ColumnScore});
+  if (!row) return std::nullopt;
+  return row->Score;
+}
+
 void NetworkRelayManager::Register() {
   LobbyMatchingPresenter::RegisterType();
+  ratingScoreReader = &NetworkRelayManager::BackendRatingScore;
   FacadeManager::makeNet = [](engine::GameObject* parent) -> LegacyNetBase* {
     return FacadeManager::AttachToObject<NetworkManager>(parent);
   };
