@@ -108,6 +108,7 @@ void FacadeManager::ResetForTests() {
   Net.Reset();
   NetBE.Reset();
   NetRelay.Reset();
+  Matching.Reset();
   NetAnalytics.Reset();
   Meta = nullptr;
   Tuto.Reset();

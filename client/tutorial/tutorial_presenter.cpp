@@ -22,7 +22,6 @@
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"
 #include "client/match/message/ingame_result_view.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/skylatch_main.h"
 #include "client/tutorial/guide/helper_presenter.h"
@@ -39,7 +38,7 @@ TutorialPresenter::TutorialPresenter() = default;
 TutorialPresenter::~TutorialPresenter() = default;
 
 bool TutorialPresenter::IsMatchSuccess() const {
-  LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+  MatchingLink* overlay = FacadeManager::Matching.Get();
   return overlay && overlay->isMatchSuccess;
 }
 
@@ -168,7 +167,7 @@ void TutorialPresenter::AfterLoaded() {
   TutorialDataManager* cursor = FacadeManager::Tuto.Get();
   script_->Start(cursor ? cursor->GetSkipId(playerInfluence) : 0);
   InGameLoadingState::SetLoadingState(InGameLoading::StartGame);
-  if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) {
+  if (MatchingLink* overlay = FacadeManager::Matching.Get()) {
     overlay->GameStart();
     overlay->HideLoadingView(true);
   }

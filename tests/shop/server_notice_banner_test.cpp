@@ -1,7 +1,7 @@
 // The server notice banner on the matchmaking overlay against a real backend: an operator's
 // broadcast reaches it through the public chat channel's poll, shows for 5 seconds and is then
 // cleared from the backend client; a second notice while one shows starts the 5 seconds again.
-#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/matching/lobby_matching_presenter.h"
 #include "client/shop/server_notice_presenter.h"
 #include "client/shop/shop_components.h"
 #include "tests/net/backend/backend_client_fixture.h"

@@ -10,7 +10,6 @@
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/net/backend/network_analytics.h"
 #include "client/net/backend/network_be_manager.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/match_link.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/battle_field_model.h"
@@ -111,7 +110,7 @@ task::Task<> SkylatchPresenter::GotoSceneMain(bool isError) {
   engine::Weak<SkylatchPresenter> self(this);
   if (ObjectPool* pool = ObjectPool::instance.Get()) pool->UnLoadObjectPool();
   if (!isError) {
-    if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) co_await overlay->GameEnd();
+    if (MatchingLink* overlay = FacadeManager::Matching.Get()) co_await overlay->GameEnd();
     if (!self.Alive()) co_return;
     co_await task::Delay(0.5, self);
     if (!self.Alive()) co_return;

@@ -8,7 +8,6 @@
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/net/relay/local_ticks.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/match_link.h"
 #include "client/net/relay/network_manager.h"
 #include "client/net/relay/network_relay_extensions.h"
@@ -51,7 +50,6 @@ std::optional<int32_t> NetworkRelayManager::BackendRatingScore(int64_t character
 }
 
 void NetworkRelayManager::Register() {
-  LobbyMatchingPresenter::RegisterType();
   ratingScoreReader = &NetworkRelayManager::BackendRatingScore;
   FacadeManager::makeNet = [](engine::GameObject* parent) -> LegacyNetBase* {
     return FacadeManager::AttachToObject<NetworkManager>(parent);

@@ -25,7 +25,7 @@
 #include "client/rules/cooltime_model.h"
 #include "client/rules/skills/skill_base_model.h"
 #include "client/rules/skills/skill_model.h"
-#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/matching/lobby_matching_presenter.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/runner_model.h"
 #include "tests/match/flow/training_fixture.h"

@@ -16,7 +16,7 @@
 #include "client/match/flow/training_presenter.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/message/ingame_result_view.h"
-#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/matching/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/field_line_data.h"
