@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "client/data/account_data.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
