@@ -5,7 +5,7 @@
 #include "client/data/meta_data_manager.h"
 #include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/matching/overlay_parts.h"
 #include "client/net/backend/network_analytics.h"

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/data/debugb.h"
 #include "client/net/backend/chart_names.h"
-#include "platform/log/log.h"
 
 std::optional<MetaDataManager::LoadResult> LoadKeptChart(MetaDataManager& meta, const std::string& chartName,
                                                          const std::string& text) {
@@ -11,7 +11,7 @@ std::optional<MetaDataManager::LoadResult> LoadKeptChart(MetaDataManager& meta, 
   if (!known) return std::nullopt;
   const nlohmann::json chart = nlohmann::json::parse(text, nullptr, false);
   if (chart.is_discarded()) {
-    slog::Warn("[net] the kept chart " + chartName + " is not JSON");
+    Debugb::Warn("[net] the kept chart " + chartName + " is not JSON");
     return std::nullopt;
   }
   return meta.LoadChartByName(*known, chart);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "client/data/debugb.h"
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/facade_manager.h"
 #include "platform/engine/templates/component_registry.h"
-#include "platform/log/log.h"
 
 namespace {
 void SetShown(engine::widgets::Button* b, bool on) {
@@ -149,7 +149,7 @@ void PopupSubGuide::Show(const PopupData& data) {
   PopupSub::Show(data);
   if (data.empty() || !GuideView) return;
   if (data.size() != 4 || !std::any_cast<engine::Vec3>(&data[1]) || !std::any_cast<engine::Vec2>(&data[2]))
-    slog::Warn("[Guide] the hint's data is not [text, button position, button size, centred]; see PopupSubGuide::Open");
+    Debugb::Warn("[Guide] the hint's data is not [text, button position, button size, centred]; see PopupSubGuide::Open");
   GuideView->Show(PopupDataText(data[0]), Arg<engine::Vec3>(data, 1), Arg<engine::Vec2>(data, 2), Arg<bool>(data, 3));
 }
 
