@@ -15,6 +15,7 @@
 #include "client/match/flow/action_card_use_view.h"
 #include "client/match/flow/skylatch_presenter.h"
 #include "client/match/hud/in_game_ui_presenter.h"
+#include "client/rules/action_card_model.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/skylatch_main.h"
 
