@@ -102,36 +102,6 @@ TEST_P(GuideOpenersTest, CoreRewardInfoShowsTheTimeToTheDailyReset) {
   screen_.Save("guide_core_reward_" + Lang());
 }
 
-// Openers that spell the button's position and size out number by number place the bubble
-// where Open does.
-TEST_P(GuideOpenersTest, BothDataShapesPlaceTheBubbleAlike) {
-  PopupLobby* lobby = Lobby();
-  ASSERT_NE(lobby, nullptr);
-  const engine::GameObject* button = lobby->HomeRewards->Btn_CoreToolTip.Get();
-  ASSERT_NE(button, nullptr);
-  PopupSubGuide::Open("one\ntwo", button, false);
-  Step(3);
-  ASSERT_NE(Guide(), nullptr);
-  engine::Vec3 opened[4];
-  Bubble(Guide(), opened);
-  FacadeManager::Flow->BackSubPopup();
-  Step(3);
-  ASSERT_EQ(Guide(), nullptr);
-  const engine::Vec3 p = button->GetTransform().WorldPosition();
-  const engine::Vec2 size = button->GetTransform().Size();
-  FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyGuide, {std::any{std::string("one\ntwo")}, std::any{p.x}, std::any{p.y},
-                                                                std::any{p.z}, std::any{size.x}, std::any{size.y}, std::any{true}});
-  Step(3);
-  ASSERT_NE(Guide(), nullptr);
-  engine::Vec3 spelled[4];
-  Bubble(Guide(), spelled);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(spelled[i].x, opened[i].x, 0.5f) << i;
-    EXPECT_NEAR(spelled[i].y, opened[i].y, 0.5f) << i;
-  }
-  EXPECT_EQ(Guide()->GuideView->TxT_Guide->GetAlignment(), engine::ui::TextAlignment::UpperCenter) << "the last value centres";
-}
-
 TEST(CoreTooltipTextTest, HoursMinutesAndSecondsOnTwoDigits) {
   StrMeta::Init();
   StrMeta::SetLang(Const::LANG_ENGLISH);

@@ -16,11 +16,6 @@ void SetShown(engine::widgets::Button* b, bool on) {
 void BackSubPopup() {
   if (FlowManager* f = FacadeManager::Flow.Get()) f->BackSubPopup();
 }
-template <class T>
-T Arg(const PopupData& data, size_t i) {
-  const T* v = i < data.size() ? std::any_cast<T>(&data[i]) : nullptr;
-  return v ? *v : T{};
-}
 }  // namespace
 
 // ---- the picture tutorial ----
@@ -147,33 +142,21 @@ void PopupSubGuide::Initialize() {
 
 void PopupSubGuide::Show(const PopupData& data) {
   PopupSub::Show(data);
-  if (data.empty() || !GuideView) return;
-  // [text, position, size, centred] as Open passes it, or with the position's and the size's
-  // numbers spelled out one by one: [text, x, y, z, width, height, centred].
-  if (data.size() == 4 && std::any_cast<engine::Vec3>(&data[1]) && std::any_cast<engine::Vec2>(&data[2])) {
-    GuideView->Show(PopupDataText(data[0]), Arg<engine::Vec3>(data, 1), Arg<engine::Vec2>(data, 2), Arg<bool>(data, 3));
-    return;
-  }
-  float n[5] = {};
-  for (size_t i = 0; i < 5; ++i) {
-    const std::any* v = i + 1 < data.size() ? &data[i + 1] : nullptr;
-    if (!v) break;
-    if (auto* f = std::any_cast<float>(v)) n[i] = *f;
-    else if (auto* d = std::any_cast<double>(v)) n[i] = static_cast<float>(*d);
-    else if (auto* k = std::any_cast<int>(v)) n[i] = static_cast<float>(*k);
-    else {
-      Debugb::Warn("[Guide] the hint's data is not [text, button position, button size, centred]; see PopupSubGuide::Open");
-      break;
-    }
-  }
-  GuideView->Show(PopupDataText(data[0]), {n[0], n[1], n[2]}, {n[3], n[4]}, Arg<bool>(data, 6));
+  const Args* args = data.Get<Args>();
+  if (!args || !GuideView) return;
+  GuideView->Show(args->message, args->position, args->buttonSize, args->centred);
 }
 
 void PopupSubGuide::Open(const std::string& message, const engine::GameObject* button, bool centred) {
   FlowManager* flow = FacadeManager::Flow.Get();
   if (!flow || !button) return;
   const engine::Transform& t = button->GetTransform();
-  flow->AddSubPopup(PopupStyle::SubLobbyGuide, {std::any{message}, std::any{t.WorldPosition()}, std::any{t.Size()}, std::any{centred}});
+  Args args;
+  args.message = message;
+  args.position = t.WorldPosition();
+  args.buttonSize = t.Size();
+  args.centred = centred;
+  flow->AddSubPopup(std::move(args));
 }
 
 void RegisterLobbyGuideComponents() {

@@ -76,9 +76,17 @@ class PopupSubGuide : public PopupSub {
  public:
   const char* TypeName() const override { return "PopupSubGuide"; }
   engine::Weak<LobbyGuideView> GuideView;
+  // The hint's text, the world position and size of the button it opens above, and whether
+  // the text is centred.
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyGuide;
+    std::string message;
+    engine::Vec3 position{};
+    engine::Vec2 buttonSize{};
+    bool centred = false;
+  };
+
   void Initialize() override;
-  // Data: [message, world position of the opening button (engine::Vec3), the size of its
-  // rect (engine::Vec2), centred (bool)].
   void Show(const PopupData& data) override;
   // Opens the hint over the current page, above `button`.
   static void Open(const std::string& message, const engine::GameObject* button, bool centred);
