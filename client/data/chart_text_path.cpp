@@ -9,7 +9,7 @@
 #include "client/data/config_meta_data.h"
 #include "client/data/const.h"
 #include "client/data/csv_loader.h"
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 #include "platform/prefs/atomic_file.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::optional<std::vector<T>> ReadRows(std::string_view text, std::string_view w
   try {
     return CSVLoader<T>::LoadText(text, Const::TSV_SEPERATOR);
   } catch (const InvalidCsvFormatException& e) {
-    slog::Error("[ERR] " + std::string(what) + " text refused: " + e.what() + " " + e.Inner());
+    Debugb::Error("[ERR] " + std::string(what) + " text refused: " + e.what() + " " + e.Inner());
     return std::nullopt;
   }
 }
@@ -41,14 +41,14 @@ std::string JoinIds(const std::vector<Id>& ids) {
 bool ConfigMetaData::DownloadMeta(std::string_view text) {
   auto rows = ReadRows<ConfigMetaElement>(text, "ConfigMetaElement");
   if (!rows || rows->empty()) {
-    slog::Warn("[test] listMeta :null");
+    Debugb::Warn("[test] listMeta :null");
     return false;
   }
   std::unordered_map<std::string, std::string> map;
   std::vector<std::string> order;
   for (const auto& row : *rows) {
     if (!map.emplace(row.Id, row.Value).second) {
-      slog::Error("[ERR] DownloadMeta : ConfigMetaElement duplicate key " + row.Id);
+      Debugb::Error("[ERR] DownloadMeta : ConfigMetaElement duplicate key " + row.Id);
       return false;
     }
     order.push_back(row.Id);
@@ -87,8 +87,8 @@ CardData CardMetaData::ConvertElement(const CardMetaElement& e) {
     try {
       c.skillIds = ParseIdList(c.skills);
     } catch (const std::invalid_argument& ex) {
-      slog::Error(std::string("[ERR] ") + ex.what());
-      slog::Error("[ERR] cardName = " + c.name + " . Level = " + std::to_string(c.level));
+      Debugb::Error(std::string("[ERR] ") + ex.what());
+      Debugb::Error("[ERR] cardName = " + c.name + " . Level = " + std::to_string(c.level));
     }
   }
   return c;
@@ -135,7 +135,7 @@ bool CardMetaData::DownloadMeta(std::string_view text) {
 bool CardMetaData::LoadTsv(const std::string& path) {
   auto text = prefs::ReadFile(path);
   if (!text) {
-    slog::Warn("[ERR] LoadTsv : no file " + path);
+    Debugb::Warn("[ERR] LoadTsv : no file " + path);
     return false;
   }
   return DownloadMeta(*text);
@@ -168,7 +168,7 @@ CharacterData CharacterMetaData::ConvertElement(const CharacterMetaElement& e) {
   try {
     c.Init();
   } catch (const std::invalid_argument& ex) {
-    slog::Error("[ERR] character skills : " + std::to_string(c.num) + " : " + ex.what());
+    Debugb::Error("[ERR] character skills : " + std::to_string(c.num) + " : " + ex.what());
     c.skillIds.clear();
   }
   return c;
@@ -194,7 +194,7 @@ bool CharacterMetaData::DownloadMeta(std::string_view text) {
 bool CharacterMetaData::LoadTsv(const std::string& path) {
   auto text = prefs::ReadFile(path);
   if (!text) {
-    slog::Warn("[ERR] LoadTsv : no file " + path);
+    Debugb::Warn("[ERR] LoadTsv : no file " + path);
     return false;
   }
   return DownloadMeta(*text);
