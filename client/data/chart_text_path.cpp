@@ -61,28 +61,8 @@ bool ConfigMetaData::DownloadMeta(std::string_view text) {
 // ---- Card chart ----
 
 CardData CardMetaData::ConvertElement(const CardMetaElement& e) {
-  CardData c;
-  c.used = e.used;
-  c.num = e.num;
-  c.name = e.name;
-  c.cardKindType = e.cardKindType;
-  c.cardCategory = e.cardCategory;
-  c.cardStyle = e.cardStyle;
-  c.desc = e.desc;
-  c.grade = e.grade;
-  c.level = e.level;
-  c.actionPoint = e.actionPoint;
-  c.credit = e.credit;
-  c.raiseUp = e.raiseUp;
-  c.power = e.power;
-  c.skills = e.skills;
-  c.fieldType = e.fieldType;
-  c.firewallType = e.firewallType;
-  c.slotSize = e.slotSize;
-  c.modelPath = e.modelPath;
-  c.effectId = e.effectId;
-  c.thema = e.thema == ThemaType::Kara ? ThemaType::Qarah : e.thema;
-  c.story = e.story;
+  CardData c = e.card;
+  if (c.thema == ThemaType::Kara) c.thema = ThemaType::Qarah;
   if (!c.skills.empty()) {
     try {
       c.skillIds = ParseIdList(c.skills);
@@ -96,27 +76,7 @@ CardData CardMetaData::ConvertElement(const CardMetaElement& e) {
 
 CardMetaElement CardMetaData::ConvertCardData(const CardData& c) {
   CardMetaElement e;
-  e.used = c.used;
-  e.num = c.num;
-  e.name = c.name;
-  e.cardKindType = c.cardKindType;
-  e.cardCategory = c.cardCategory;
-  e.cardStyle = c.cardStyle;
-  e.desc = c.desc;
-  e.grade = c.grade;
-  e.level = c.level;
-  e.actionPoint = c.actionPoint;
-  e.credit = c.credit;
-  e.raiseUp = c.raiseUp;
-  e.power = c.power;
-  e.skills = c.skills;
-  e.fieldType = c.fieldType;
-  e.firewallType = c.firewallType;
-  e.slotSize = c.slotSize;
-  e.modelPath = c.modelPath;
-  e.effectId = c.effectId;
-  e.thema = c.thema;
-  e.story = c.story;
+  e.card = c;
   return e;
 }
 
@@ -127,7 +87,7 @@ bool CardMetaData::DownloadMeta(std::string_view text) {
   if (!rows) return false;
   std::vector<CardData> cards;
   for (const auto& row : *rows)
-    if (row.used != UsedState::REMOVE) cards.push_back(ConvertElement(row));
+    if (row.card.used != UsedState::REMOVE) cards.push_back(ConvertElement(row));
   cards_ = std::move(cards);
   return true;
 }
