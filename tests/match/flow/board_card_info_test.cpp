@@ -18,6 +18,7 @@
 #include "client/rules/enterprise_model.h"
 #include "client/rules/runner_model.h"
 #include "tests/match/flow/demon_training_fixture.h"
+#include "tests/match/flow/runner_training_fixture.h"
 
 namespace match_test {
 namespace {
@@ -135,69 +136,7 @@ TEST_P(DemonCardInfoTest, ALongPressOnARunnersDeviceShowsItsCardBesideTheHand) {
   EXPECT_EQ(InfoCard(info), device);
 }
 
-// The Runner's side: the default character of the lobby's account is a Runner.
-class RunnerCardInfoTest : public TrainingMatchTest {
- protected:
-  void SetUp() override {
-    TrainingMatchTest::SetUp();
-    touch::Finger::Install(*engine_);
-    EnterTraining();
-    ASSERT_NE(Main(), nullptr);
-    ASSERT_EQ(Main()->GetHomeInfluence(), RacesType::Runner);
-    if (auto* training = dynamic_cast<TrainingPresenter*>(Match()); training && training->AI()) training->AI()->Dispose();
-    view = Match()->Field()->GetTowerField();
-    ASSERT_NE(view, nullptr);
-    hand = dynamic_cast<RunnerHandPresenter*>(Match()->IngameUI()->Hand());
-    ASSERT_NE(hand, nullptr);
-    const std::string objective = Main()->Charts().Text("MSG_GAME_OBJECTIVE");
-    ASSERT_TRUE(RunUntil([&] { return Main()->Message().InGameSystemMsg == objective; }, 10));
-    ASSERT_TRUE(RunUntil([this] { return Main()->Message().InGameSystemMsg.empty(); }, 10));
-    Main()->Runner().Data().credit = 20;
-    Main()->Runner().Data().actionPoint = 10;
-  }
-  void TearDown() override {
-    touch::Finger::Uninstall();
-    TrainingMatchTest::TearDown();
-  }
-  // Deals the deck so that its first cards of these kinds sit in the hand's first places, in
-  // this order (the match shuffles it).
-  void Deal(std::vector<std::vector<FieldType>> kinds) {
-    auto& deck = Main()->Runner().Data().playDeck.deckCards;
-    for (size_t place = 0; place < kinds.size(); ++place) {
-      for (auto& c : deck)
-        if (c && c->indexOrder >= static_cast<int>(place) &&
-            std::find(kinds[place].begin(), kinds[place].end(), c->fieldType) != kinds[place].end()) {
-          for (auto& other : deck)
-            if (other && other->indexOrder == static_cast<int>(place)) other->indexOrder = c->indexOrder;
-          c->indexOrder = static_cast<int>(place);
-          break;
-        }
-    }
-    hand->RunnerHand->updateHandCard();
-    Step(2);
-  }
-  // A hand card of that kind (none when the hand holds none).
-  PlayCardView* HandCard(std::vector<FieldType> kinds) {
-    for (const auto& v : hand->RunnerHand->CardViews)
-      if (v && v->Card && v->Owner()->ActiveInHierarchy() &&
-          std::find(kinds.begin(), kinds.end(), v->Card->fieldType) != kinds.end())
-        return v.Get();
-    return nullptr;
-  }
-  bool Reachable(engine::GameObject* o) {
-    return RunUntil([o] { return touch::Reaches(o); }, 6);
-  }
-  // Two touches on a hand card that needs no target: it is played.
-  void Play(PlayCardView* card) {
-    ASSERT_TRUE(Reachable(card->Owner()));
-    ASSERT_TRUE(finger.Tap(card->Owner()));
-    ASSERT_TRUE(finger.Tap(card->Owner()));
-  }
-
-  TowerFieldView* view = nullptr;
-  RunnerHandPresenter* hand = nullptr;
-  touch::Finger finger{[this] { Step(); }};
-};
+using RunnerCardInfoTest = RunnerTrainingTest;
 
 TEST_P(RunnerCardInfoTest, ItsElementsAndDevicesShowTheirCardsAndAPressElsewhereClosesThem) {
   Deal({{FieldType::Element}, {FieldType::Tool, FieldType::Food}});
