@@ -266,12 +266,16 @@ def tower_field(race):
             "FieldEventViewList": [f"EventLines/EventLine{i}" for i in range(5)],
             "SubHandView": "SubHandView", "Go_ThemaMapLocation": "ThemaMap", "RunnerWarningView": "RunnerWarningView",
             "SelectCardInfoView": "InfoRoot/SelectCardInfoView",
+            "FocusHall": "FocusHall", "FocusGarden": "FocusGarden", "FocusCastle": "FocusCastle",
             **({"SlotToolTipView": "SlotToolTipView"} if race == "Demon" else {})}}], [
         stretch("ThemaMap"),
         stretch("LaneArt", [], art_lanes),
         stretch("UILines", [], uilines),
         stretch("Lanes", [], lanes),
         stretch("EventLines", [], events),
+        # The tutorial's focus anchors over the board's rows (no graphic).
+        node("FocusHall", 0, SERVER_Y, 1080, 230), node("FocusGarden", 0, 170, 1080, 590),
+        node("FocusCastle", 0, ENTRY_Y, 1080, 140),
         node("SelectFieldGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
         node("SelectSlotGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
         lane_card_list() if race == "Demon" else node("SubHandView", 0, 0, 10, 10),
