@@ -15,6 +15,8 @@
 #include "client/shop/shop_texts.h"
 #include "client/shop/shop_view.h"
 #include "client/tutorial/guide/lobby_guide_popups.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
 
 namespace {
 void Close() {
@@ -40,6 +42,11 @@ void PopupSubBuyBox::Initialize() {
     std::snprintf(chance, sizeof chance, "%g", row->Legendary);
     PopupSubGuide::Args guide;
     guide.message = StrMeta::Get("LEGENDARY") + ", " + chance + " %";
+    // The bubble opens above the help button.
+    if (engine::GameObject* help = Btn_Help.Get()) {
+      guide.position = help->GetTransform().WorldPosition();
+      guide.buttonSize = help->GetTransform().Size();
+    }
     FacadeManager::Flow->AddSubPopup(std::move(guide));
   });
 }

@@ -20,10 +20,12 @@
 #include "client/shop/popup_sub_option.h"
 #include "client/shop/popup_sub_profile.h"
 #include "client/shop/popup_sub_ranking.h"
+#include "client/tutorial/guide/lobby_guide_popups.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/pref.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/engine/ui/rich_text.h"
+#include "platform/engine/widgets/button.h"
 #include "tests/lobby/lobby_screen_fixture.h"
 
 namespace lobby_test {
@@ -135,6 +137,29 @@ TEST_P(ShopScreenTest, BoxPopupShowsTheBoxAndAFailedWriteChargesNothing) {
   EXPECT_EQ(box->txt_Include->GetText(), "<sprite=13>3 <sprite=11>1 <sprite=10> ??");
   screen_.Render();
   screen_.Save("shop_box_" + Lang());
+  // The help button's bubble: the legendary chance, above the button.
+  PointerTrigger::On(box->Btn_Help.Get())->Click().Emit();
+  Step(5);
+  auto* guide = Sub<PopupSubGuide>(PopupStyle::SubLobbyGuide);
+  ASSERT_NE(guide, nullptr);
+  screen_.Render();
+  screen_.Save("shop_box_help_" + Lang());
+  ASSERT_NE(guide->GuideView->TxT_Guide.Get(), nullptr);
+  EXPECT_EQ(guide->GuideView->TxT_Guide->GetText().rfind(StrMeta::Get("LEGENDARY") + ", ", 0), 0u) << guide->GuideView->TxT_Guide->GetText();
+  EXPECT_GT(guide->GuideView->window->GetTransform().WorldPosition().y, box->Btn_Help->GetTransform().WorldPosition().y);
+  {
+    // The help button sits near the right edge: the bubble stays on the screen.
+    engine::Vec3 bubble[4], area[4];
+    guide->GuideView->window->GetTransform().WorldCorners(bubble);
+    guide->GuideView->Owner()->GetTransform().WorldCorners(area);
+    EXPECT_LE(bubble[2].x, area[2].x + 0.5f);
+    EXPECT_GE(bubble[0].x, area[0].x - 0.5f);
+  }
+  // A touch anywhere around the bubble closes it, back to the box.
+  guide->GuideView->BackGround->Owner()->GetComponent<engine::widgets::Button>()->OnClick().Emit();
+  Step(5);
+  ASSERT_EQ(Sub<PopupSubGuide>(PopupStyle::SubLobbyGuide), nullptr);
+  ASSERT_EQ(Sub<PopupSubBuyBox>(PopupStyle::SubLobbyBuyBox), box);
   // This fixture's backend writes nothing: the box closes with the server message, unpaid.
   PointerTrigger::On(box->Btn_BoxBuy.Get())->Click().Emit();
   Step(20);

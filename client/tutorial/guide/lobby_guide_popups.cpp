@@ -103,6 +103,21 @@ void LobbyGuideView::Show(const std::string& message, engine::Vec3 position, eng
   engine::Transform& t = bubble->GetTransform();
   t.SetSize({t.Size().x, h});
   t.SetWorldPosition({position.x + buttonSize.x * 0.5f - 5, position.y + h + 35, position.z});
+  // A button near the screen's edge would push the bubble off it: slide it back inside.
+  if (engine::GameObject* area = Owner()) {
+    engine::Vec3 b[4], a[4];
+    t.WorldCorners(b);
+    area->GetTransform().WorldCorners(a);
+    constexpr float kMargin = 12;
+    const float left = a[0].x + kMargin, right = a[2].x - kMargin;
+    float dx = 0;
+    if (b[2].x > right) dx = right - b[2].x;
+    if (b[0].x + dx < left) dx = left - b[0].x;
+    if (dx != 0) {
+      const engine::Vec3 p = t.WorldPosition();
+      t.SetWorldPosition({p.x + dx, p.y, p.z});
+    }
+  }
 }
 
 void LobbyGuideView::HideView() { BackSubPopup(); }
