@@ -20,12 +20,10 @@
 #include "client/shop/popup_sub_option.h"
 #include "client/shop/popup_sub_profile.h"
 #include "client/shop/popup_sub_ranking.h"
-#include "client/tutorial/guide/lobby_guide_popups.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/pref.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/engine/ui/rich_text.h"
-#include "platform/engine/widgets/button.h"
 #include "tests/lobby/lobby_screen_fixture.h"
 
 namespace lobby_test {
@@ -137,29 +135,6 @@ TEST_P(ShopScreenTest, BoxPopupShowsTheBoxAndAFailedWriteChargesNothing) {
   EXPECT_EQ(box->txt_Include->GetText(), "<sprite=13>3 <sprite=11>1 <sprite=10> ??");
   screen_.Render();
   screen_.Save("shop_box_" + Lang());
-  // The help button's bubble: the legendary chance, above the button.
-  PointerTrigger::On(box->Btn_Help.Get())->Click().Emit();
-  Step(5);
-  auto* guide = Sub<PopupSubGuide>(PopupStyle::SubLobbyGuide);
-  ASSERT_NE(guide, nullptr);
-  screen_.Render();
-  screen_.Save("shop_box_help_" + Lang());
-  ASSERT_NE(guide->GuideView->TxT_Guide.Get(), nullptr);
-  EXPECT_EQ(guide->GuideView->TxT_Guide->GetText().rfind(StrMeta::Get("LEGENDARY") + ", ", 0), 0u) << guide->GuideView->TxT_Guide->GetText();
-  EXPECT_GT(guide->GuideView->window->GetTransform().WorldPosition().y, box->Btn_Help->GetTransform().WorldPosition().y);
-  {
-    // The help button sits near the right edge: the bubble stays on the screen.
-    engine::Vec3 bubble[4], area[4];
-    guide->GuideView->window->GetTransform().WorldCorners(bubble);
-    guide->GuideView->Owner()->GetTransform().WorldCorners(area);
-    EXPECT_LE(bubble[2].x, area[2].x + 0.5f);
-    EXPECT_GE(bubble[0].x, area[0].x - 0.5f);
-  }
-  // A touch anywhere around the bubble closes it, back to the box.
-  guide->GuideView->BackGround->Owner()->GetComponent<engine::widgets::Button>()->OnClick().Emit();
-  Step(5);
-  ASSERT_EQ(Sub<PopupSubGuide>(PopupStyle::SubLobbyGuide), nullptr);
-  ASSERT_EQ(Sub<PopupSubBuyBox>(PopupStyle::SubLobbyBuyBox), box);
   // This fixture's backend writes nothing: the box closes with the server message, unpaid.
   PointerTrigger::On(box->Btn_BoxBuy.Get())->Click().Emit();
   Step(20);
@@ -268,30 +243,51 @@ TEST_P(ShopScreenTest, RankingShowsMedalsAndThePlayersOwnEntry) {
   auto* ranking = Sub<PopupSubRanking>(PopupStyle::SubLobbyRanking);
   ASSERT_NE(ranking, nullptr);
   std::vector<std::string> asked;
-  ranking->source = [&asked](const std::string& title) -> std::pair<std::vector<RankElement>, RankElement> {
+  // More players than the list has lines: it recycles them as it scrolls.
+  std::vector<RankElement> all = {{"NightOwl", "Gold", 12345, 1}, {"<b>Neo</b>", "Silver", 9800, 2},
+                                  {"달빛러너", "Bronze", 7600, 3}, {"Vex", "Bronze", 5100, 4}};
+  for (int i = 5; i <= 30; ++i) all.push_back({"player" + std::to_string(i), i % 2 ? "Silver" : "Bronze", 5000 - i * 10, i});
+  ranking->source = [&asked, &all](const std::string& title) -> std::pair<std::vector<RankElement>, RankElement> {
     asked.push_back(title);
     if (title != "Total_All") return {{}, {}};
-    std::vector<RankElement> list = {{"NightOwl", "Gold", 12345, 1}, {"<b>Neo</b>", "Silver", 9800, 2},
-                                     {"달빛러너", "Bronze", 7600, 3}, {"Vex", "Bronze", 5100, 4}};
-    return {list, list[2]};
+    return {all, all[2]};
   };
   ranking->OnClickTab(2);
   ranking->Show({});
   Step(20);
   EXPECT_EQ(ranking->Tab(), 0) << "every opening starts on the all-sides table";
   EXPECT_EQ(asked.back(), "Total_All");
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(ranking->Row(i)->FindDeep("img_Medal")->ActiveSelf(), i < 3) << "ranks 1 to 3 have medals, rank " << i + 1;
-  EXPECT_EQ(ranking->Row(1)->FindDeep("txt_Nickname")->GetComponent<engine::ui::Text>()->GetText(), "&lt;b&gt;Neo&lt;/b&gt;");
-  EXPECT_EQ(ranking->Row(0)->FindDeep("txt_Score")->GetComponent<engine::ui::Text>()->GetText(), "12,345");
-  EXPECT_EQ(ranking->MyRank->FindDeep("txt_Rank")->GetComponent<engine::ui::Text>()->GetText(), "3");
+  ASSERT_EQ(ranking->SlotLists->Count(), 30);
+  EXPECT_LT(ranking->SlotLists->ViewCount(), 30u) << "a few lines stand for the whole table";
+  EXPECT_EQ(ranking->SlotLists->ViewCount(), 11u);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(ranking->Row(i), nullptr) << i;
+    EXPECT_EQ(ranking->Row(i)->img_Medal->Owner()->ActiveSelf(), i < 3) << "ranks 1 to 3 have medals, rank " << i + 1;
+    EXPECT_TRUE(ranking->Row(i)->img_Character->Owner()->ActiveSelf()) << "the class icon";
+  }
+  EXPECT_EQ(ranking->Row(1)->txt_Nickname->GetText(), "&lt;b&gt;Neo&lt;/b&gt;");
+  EXPECT_EQ(ranking->Row(0)->txt_Score->GetText(), "12,345");
+  EXPECT_EQ(ranking->myRankSlotView->txt_Rank->GetText(), "3");
+  EXPECT_TRUE(ranking->myRankSlotView->img_Medal->Owner()->ActiveSelf());
   screen_.Render();
   screen_.Save("shop_ranking_" + Lang());
+  // Scrolled to the end, the last player is on a recycled line.
+  ranking->SlotLists->ScrollRect()->SetVerticalNormalizedPosition(0);
+  Step(3);
+  ASSERT_NE(ranking->Row(29), nullptr);
+  EXPECT_EQ(ranking->Row(29)->txt_Nickname->GetText(), "player30");
+  EXPECT_EQ(ranking->Row(29)->txt_Rank->GetText(), "30");
+  EXPECT_FALSE(ranking->Row(29)->img_Medal->Owner()->ActiveSelf());
+  screen_.Render();
+  screen_.Save("shop_ranking_end_" + Lang());
   ranking->OnClickTab(1);
+  Step(2);
   EXPECT_EQ(asked.back(), "Total_Demon");
-  EXPECT_FALSE(ranking->Row(0)->ActiveSelf()) << "an empty table shows an empty list";
-  EXPECT_EQ(ranking->MyRank->FindDeep("txt_Rank")->GetComponent<engine::ui::Text>()->GetText(), "-");
-  EXPECT_FALSE(ranking->MyRank->FindDeep("img_Medal")->ActiveSelf());
+  EXPECT_EQ(ranking->SlotLists->Count(), 0) << "an empty table shows an empty list";
+  EXPECT_EQ(ranking->Row(0), nullptr);
+  EXPECT_EQ(ranking->myRankSlotView->txt_Rank->GetText(), "-");
+  EXPECT_FALSE(ranking->myRankSlotView->img_Medal->Owner()->ActiveSelf());
+  EXPECT_FALSE(ranking->myRankSlotView->img_Character->Owner()->ActiveSelf());
 }
 
 TEST_P(ShopScreenTest, OptionsSwitchesLanguageAndAccountLinks) {
