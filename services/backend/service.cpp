@@ -84,6 +84,12 @@ Reply Service::Error(int status, const std::string& code, const std::string& mes
   return r;
 }
 
+Reply Service::RowBusy() {
+  Reply r = Error(503, "ServiceUnavailable", "the row is being changed by other requests: try again");
+  r.retry_after_seconds = 1;
+  return r;
+}
+
 void Service::SeedDefaults() {
   if (store_.RankTables().empty()) {
     for (const char* title : {"Total_All", "Total_Demon", "Total_Runner"})

@@ -47,6 +47,10 @@ class Service {
 
   // Reply helpers, also used by the handlers.
   static Reply Error(int status, const std::string& code, const std::string& message);
+  // 503 with Retry-After: the row kept changing under an update.
+  static Reply RowBusy();
+  // How often an update reads, merges and writes again when its row changed meanwhile.
+  static constexpr int kUpdateAttempts = 16;
 
  private:
   struct Call {

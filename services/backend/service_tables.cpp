@@ -124,6 +124,7 @@ Reply Service::TableInsert(Call& c) {
     case RowWrite::OverQuota:
       return OverQuota();
     case RowWrite::Missing:
+    case RowWrite::Changed:
       break;
   }
   return Error(500, "ServerErrorException", "row not written");
@@ -137,31 +138,38 @@ Reply Service::TableUpdate(Call& c) {
   const auto changes = SentRowChanges(c.row, c.body_text);
   const Account& me = *c.account;
   std::vector<RowMember> members;
-  for (auto& row : store_.RowsOf(table, me.id)) {
-    if (!KeysMatch(row, me.in_date, where)) continue;
+  // Read, merge and write again while another write of the row comes between.
+  for (int attempt = 0; attempt < kUpdateAttempts; ++attempt) {
+    std::optional<StoredRow> found;
     std::string text;
-    if (SplitRow(row.text, &members)) {
-      // Only the columns the conditions name are parsed; the others travel as text.
-      if (!MembersMatch(members, where)) continue;
-      text = MergeRow(members, changes);
-    } else {
-      Json data = Parsed(row);
-      if (!ColumnsMatch(data, where)) continue;
-      for (const auto& [k, v] : changes) data[k] = Json::parse(v);
-      text = data.dump();
+    for (auto& row : store_.RowsOf(table, me.id)) {
+      if (!KeysMatch(row, me.in_date, where)) continue;
+      if (SplitRow(row.text, &members)) {
+        // Only the columns the conditions name are parsed; the others travel as text.
+        if (!MembersMatch(members, where)) continue;
+        text = MergeRow(members, changes);
+      } else {
+        Json data = Parsed(row);
+        if (!ColumnsMatch(data, where)) continue;
+        for (const auto& [k, v] : changes) data[k] = Json::parse(v);
+        text = data.dump();
+      }
+      found = std::move(row);
+      break;
     }
+    if (!found) return Error(404, "NotFoundException", "no such row");
     if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
-    switch (store_.UpdateRow(row.in_date, me.id, text, NowMs(), QuotaOf(settings_))) {
+    switch (store_.UpdateRow(found->in_date, me.id, found->text, text, NowMs(), QuotaOf(settings_))) {
       case RowWrite::Ok:
-        return Reply{200, Json{{"inDate", row.in_date}}};
+        return Reply{200, Json{{"inDate", found->in_date}}};
       case RowWrite::OverQuota:
         return OverQuota();
       case RowWrite::Missing:
+      case RowWrite::Changed:
         break;
     }
-    break;
   }
-  return Error(404, "NotFoundException", "no such row");
+  return RowBusy();
 }
 
 Reply Service::TableTransaction(Call& c) {
@@ -184,6 +192,7 @@ Reply Service::TableTransaction(Call& c) {
     case RowWrite::OverQuota:
       return OverQuota();
     case RowWrite::Missing:
+    case RowWrite::Changed:
       return Error(500, "ServerErrorException", "rows not written");
   }
   Json in_dates = Json::array();

@@ -59,7 +59,8 @@ struct RowQuota {
   int64_t max_bytes = INT64_MAX;
 };
 
-enum class RowWrite { Ok, Missing, OverQuota };
+// Changed: the row is no longer the text the caller read (another write came between).
+enum class RowWrite { Ok, Missing, OverQuota, Changed };
 
 struct ChartEntry {
   std::string name;
@@ -144,9 +145,12 @@ class Store {
   virtual std::optional<StoredRow> RowByInDate(const std::string& in_date) = 0;
   // All of them or none; every row has the same owner.
   virtual RowWrite InsertRows(const std::vector<StoredRow>& rows, const RowQuota& quota) = 0;
-  // Missing when no row with that in-date belongs to `owner`.
-  virtual RowWrite UpdateRow(const std::string& in_date, int64_t owner, const std::string& text,
-                             int64_t now_ms, const RowQuota& quota) = 0;
+  // Replaces the row's text only while it is still `seen`, the text its new one was made
+  // from, so that no write is lost between a read and the write based on it. Changed when
+  // that in-date of `owner` now holds another text or no longer exists: read again, merge
+  // again and retry.
+  virtual RowWrite UpdateRow(const std::string& in_date, int64_t owner, const std::string& seen,
+                             const std::string& text, int64_t now_ms, const RowQuota& quota) = 0;
 
   // Charts: a published file is kept; publishing selects it for its chart name.
   virtual std::vector<ChartEntry> Charts() = 0;
