@@ -34,11 +34,15 @@ struct Settings {
   // The HTTP front.
   int listen_backlog = 512;
   int max_connections = 1024;
+  // Connections from one client address at once; a game client opens one or two.
+  int max_connections_per_address = 256;
   int max_queued_requests = 1024;
   int64_t max_head_bytes = 16 * 1024;
   int64_t max_body_bytes = 1 << 20;  // whatever the transfer encoding
   int64_t header_timeout_ms = 10000;  // from a request's first byte to the end of its head
-  int64_t body_timeout_ms = 10000;
+  int64_t body_timeout_ms = 10000;   // from the end of a head to the end of its body
+  // After its first second a body must arrive at least this fast on average, or 408.
+  int64_t min_body_bytes_per_second = 4096;
   int64_t write_timeout_ms = 10000;
   int64_t keep_alive_ms = 5000;  // idle time between requests
   int keep_alive_requests = 1000;
