@@ -117,6 +117,7 @@ Figures HttpWrites(int clients) {
   s.signature_key = backend::GenerateApplicationKey();
   s.password_cost = backend_server::PasswordCost::Min;
   s.sign_ins_per_address = 1 << 20;  // every client signs up from loopback
+  s.password_checks_queued = 4096;    // and all at once
   backend_server::SqliteStore store(s.database);
   backend_server::Service service(store, s);
   backend_server::HttpServer server(service, s);

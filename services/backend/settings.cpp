@@ -37,6 +37,8 @@ struct IntSetting {
 const IntSetting kIntSettings[] = {
     {"session_ttl_seconds", 1, INT64_C(1) << 40, &Settings::session_ttl_seconds, nullptr},
     {"threads", 1, 256, nullptr, &Settings::threads},
+    {"password_checks_at_once", 1, 256, nullptr, &Settings::password_checks_at_once},
+    {"password_checks_queued", 0, 4096, nullptr, &Settings::password_checks_queued},
     {"request_clock_skew_seconds", 1, 24 * 3600, &Settings::request_clock_skew_seconds, nullptr},
     {"replay_cache_entries", 1000, INT64_C(1) << 32, &Settings::replay_cache_entries, nullptr},
     {"listen_backlog", 1, 65535, nullptr, &Settings::listen_backlog},

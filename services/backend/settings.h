@@ -21,6 +21,10 @@ struct Settings {
   std::map<std::string, std::string> federation_public_keys;
   int64_t session_ttl_seconds = 14 * 24 * 3600;
   PasswordCost password_cost = PasswordCost::Interactive;
+  // Password hashes made or checked at once (each takes the cost's memory, 64 MiB when
+  // interactive), and how many more may wait for a turn; past that, 503 with Retry-After.
+  int password_checks_at_once = 2;
+  int password_checks_queued = 2;
   std::vector<std::string> tables = {"UserInfo", "CharacterInfo", "UserRank"};
   int threads = 8;
   // A signed request is accepted this long either side of the server's clock, and its nonce
@@ -52,7 +56,8 @@ struct Settings {
   std::string tls_private_key;  // PEM file
   bool allow_plain_http = false;
 
-  // Custom sign-ins (and sign-ups) limited in a sliding window, per id and per client address.
+  // Custom sign-ins (and sign-ups) limited in a window, per id from one client address and per
+  // client address.
   int64_t sign_in_window_seconds = 60;
   int sign_in_failures_per_id = 5;
   int sign_ins_per_id = 20;

@@ -53,6 +53,7 @@ class InProcessServer {
     s_.app_id = backend::GenerateApplicationKey();
     s_.signature_key = backend::GenerateApplicationKey();
     s_.password_cost = backend_server::PasswordCost::Min;
+    s_.password_checks_queued = 4096;
     tune(s_);
     store_ = std::make_unique<backend_server::SqliteStore>(s_.database);
     service_ = std::make_unique<backend_server::Service>(*store_, s_);

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/backend/crypto_util.h"
 #include "platform/backend/protocol.h"
@@ -212,6 +215,144 @@ TEST(ServiceNonces, ANonceIsKeptUntilItsSecondLeavesTheWindow) {
   store.RememberNonce(1002, 9, 1001)();  // one second past
   EXPECT_EQ(kept(), (std::vector<uint64_t>{8, 9}));
   EXPECT_EQ(store.NoncesSince(1002).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Holds every slot of the password checks (and of their queue) until Release().
+class HeldChecks {
+ public:
+  HeldChecks(backend_server::PasswordChecks& checks, int slots) {
+    for (int i = 0; i < slots; ++i) {
+      threads_.emplace_back([&] {
+        checks.Run([&] {
+          std::unique_lock lock(mutex_);
+          ++held_;
+          cv_.notify_all();
+          cv_.wait(lock, [&] { return released_; });
+        });
+      });
+    }
+  }
+  // Waits until `n` checks are running (a hang guard only).
+  bool Running(int n) {
+    std::unique_lock lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::seconds(30), [&] { return held_ >= n; });
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : threads_) t.join();
+    threads_.clear();
+  }
+  ~HeldChecks() {
+    if (!threads_.empty()) Release();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  int held_ = 0;
+  bool released_ = false;
+  std::vector<std::thread> threads_;
+};
+
+TEST(PasswordChecks, AtMostSoManyRunAndSoManyWaitThenTheRestAreTurnedAway) {
+  backend_server::PasswordChecks checks(2, 1);
+  HeldChecks running(checks, 2);
+  ASSERT_TRUE(running.Running(2));
+  // The queue's one place: this check waits for a turn, then runs.
+  bool queued_ran = false;
+  std::thread queued([&] { EXPECT_TRUE(checks.Run([&] { queued_ran = true; })); });
+  for (int i = 0; i < 30000 && checks.Waiting() < 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (checks.Waiting() != 1) {
+    running.Release();
+    queued.join();
+    FAIL() << "the queued check never waited";
+  }
+  // One past the queue: turned away at once, without running.
+  bool ran = false;
+  EXPECT_FALSE(checks.Run([&] { ran = true; }));
+  EXPECT_FALSE(ran);
+  running.Release();
+  queued.join();
+  EXPECT_TRUE(queued_ran);
+  EXPECT_EQ(checks.Ran(), 3u);
+}
+
+class ServicePasswords : public ::testing::Test {
+ protected:
+  ServicePasswords() : store_(":memory:"), service_(store_, MakeSettings()) {}
+  static backend_server::Settings MakeSettings() {
+    backend_server::Settings s;
+    s.app_id = backend::GenerateApplicationKey();
+    s.signature_key = backend::GenerateApplicationKey();
+    s.password_cost = backend_server::PasswordCost::Min;
+    s.password_checks_at_once = 1;
+    s.password_checks_queued = 0;
+    s.sign_in_failures_per_id = 3;
+    return s;
+  }
+  backend_server::Reply Call(const std::string& path, const std::string& body,
+                             const std::string& from = "192.0.2.1") {
+    Request r = SignedFor(service_.GetSettings(), path, body, "");
+    r.remote_address = from;  // not signed: the server takes it from the connection
+    return service_.Handle(r);
+  }
+  backend_server::SqliteStore store_;
+  backend_server::Service service_;
+};
+
+TEST_F(ServicePasswords, SignInsPastTheChecksAtOnceHearBusyWithRetryAfter) {
+  ASSERT_EQ(Call(backend::path::kSignUp, R"({"id":"owner","password":"right"})").status, 201);
+  HeldChecks held(service_.Passwords(), 1);
+  ASSERT_TRUE(held.Running(1));
+  for (const char* path : {backend::path::kLogin, backend::path::kSignUp}) {
+    const auto busy = Call(path, R"({"id":"owner2","password":"right"})");
+    EXPECT_EQ(busy.status, 503) << path;
+    EXPECT_EQ(busy.retry_after_seconds, 1) << path;
+  }
+  held.Release();
+  EXPECT_EQ(Call(backend::path::kLogin, R"({"id":"owner","password":"right"})").status, 200);
+}
+
+TEST_F(ServicePasswords, AnUnknownIdIsCheckedLikeAWrongPassword) {
+  ASSERT_EQ(Call(backend::path::kSignUp, R"({"id":"known","password":"right"})").status, 201);
+  struct Case {
+    const char* what;
+    const char* body;
+    int status;
+  };
+  const Case cases[] = {
+      {"wrong password", R"({"id":"known","password":"wrong"})", 401},
+      {"unknown id", R"({"id":"nobody","password":"wrong"})", 401},
+      {"right password", R"({"id":"known","password":"right"})", 200},
+  };
+  for (const auto& k : cases) {
+    const uint64_t before = service_.Passwords().Ran();
+    EXPECT_EQ(Call(backend::path::kLogin, k.body).status, k.status) << k.what;
+    EXPECT_EQ(service_.Passwords().Ran(), before + 1) << k.what << ": one password check";
+  }
+}
+
+TEST_F(ServicePasswords, AGuesserSlowsOnlyItselfAndTheOwnerStillSignsIn) {
+  ASSERT_EQ(Call(backend::path::kSignUp, R"({"id":"owned","password":"right"})", "192.0.2.50").status,
+            201);
+  const std::string guess = R"({"id":"owned","password":"guess"})";
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Call(backend::path::kLogin, guess, "198.51.100.9").status, 401) << i;
+  const auto limited = Call(backend::path::kLogin, guess, "198.51.100.9");
+  EXPECT_EQ(limited.status, 429) << "one past the failures of that id from that address";
+  EXPECT_GT(limited.retry_after_seconds, 0);
+  // The owner, elsewhere, is not locked out by someone else's guesses.
+  EXPECT_EQ(Call(backend::path::kLogin, R"({"id":"owned","password":"right"})", "192.0.2.50").status,
+            200);
 }
 
 }  // namespace
