@@ -123,8 +123,28 @@ HttpServer::HttpServer(Service& service, const Settings& settings)
     res.set_header(backend::kHeaderServerTime, std::to_string(UnixNow()));
     if (reply.retry_after_seconds > 0)
       res.set_header("Retry-After", std::to_string(reply.retry_after_seconds));
-    res.set_content(reply.body.dump(-1, ' ', false, Json::error_handler_t::replace),
-                    "application/json");
+    if (!reply.stream) {
+      res.set_content(reply.body.dump(-1, ' ', false, Json::error_handler_t::replace),
+                      "application/json");
+      return;
+    }
+    // Written as it is made, in pieces of a socket buffer's size.
+    res.set_chunked_content_provider(
+        "application/json", [stream = std::move(reply.stream)](size_t, httplib::DataSink& sink) {
+          std::string pending;
+          auto flush = [&] {
+            const bool ok = pending.empty() || sink.write(pending.data(), pending.size());
+            pending.clear();
+            return ok;
+          };
+          const bool written = stream([&](std::string_view piece) {
+            pending.append(piece);
+            return pending.size() < 64 * 1024 || flush();
+          });
+          if (!written || !flush()) return false;
+          sink.done();
+          return true;
+        });
   };
   parser_->Post(".*", [handle](const httplib::Request& req, httplib::Response& res) {
     handle(req, res, std::string());

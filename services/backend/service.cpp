@@ -70,7 +70,8 @@ Service::Service(Store& store, Settings settings)
     : store_(store), settings_(std::move(settings)),
       replay_(settings_.request_clock_skew_seconds, settings_.replay_cache_entries),
       sign_ins_(settings_),
-      passwords_(settings_.password_checks_at_once, settings_.password_checks_queued) {
+      passwords_(settings_.password_checks_at_once, settings_.password_checks_queued),
+      budget_(settings_.account_bytes_in_flight) {
   backend::EnsureSodium();
   // The nonces accepted before a restart, so their requests stay refused.
   const int64_t now = NowMs() / 1000;
@@ -83,6 +84,16 @@ Reply Service::Error(int status, const std::string& code, const std::string& mes
   r.status = status;
   r.body = Json{{"errorCode", code}, {"message", message}};
   return r;
+}
+
+std::string Reply::Text() const {
+  if (!stream) return body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  stream([&](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  return out;
 }
 
 Reply Service::RowBusy() {

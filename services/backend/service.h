@@ -2,11 +2,13 @@
 // The service's request handling, apart from HTTP: one request (path, headers, body) in, one
 // reply (status, JSON body) out. The HTTP server and the fuzz target both call Handle().
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "services/backend/account_budget.h"
 #include "services/backend/password_checks.h"
 #include "services/backend/replay_guard.h"
 #include "services/backend/row_skipping_parse.h"
@@ -32,6 +34,12 @@ struct Reply {
   int status = 200;
   Json body = Json::object();
   int64_t retry_after_seconds = 0;  // sent as Retry-After when > 0
+  // A large reply's body, made while it is sent: when set it writes the body's JSON text in
+  // pieces (`body` is not used) and returns false once a write failed.
+  using Write = std::function<bool(std::string_view)>;
+  std::function<bool(const Write&)> stream = nullptr;
+  // The body's text, whichever way it is made (tests, the fuzz target).
+  std::string Text() const;
 };
 
 class Service {
@@ -48,6 +56,8 @@ class Service {
   const Settings& GetSettings() const { return settings_; }
   // The password hashing and checking, bounded in how many run at once.
   PasswordChecks& Passwords() { return passwords_; }
+  // The stored bytes each account's requests hold now.
+  AccountBudget& Budget() { return budget_; }
 
   // Reply helpers, also used by the handlers.
   static Reply Error(int status, const std::string& code, const std::string& message);
@@ -136,6 +146,7 @@ class Service {
   ReplayGuard replay_;
   SignInLimiter sign_ins_;
   PasswordChecks passwords_;
+  AccountBudget budget_;
   std::once_flag stand_in_once_;
   std::string stand_in_hash_;
 };

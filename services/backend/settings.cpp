@@ -61,6 +61,7 @@ const IntSetting kIntSettings[] = {
     {"sign_ins_per_address", 1, 1000000000, nullptr, &Settings::sign_ins_per_address},
     {"max_rows_per_account", 1, INT64_C(1) << 40, &Settings::max_rows_per_account, nullptr},
     {"max_bytes_per_account", 1024, INT64_C(1) << 50, &Settings::max_bytes_per_account, nullptr},
+    {"account_bytes_in_flight", 1024, INT64_C(1) << 50, &Settings::account_bytes_in_flight, nullptr},
 };
 
 bool ToInt(const std::string& text, int64_t& out) {

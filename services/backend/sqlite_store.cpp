@@ -335,17 +335,28 @@ void SqliteStore::RemoveSessionsOf(int64_t account) {
 }
 
 std::vector<StoredRow> SqliteStore::RowsOf(const std::string& table, int64_t owner) {
+  std::vector<StoredRow> out;
+  VisitRows(table, owner, [&](const RowView& row) {
+    out.push_back(StoredRow{std::string(row.in_date), table, owner, std::string(row.text),
+                            row.updated_ms});
+    return true;
+  });
+  return out;
+}
+
+void SqliteStore::VisitRows(const std::string& table, int64_t owner,
+                            const std::function<bool(const RowView&)>& visit) {
   Read read(*this);
   auto st = read.db().Prepare(
       "SELECT in_date, data, updated_ms FROM rows WHERE table_name = ? AND owner_id = ? "
       "ORDER BY seq");
   st.Bind(1, table).Bind(2, owner);
-  std::vector<StoredRow> out;
+  bool first = true;
   while (st.Step()) {
-    out.push_back(StoredRow{st.Text(0), table, owner, st.Text(1), st.Int(2)});
-    if (out.size() == 1 && row_read_hook_) row_read_hook_(owner);
+    if (first && row_read_hook_) row_read_hook_(owner);
+    first = false;
+    if (!visit(RowView{st.TextView(0), st.TextView(1), st.Int(2)})) return;
   }
-  return out;
 }
 
 std::optional<StoredRow> SqliteStore::RowByInDate(const std::string& in_date) {

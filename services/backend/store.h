@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,13 @@ struct StoredRow {
   std::string table;
   int64_t owner = 0;
   std::string text;  // a JSON object: the client's columns only
+  int64_t updated_ms = 0;
+};
+
+// A row as a read sees it: valid only inside the visit that receives it.
+struct RowView {
+  std::string_view in_date;
+  std::string_view text;
   int64_t updated_ms = 0;
 };
 
@@ -142,6 +150,10 @@ class Store {
 
   // Per-user table rows, oldest first.
   virtual std::vector<StoredRow> RowsOf(const std::string& table, int64_t owner) = 0;
+  // The same rows in one read without copying them: `visit` sees each in turn and returns
+  // false to stop, so a caller keeps only the rows it wants.
+  virtual void VisitRows(const std::string& table, int64_t owner,
+                         const std::function<bool(const RowView&)>& visit) = 0;
   virtual std::optional<StoredRow> RowByInDate(const std::string& in_date) = 0;
   // All of them or none; every row has the same owner.
   virtual RowWrite InsertRows(const std::vector<StoredRow>& rows, const RowQuota& quota) = 0;

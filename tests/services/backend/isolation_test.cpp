@@ -99,7 +99,10 @@ class InProcessServer {
 };
 
 TEST(Isolation, AnAccountsLargeReadsHoldingTheirReadersHoldUpNoOtherAccount) {
-  InProcessServer server([](backend_server::Settings& s) { s.threads = 4; });
+  InProcessServer server([](backend_server::Settings& s) {
+    s.threads = 4;
+    s.account_bytes_in_flight = 1 << 30;  // all its reads at once (the budget has its own test)
+  });
   ASSERT_TRUE(server.Start());
   // The large account: every client of it reads all its rows, held while their reads are open.
   constexpr int kLargeReads = 3;  // all workers but one

@@ -356,3 +356,96 @@ TEST_F(ServicePasswords, AGuesserSlowsOnlyItselfAndTheOwnerStillSignsIn) {
 }
 
 }  // namespace
+
+namespace {
+
+class ServiceBudget : public ::testing::Test {
+ protected:
+  ServiceBudget() : store_(":memory:"), service_(store_, MakeSettings()) {}
+  static backend_server::Settings MakeSettings() {
+    backend_server::Settings s;
+    s.app_id = backend::GenerateApplicationKey();
+    s.signature_key = backend::GenerateApplicationKey();
+    s.password_cost = backend_server::PasswordCost::Min;
+    s.account_bytes_in_flight = 1 << 20;
+    return s;
+  }
+  std::string SignUp(const std::string& id) {
+    const auto up = service_.Handle(
+        SignedFor(service_.GetSettings(), backend::path::kSignUp,
+                  R"({"id":")" + id + R"(","password":"pw"})", ""));
+    return up.body.value("access_token", "");
+  }
+  backend_server::Reply Call(const std::string& path, const std::string& body,
+                             const std::string& token) {
+    return service_.Handle(SignedFor(service_.GetSettings(), path, body, token));
+  }
+  backend_server::SqliteStore store_;
+  backend_server::Service service_;
+};
+
+TEST_F(ServiceBudget, AnAccountsReadsPastItsBudgetAreTurnedAwayAndOthersReadOn) {
+  const std::string large = SignUp("large"), other = SignUp("other");
+  const std::string blob(200 * 1024, 'x');
+  constexpr int kRows = 4;  // 800 KiB: streamed, and within the budget alone
+  for (int i = 0; i < kRows; ++i)
+    ASSERT_EQ(Call(backend::path::kTableInsert,
+                   R"({"table":"CharacterInfo","row":{"Slot":)" + std::to_string(i) +
+                       R"(,"Blob":")" + blob + R"("}})",
+                   large)
+                  .status,
+              201);
+  ASSERT_EQ(Call(backend::path::kTableInsert, R"({"table":"UserInfo","row":{"Gold":1}})", other)
+                .status,
+            201);
+  const std::string all = R"({"table":"CharacterInfo","limit":100})";
+  const int64_t large_id = store_.AccountByCustomId("large", nullptr)->id;
+  {
+    // Alone, the account reads everything it keeps, written as it is made; the bytes stay
+    // held while the reply is being written.
+    const auto alone = Call(backend::path::kTableSelect, all, large);
+    ASSERT_EQ(alone.status, 200);
+    EXPECT_TRUE(static_cast<bool>(alone.stream)) << "a large reply is written row by row";
+    EXPECT_GT(service_.Budget().HeldBy(large_id), kRows * 200 * 1024);
+    const Json rows = Json::parse(alone.Text())["rows"];
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kRows));
+    for (int i = 0; i < kRows; ++i) {
+      EXPECT_EQ(rows[static_cast<size_t>(i)]["Slot"], Json({{"N", std::to_string(i)}}));
+      EXPECT_EQ(rows[static_cast<size_t>(i)]["Blob"], Json({{"S", blob}}));
+    }
+  }
+  EXPECT_EQ(service_.Budget().HeldBy(large_id), 0) << "a written reply gives its bytes back";
+  // Another of its requests holding most of the budget: this read would pass it.
+  {
+    backend_server::AccountBudget::Hold elsewhere(service_.Budget(), large_id);
+    ASSERT_TRUE(elsewhere.Take((1 << 20) - 100 * 1024));
+    const auto busy = Call(backend::path::kTableSelect, all, large);
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.retry_after_seconds, 1);
+    const auto others = Call(backend::path::kTableSelect, R"({"table":"UserInfo"})", other);
+    EXPECT_EQ(others.status, 200);
+    EXPECT_EQ(others.body["rows"].size(), 1u);
+  }
+  EXPECT_EQ(Call(backend::path::kTableSelect, all, large).status, 200) << "once the other ended";
+}
+
+TEST(AccountBudget, ARequestAloneMayHoldAnyAmountOthersOnlyUpToTheBudget) {
+  backend_server::AccountBudget budget(1000);
+  backend_server::AccountBudget::Hold first(budget, 7);
+  EXPECT_TRUE(first.Take(600));
+  EXPECT_TRUE(first.Take(600)) << "alone, past the budget";
+  {
+    backend_server::AccountBudget::Hold second(budget, 7);
+    EXPECT_FALSE(second.Take(1)) << "the account is past its budget";
+    backend_server::AccountBudget::Hold other_account(budget, 8);
+    EXPECT_TRUE(other_account.Take(1000)) << "exactly at another account's budget";
+  }
+  backend_server::AccountBudget::Hold third(budget, 9);
+  ASSERT_TRUE(third.Take(400));
+  backend_server::AccountBudget::Hold fourth(budget, 9);
+  EXPECT_TRUE(fourth.Take(600)) << "exactly at the budget";
+  EXPECT_FALSE(fourth.Take(1)) << "one past it";
+  EXPECT_EQ(budget.HeldBy(9), 1000);
+}
+
+}  // namespace
