@@ -1,11 +1,11 @@
 #pragma once
 // The bytes of stored rows one account's requests hold in memory at once. An account's large
 // rows (within its quota) read by many of its requests together would otherwise take the
-// server's memory and time from everyone: past the budget a request is refused at once (503),
-// unless it is the account's only one holding any, so an account can always read its own data,
-// one request at a time.
+// server's memory and time from everyone. Each request may hold a small share (an eighth of the
+// budget) while the account's total stays within the budget; past its share a request needs the
+// account's one large-read turn, which it keeps until it ends, so one large read at a time
+// always completes (it may hold all the account keeps) and the others are refused at once (503).
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -22,7 +22,7 @@ class AccountBudget {
     ~Hold();
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
-    // False (nothing taken) when `bytes` more would pass the account's budget.
+    // False (nothing taken) when `bytes` more are not allowed.
     bool Take(int64_t bytes);
     int64_t Held() const { return held_; }
 
@@ -30,14 +30,19 @@ class AccountBudget {
     AccountBudget& budget_;
     int64_t account_;
     int64_t held_ = 0;
+    bool large_ = false;  // holds the account's large-read turn
   };
 
   int64_t HeldBy(int64_t account) const;
 
  private:
+  struct Account {
+    int64_t bytes = 0;
+    bool large_taken = false;
+  };
   const int64_t limit_;
   mutable std::mutex mutex_;
-  std::unordered_map<int64_t, int64_t> held_;
+  std::unordered_map<int64_t, Account> accounts_;
 };
 
 }  // namespace backend_server

@@ -67,8 +67,9 @@ struct Settings {
   // Per-account storage quotas over all tables.
   int64_t max_rows_per_account = 1000;
   int64_t max_bytes_per_account = 16 << 20;
-  // Stored bytes one account's requests may hold in memory at once (one request alone may
-  // always read what it keeps); past it, 503 with Retry-After.
+  // Stored bytes one account's requests may hold in memory at once, each up to an eighth of it,
+  // besides one large read at a time (which may read all the account keeps); past that, 503
+  // with Retry-After.
   int64_t account_bytes_in_flight = 8 << 20;
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -415,7 +416,7 @@ TEST_F(ServiceBudget, AnAccountsReadsPastItsBudgetAreTurnedAwayAndOthersReadOn) 
     }
   }
   EXPECT_EQ(service_.Budget().HeldBy(large_id), 0) << "a written reply gives its bytes back";
-  // Another of its requests holding most of the budget: this read would pass it.
+  // Another of its requests holding the account's large-read turn: this read needs it too.
   {
     backend_server::AccountBudget::Hold elsewhere(service_.Budget(), large_id);
     ASSERT_TRUE(elsewhere.Take((1 << 20) - 100 * 1024));
@@ -429,23 +430,31 @@ TEST_F(ServiceBudget, AnAccountsReadsPastItsBudgetAreTurnedAwayAndOthersReadOn) 
   EXPECT_EQ(Call(backend::path::kTableSelect, all, large).status, 200) << "once the other ended";
 }
 
-TEST(AccountBudget, ARequestAloneMayHoldAnyAmountOthersOnlyUpToTheBudget) {
-  backend_server::AccountBudget budget(1000);
-  backend_server::AccountBudget::Hold first(budget, 7);
-  EXPECT_TRUE(first.Take(600));
-  EXPECT_TRUE(first.Take(600)) << "alone, past the budget";
+TEST(AccountBudget, SmallSharesWithinTheBudgetAndOneLargeReadAtATime) {
+  backend_server::AccountBudget budget(800);  // shares of 100
   {
+    backend_server::AccountBudget::Hold large(budget, 7);
+    EXPECT_TRUE(large.Take(100)) << "exactly its share";
+    EXPECT_TRUE(large.Take(1)) << "one past it: the large-read turn, free";
+    EXPECT_TRUE(large.Take(5000)) << "the large read may hold all the account keeps";
     backend_server::AccountBudget::Hold second(budget, 7);
-    EXPECT_FALSE(second.Take(1)) << "the account is past its budget";
+    EXPECT_FALSE(second.Take(1)) << "the account is past its budget and its turn is taken";
     backend_server::AccountBudget::Hold other_account(budget, 8);
-    EXPECT_TRUE(other_account.Take(1000)) << "exactly at another account's budget";
+    EXPECT_TRUE(other_account.Take(800)) << "another account has its own turn";
   }
-  backend_server::AccountBudget::Hold third(budget, 9);
-  ASSERT_TRUE(third.Take(400));
-  backend_server::AccountBudget::Hold fourth(budget, 9);
-  EXPECT_TRUE(fourth.Take(600)) << "exactly at the budget";
-  EXPECT_FALSE(fourth.Take(1)) << "one past it";
-  EXPECT_EQ(budget.HeldBy(9), 1000);
+  EXPECT_EQ(budget.HeldBy(7), 0);
+  // Small shares up to the budget; a share past it needs the turn, then nobody else gets it.
+  std::vector<std::unique_ptr<backend_server::AccountBudget::Hold>> shares;
+  for (int i = 0; i < 8; ++i) {
+    shares.push_back(std::make_unique<backend_server::AccountBudget::Hold>(budget, 9));
+    EXPECT_TRUE(shares.back()->Take(100)) << i;
+  }
+  EXPECT_EQ(budget.HeldBy(9), 800) << "exactly at the budget";
+  backend_server::AccountBudget::Hold past(budget, 9), after(budget, 9);
+  EXPECT_TRUE(past.Take(1)) << "one past the budget takes the turn";
+  EXPECT_FALSE(after.Take(1)) << "and the next is refused";
+  shares.clear();
+  EXPECT_EQ(budget.HeldBy(9), 1);
 }
 
 }  // namespace
