@@ -23,6 +23,10 @@ if(SKYLATCH_SANITIZE)
   add_link_options(-fsanitize=address,${SKYLATCH_UB_CHECKS})
 endif()
 
+# Programs carry their debug information compressed: each test program links most of the
+# game, and uncompressed a build tree holds about 7 GB of duplicated debug sections.
+add_link_options("$<$<CONFIG:Debug,RelWithDebInfo>:LINKER:--compress-debug-sections=zlib>")
+
 # skylatch_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # The include root is the repository root, so headers are named by their folder:
 #   #include "platform/engine/game_object.h"

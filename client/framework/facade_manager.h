@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "client/data/str_meta.h"
+#include "client/framework/matching_link.h"
 #include "client/framework/relay_manager_base.h"
 #include "client/framework/singleton.h"
 #include "platform/engine/component.h"
@@ -48,6 +49,7 @@ class FacadeManager {
   static inline engine::Weak<LegacyNetBase> Net;
   static inline engine::Weak<NetworkBEManager> NetBE;
   static inline engine::Weak<RelayManagerBase> NetRelay;
+  static inline engine::Weak<MatchingLink> Matching;  // the matchmaking overlay, while it lives
   static inline engine::Weak<NetworkAnalytics> NetAnalytics;
   static inline MetaDataManager* Meta = nullptr;  // owned by its holder on "ManageGlobalObjects"
   static inline engine::Weak<TutorialDataManager> Tuto;

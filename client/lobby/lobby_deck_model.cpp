@@ -8,7 +8,9 @@
 #include "client/data/card_meta_data.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
+#include "client/rules/const_match.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "client/data/backend_records.h"
 #include "client/lobby/lobby_types.h"
 #include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "platform/rx/observable.h"
 #include "platform/rx/reactive_property.h"
 

@@ -1,6 +1,6 @@
 #include "client/lobby/lobby_match_start.h"
 
-#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/matching/lobby_matching_presenter.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/log/log.h"
 
@@ -37,7 +37,5 @@ void LobbyMatchStart::Init() {
   // Every lobby entry starts the overlay afresh: a match leaves it with its player panels
   // closed over the screen (the return animation) and its last search's state.
   if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) return overlay->Init();
-  // The overlay's template needs its component class, or it would stand there unmanaged.
-  LobbyMatchingPresenter::RegisterType();
   if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::Create()) overlay->Init();
 }

@@ -9,11 +9,11 @@
 #include "client/data/card_meta_data.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
-#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/UI/message_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/ingame_loading.h"
@@ -21,7 +21,6 @@
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"
 #include "client/match/message/ingame_result_view.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/skylatch_main.h"
 #include "client/tutorial/guide/helper_presenter.h"
@@ -38,7 +37,7 @@ TutorialPresenter::TutorialPresenter() = default;
 TutorialPresenter::~TutorialPresenter() = default;
 
 bool TutorialPresenter::IsMatchSuccess() const {
-  LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+  MatchingLink* overlay = FacadeManager::Matching.Get();
   return overlay && overlay->isMatchSuccess;
 }
 
@@ -158,7 +157,7 @@ void TutorialPresenter::AfterLoaded() {
   TutorialDataManager* cursor = FacadeManager::Tuto.Get();
   script_->Start(cursor ? cursor->GetSkipId(playerInfluence) : 0);
   InGameLoadingState::SetLoadingState(InGameLoading::StartGame);
-  if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) {
+  if (MatchingLink* overlay = FacadeManager::Matching.Get()) {
     overlay->GameStart();
     overlay->HideLoadingView(true);
   }

@@ -8,7 +8,7 @@
 #include "client/data/small_meta_data.h"
 #include "client/lobby/lobby_deck_model.h"
 #include "client/lobby/lobby_match_start.h"
-#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/matching/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/tutorial/tutorial_start.h"
 #include "tests/lobby/lobby_fixture.h"

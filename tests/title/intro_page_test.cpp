@@ -20,18 +20,20 @@ TEST_F(IntroTest, GuestRoadToTheOpeningThenStraightToTheLobby) {
   // A leftover typed id must not end up as the guest account's id.
   Login().AccountInputField->SetText("staleid");
 
-  ASSERT_TRUE(Tap("GuestLoginButton"));
+  ASSERT_TRUE(Press("GuestLoginButton"));
   EXPECT_TRUE(Intro()->isProgress);
+  Step();
   ASSERT_TRUE(Until([&] { return Login().IsNicknameShown(); })) << "a new account has no nickname";
   EXPECT_FALSE(Login().IsLoginShown());
   EXPECT_EQ(BE().PatchStateValue(), PatchState::None) << "no patch before the nickname";
 
   Login().NicknameInputField->SetText("러너하나");
-  ASSERT_TRUE(Tap("NicknameButton"));
-  // A second press while the request runs, with another name: were it sent, it would win.
+  ASSERT_TRUE(Press("NicknameButton"));
+  // A second touch in the same frame, so while the request surely runs, with another name:
+  // were it sent, it would win.
   Login().NicknameInputField->SetText("다른이름");
-  Intro()->OnClickNickname();
-  ASSERT_TRUE(Until([&] { return StartShown(); }, 40)) << "patch, rows and ranking done";
+  ASSERT_TRUE(Press("NicknameButton"));
+  ASSERT_TRUE(Until([&] { return StartShown(); })) << "patch, rows and ranking done";
   EXPECT_EQ(ShownMessage(), "");
   EXPECT_EQ(DataFacade::Account().loginData().NickName, "러너하나");
   EXPECT_EQ(DataFacade::Account().loginData().Id, "") << "the guest's own id, not the stale text of the id field";
@@ -39,8 +41,10 @@ TEST_F(IntroTest, GuestRoadToTheOpeningThenStraightToTheLobby) {
   EXPECT_FALSE(BE().LoadedCharts().empty()) << "charts patched from the backend";
   EXPECT_TRUE(Intro()->introView->IsBlinking());
 
-  ASSERT_TRUE(Tap("StartButton"));
-  Intro()->OnClickStart();  // a second touch while the opening flag is written
+  ASSERT_TRUE(Press("StartButton"));
+  // A second touch in the same frame, while the opening flag is surely being written: were it
+  // taken, the flag it sees set would lead past the opening to the lobby.
+  ASSERT_TRUE(Press("StartButton"));
   ASSERT_TRUE(Until([&] { return engine::SceneManager::Get().ActiveScene() == "SceneOpening"; }));
   EXPECT_TRUE(DataFacade::Account().user().CheckFlag.Opening);
 
@@ -48,7 +52,7 @@ TEST_F(IntroTest, GuestRoadToTheOpeningThenStraightToTheLobby) {
   engine::SceneManager::Get().LoadSceneNow("SceneIntro");
   Step(2);
   ASSERT_NE(Intro(), nullptr);
-  ASSERT_TRUE(Until([&] { return StartShown(); }, 40));
+  ASSERT_TRUE(Until([&] { return StartShown(); }));
   EXPECT_FALSE(Login().IsNicknameShown());
   ASSERT_TRUE(Tap("StartButton"));
   ASSERT_TRUE(Until([&] { return engine::SceneManager::Get().ActiveScene() == "SceneMain"; }));

@@ -76,8 +76,9 @@ class IntroTest : public be_test::BackendClientTest {
       if (engine::GameObject* hit = FindActive(c, name)) return hit;
     return nullptr;
   }
-  // A press and release at the centre of the active object `name`, as a player's touch.
-  bool Tap(const std::string& name) {
+  // A press and release at the centre of the active object `name`, as a player's touch, with
+  // no frame run after it: an answer to what it asked cannot arrive before the next Step.
+  bool Press(const std::string& name) {
     engine::GameObject* target = nullptr;
     for (engine::GameObject* r : engine::World::Get().Roots())
       if ((target = FindActive(r, name))) break;
@@ -88,6 +89,11 @@ class IntroTest : public be_test::BackendClientTest {
     auto& input = engine::input::PointerInput::Get();
     input.Dispatch({engine::input::PointerEvent::Down, -1, centre, 0});
     input.Dispatch({engine::input::PointerEvent::Up, -1, centre, 0});
+    return true;
+  }
+  // A touch as Press does, then one frame.
+  bool Tap(const std::string& name) {
+    if (!Press(name)) return false;
     Step();
     return true;
   }

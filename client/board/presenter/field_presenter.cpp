@@ -7,7 +7,7 @@
 #include "client/board/presenter/field_view.h"
 #include "client/board/slot/field_effect_presenter.h"
 #include "client/framework/UI/pointer_trigger.h"
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/match_charts.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/templates/component_registry.h"

@@ -7,7 +7,6 @@
 #include "client/board/presenter/field_view.h"
 #include "client/board/presenter/runner_field_presenter.h"
 #include "client/data/card_meta_data.h"
-#include "client/data/const.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
@@ -27,11 +26,11 @@
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/message/in_game_msg_presenter.h"
 #include "client/net/backend/network_be_manager.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/match_link.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/net/relay/relay_match_sends.h"
 #include "client/rules/board/battle_field_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
@@ -405,7 +404,7 @@ void SkylatchPresenter::StartGame(std::optional<int64_t> startTick) {
     p->mainGame->Play();
     if (MatchGuideLink* guide = p->MatchGuide()) guide->StandByGuide(5);  // the first guide may come 5 s in
     p->mainGame->Audio().PlaySfx("ingame_ready");
-    if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) {
+    if (MatchingLink* overlay = FacadeManager::Matching.Get()) {
       overlay->HideLoadingView(true);
       overlay->GameStart();
     }

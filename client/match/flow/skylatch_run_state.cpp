@@ -1,7 +1,7 @@
 // The match presenter's run-state reactions, the match end and every way out of the match.
 #include "client/board/presenter/field_presenter.h"
-#include "client/data/const.h"
 #include "client/framework/assets/object_pool.h"
+#include "client/framework/const_scene.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/intro_error_word.h"
 #include "client/framework/sound_manager.h"
@@ -10,11 +10,11 @@
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/net/backend/network_analytics.h"
 #include "client/net/backend/network_be_manager.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/match_link.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"
 #include "platform/task/waits.h"
@@ -111,7 +111,7 @@ task::Task<> SkylatchPresenter::GotoSceneMain(bool isError) {
   engine::Weak<SkylatchPresenter> self(this);
   if (ObjectPool* pool = ObjectPool::instance.Get()) pool->UnLoadObjectPool();
   if (!isError) {
-    if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) co_await overlay->GameEnd();
+    if (MatchingLink* overlay = FacadeManager::Matching.Get()) co_await overlay->GameEnd();
     if (!self.Alive()) co_return;
     co_await task::Delay(0.5, self);
     if (!self.Alive()) co_return;

@@ -10,7 +10,6 @@
 #include "client/framework/ingame_loading.h"
 #include "client/match/flow/training_ai_actions.h"
 #include "client/match/hud/in_game_ui_presenter.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"
@@ -21,7 +20,7 @@ TrainingPresenter::TrainingPresenter() = default;
 TrainingPresenter::~TrainingPresenter() = default;
 
 bool TrainingPresenter::IsMatchSuccess() const {
-  LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+  MatchingLink* overlay = FacadeManager::Matching.Get();
   return overlay && overlay->isMatchSuccess;
 }
 
@@ -108,7 +107,7 @@ bool TrainingPresenter::BindAI() {
   InGameUIPresenter* hud = IngameUI();
   b.battleDialog = battleDialog ? battleDialog : (hud ? hud->AIDialog() : nullptr);
   b.isMatchSuccess = [] {
-    LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+    MatchingLink* overlay = FacadeManager::Matching.Get();
     return overlay && overlay->isMatchSuccess;
   };
   TrainingAIModel = std::make_unique<TrainingAI>();

@@ -10,10 +10,10 @@
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
 #include "client/data/card_meta_data.h"
-#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/const_ui.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/match/battle/creature_battle_view.h"
@@ -28,7 +28,6 @@
 #include "client/match/message/emoticon_hand_view.h"
 #include "client/match/message/in_game_msg_presenter.h"
 #include "client/match/message/ingame_result_view.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
@@ -164,7 +163,7 @@ void InGameUIPresenter::Init(SkylatchMain* mainGame, SkylatchPresenter* manager)
   if (InGameUITopView* top = TopView.Get()) {
     NetworkRelayManager* relay = NetworkRelayManager::Instance();
     const bool hideExit = relay && (relay->IsMatching || relay->IsAIAutoMatch || relay->IsSolo);
-    LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
+    MatchingLink* overlay = FacadeManager::Matching.Get();
     if (mainGame) top->maxWinPoint = static_cast<int>(mainGame->Charts().ConfigNumber("MAX_WIN_POINT"));
     top->Init(home, !hideExit, overlay && overlay->IsTryMatching);
   }

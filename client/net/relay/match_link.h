@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/data/const.h"
 #include "client/net/relay/packet_checks.h"
+#include "client/rules/const_match.h"
 #include "client/rules/packets/relay_packets.h"
 #include "platform/relay/client.h"
 

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
+#include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/lobby_error_msg.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/relay/local_ticks.h"
-#include "client/net/relay/lobby_matching_presenter.h"
 #include "client/net/relay/match_link.h"
 #include "client/net/relay/network_manager.h"
 #include "client/net/relay/network_relay_extensions.h"
-#include "client/data/const.h"
 #include "platform/engine/game_object.h"
 #include "platform/relay/enet_transport.h"
 #include "platform/rx/watch.h"
@@ -42,7 +41,6 @@ const char* ToString(StateMatchType state) {
 }
 
 void NetworkRelayManager::Register() {
-  LobbyMatchingPresenter::RegisterType();
   FacadeManager::makeNet = [](engine::GameObject* parent) -> LegacyNetBase* {
     return FacadeManager::AttachToObject<NetworkManager>(parent);
   };

@@ -15,6 +15,7 @@
 #include "platform/backend/client.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/services/backend/backend_process.h"
+#include "tests/support/hang_guard.h"
 
 struct NetworkBETestAccess {
   static std::vector<PatchData>& Pending(NetworkBEManager& m) { return m.patchList_; }
@@ -89,7 +90,7 @@ class BackendClientTest : public fw_test::FrameworkTest {
 
   // Steps frames (with a little real time for the worker) until `done()` holds.
   template <class Done>
-  bool Until(Done done, double seconds = 60.0) {  // a hang guard, generous for sanitizer builds under load
+  bool Until(Done done, double seconds = test_support::kHangGuardSeconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
       Step();

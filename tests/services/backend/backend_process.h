@@ -18,6 +18,7 @@
 #include "platform/backend/crypto_util.h"
 #include "platform/backend/json.h"
 #include "platform/backend/sign_in_provider.h"
+#include "tests/support/hang_guard.h"
 
 namespace backend_test {
 
@@ -79,7 +80,7 @@ class TempDir {
 
 // Issues an asynchronous call and polls until its completion ran (or the time-out passed).
 template <class Start>
-backend::Result Await(backend::Client& client, Start start, double seconds = 30.0) {  // a hang guard
+backend::Result Await(backend::Client& client, Start start, double seconds = test_support::kHangGuardSeconds) {
   std::optional<backend::Result> result;
   start([&](const backend::Result& r) { result = r; });
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -113,9 +114,9 @@ class ServerSuite : public ::testing::Test {
   static inline BackendProcess* server_ = nullptr;
 };
 
-// Polls until `done()` holds or the time-out passes.
+// Polls until `done()` holds or the hang guard ends the wait.
 template <class Done>
-bool PollUntil(backend::Client& client, Done done, double seconds = 10.0) {
+bool PollUntil(backend::Client& client, Done done, double seconds = test_support::kHangGuardSeconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end) {
     client.Poll();

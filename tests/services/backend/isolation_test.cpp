@@ -35,7 +35,7 @@ class Gate {
   }
   bool WaitHeld(int n) {
     std::unique_lock lock(mutex_);
-    return cv_.wait_for(lock, std::chrono::seconds(30), [&] { return held_ >= n; });
+    return cv_.wait_for(lock, std::chrono::duration<double>(test_support::kHangGuardSeconds), [&] { return held_ >= n; });
   }
 
  private:

@@ -2,7 +2,7 @@
 // the match-loading bar, drawn offscreen at 540 x 960; frames are kept under screenshots/.
 #include <gtest/gtest.h>
 
-#include "tests/net/relay/overlay_fixture.h"
+#include "tests/matching/overlay_fixture.h"
 #include "tests/platform/engine/render/screen_util.h"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using testutil::Near;
 using testutil::Rgba;
 
-class OverlayScreenTest : public net_test::OverlayTest {
+class OverlayScreenTest : public matching_test::OverlayTest {
  protected:
   testutil::Screen screen_;
 };

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/data/str_meta.h"
-#include "tests/net/relay/overlay_fixture.h"
+#include "tests/matching/overlay_fixture.h"
 #include "tests/platform/engine/render/screen_util.h"
 
 namespace {
@@ -19,7 +19,7 @@ struct Case {
   int lang;
 };
 
-class VersusScreenTest : public net_test::OverlayTest, public ::testing::WithParamInterface<Case> {
+class VersusScreenTest : public matching_test::OverlayTest, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
     OverlayTest::SetUp();

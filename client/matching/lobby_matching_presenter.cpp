@@ -1,45 +1,32 @@
-#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/matching/lobby_matching_presenter.h"
 
-#include <cmath>
 #include <cstdio>
 
-#include "client/data/character_meta_data.h"
 #include "client/data/data_hooks.h"
 #include "client/data/meta_data_manager.h"
-#include "client/data/str_meta.h"
-#include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"
-#include "client/framework/sound_manager.h"
+#include "client/matching/overlay_parts.h"
 #include "client/net/relay/network_relay_manager.h"
-#include "client/data/const.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/templates/component_registry.h"
 #include "platform/engine/templates/resources.h"
 #include "platform/engine/transform.h"
-#include "platform/engine/ui/rich_text.h"
 #include "platform/rx/timers.h"
 #include "platform/rx/watch.h"
 #include "platform/task/waits.h"
 #include "platform/tween/stream.h"
 
 using engine::Vec3;
+using matching_ui::SetActive;
+using matching_ui::Str;
 using tween::Curve;
-
-namespace {
-void SetActive(const engine::Weak<engine::GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-template <class T>
-void SetActive(const engine::Weak<T>& c, bool on) {
-  if (c) c->Owner()->SetActive(on);
-}
-std::string Str(const char* id) { return StrMeta::Get(id); }
-}  // namespace
 
 LobbyMatchingPresenter* LobbyMatchingPresenter::Create() {
   if (instance) return instance.Get();
+  RegisterType();
   engine::GameObject* o = engine::Resources::Instantiate(kTemplate);
   if (!o) {
     Debugb::LogWarning("[net] the matchmaking overlay template is missing");
@@ -55,6 +42,7 @@ void LobbyMatchingPresenter::Awake() {
     return;
   }
   instance = this;
+  FacadeManager::Matching = this;
   Owner()->SetSurvivesSceneLoad(true);
   for (auto* o : {&homeHolder, &awayHolder, &tf_VSTop, &tf_VSBottom, &homeNickInfoHolder, &awayNickInfoHolder})
     if (*o) restPositions_.push_back({*o, (*o)->GetTransform().LocalPosition()});
@@ -92,87 +80,8 @@ void LobbyMatchingPresenter::OnDestroy() {
   tweens_.Dispose();
   loadingSub_.Dispose();
   if (instance.Get() == this) instance.Reset();
+  if (FacadeManager::Matching.Get() == this) FacadeManager::Matching.Reset();
 }
-
-// ---- the loading bar ----
-
-rx::Observable<InGameLoading> LobbyMatchingPresenter::ObserveIngameLoadingState() {
-  return rx::Watch(engine::Lifetime::Process(), [] { return InGameLoadingState::LoadingState().Value(); });
-}
-
-std::string LobbyMatchingPresenter::StepTitle(InGameLoading step) {
-  if (!StepDescription(step)) return {};
-  // step / 16 as a percentage, halves to the even neighbour.
-  const double percent = static_cast<int>(step) * 0.0625 * 100.0;
-  return std::to_string(static_cast<int>(std::nearbyint(percent))) + " %";
-}
-
-const char* LobbyMatchingPresenter::StepDescription(InGameLoading step) {
-  switch (step) {
-    case InGameLoading::InitStart: return "LOADING_GAME_INIT";
-    case InGameLoading::LoadStart: return "LOADING_GAME_START";
-    case InGameLoading::LoadField: return "LOADING_GAME_FIELD";
-    case InGameLoading::LoadHand: return "LOADING_GAME_HAND";
-    case InGameLoading::LoadCommon: return "LOADING_GAME_OBJECT";
-    case InGameLoading::LoadRunner: return "LOADING_GAME_RUNNER";
-    case InGameLoading::LoadDevil: return "LOADING_GAME_DEMON";
-    case InGameLoading::LoadEffect: return "LOADING_GAME_EFFECT";
-    case InGameLoading::LoadSound: return "LOADING_GAME_SOUND";
-    case InGameLoading::WaitGame: return "LOADING_GAME_WAIT_OPPONENT";
-    case InGameLoading::StartGame: return "LOADING_GAME_FINISH";
-    default: return nullptr;
-  }
-}
-
-void LobbyMatchingPresenter::ShowStep(InGameLoading step) {
-  if (!loadingBarView) return;
-  loadingBarView->SetProgress(static_cast<float>(step), 16.0f);
-  if (const char* desc = StepDescription(step)) loadingBarView->SetText(StepTitle(step), Str(desc));
-}
-
-void LobbyMatchingPresenter::LoadingStart(InGameLoading loadingLocation, bool isFullLoad) {
-  isLoading = true;
-  if (loadingGroup) loadingGroup->SetAlpha(1);
-  InGameLoadingState::LoadingState().SetValue(InGameLoading::None);
-  if (!loadingBarView) return;
-  loadingBarView->SetProgress(0, 1);
-  SetActive(loadingViewWindow, isFullLoad);
-  loadingBarView->Show(true);
-  loadingBarView->Owner()->GetTransform().SetLocalPosition(isFullLoad ? originLoadingPos_ : BottomLoadingPos_);
-  switch (loadingLocation) {
-    case InGameLoading::Tutorial:
-      loadingBarView->SetText("0 %", Str("LOADING_GAME_TUTORIAL"));
-      if (auto* relay = NetworkRelayManager::Instance()) relay->IsSolo = true;
-      Const::LoadScene("SceneTutorial");
-      break;
-    case InGameLoading::Training:
-      loadingBarView->SetText("0 %", Str("LOADING_GAME_TRAINING"));
-      Const::LoadScene("SceneTraining");
-      break;
-    case InGameLoading::NormalMatch: loadingBarView->SetText("0 %", Str("LOADING_GAME_MATCHING")); break;
-    default: break;
-  }
-}
-
-void LobbyMatchingPresenter::HideLoadingView(bool execFadeOut) {
-  isLoading = false;
-  auto hide = [](LobbyMatchingPresenter* self) {
-    SetActive(self->loadingViewWindow, false);
-    if (self->loadingBarView) self->loadingBarView->Show(false);
-  };
-  if (!execFadeOut || !loadingGroup) {
-    hide(this);
-    return;
-  }
-  engine::Weak<LobbyMatchingPresenter> self(this);
-  tweens_.Add(tween::Tween(0.3f, 1, 0, Curve::Linear, this).Subscribe([self](const float& a) {
-    if (self && self->loadingGroup) self->loadingGroup->SetAlpha(a);
-  }, [self, hide] {
-    if (self) hide(self.Get());
-  }));
-}
-
-// ---- matchmaking ----
 
 void LobbyMatchingPresenter::Init() {
   if (loadingBarView) {
@@ -342,70 +251,6 @@ bool LobbyMatchingPresenter::IsMatchGoingOn(const NetworkRelayManager* relay) {
   }
 }
 
-std::string LobbyMatchingPresenter::GenerateAIName(std::mt19937& random) {
-  auto draw = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-  std::string name;
-  for (int count = 0; count < draw(3, 8); ++count) name += static_cast<char>('a' + draw(0, 25));
-  if (draw(0, 1) == 1)
-    for (int count = 0; count < draw(2, 4); ++count) name += static_cast<char>('0' + draw(0, 9));
-  return name;
-}
-
-task::Task<> LobbyMatchingPresenter::ShowMatchSuccessUI(bool isAutoMatchAI) {
-  engine::Weak<LobbyMatchingPresenter> self(this);
-  DisposeSearch();
-  SetActive(matchingHolder, false);
-  SetActive(bottomHolder, false);
-  if (isMinimumState) co_await SetMinimum(false);
-  if (!self) co_return;
-  if (FacadeManager::Sound) FacadeManager::Sound->PlaySFX(matchingSuccess);
-  // The match may have picked another character (and side) than the one searched with.
-  FillHome();
-  std::string nickname;
-  const CharacterData* other = nullptr;
-  auto* relay = NetworkRelayManager::Instance();
-  const CharacterMetaData* chart = FacadeManager::Meta ? FacadeManager::Meta->Character.get() : nullptr;
-  if (!isAutoMatchAI) {
-    if (relay && relay->Client())
-      if (const relay::Room* room = relay->Client()->CurrentRoom())
-        for (const auto& [actor, player] : room->players)
-          if (!player.is_local && relay->RacesOf(actor) != relay->LocalRaces()) {
-            nickname = player.nickname;
-            int64_t id = 0;
-            if (const relay::PropertyValue* v = player.Find("character_ID"))
-              if (const int64_t* n = std::get_if<int64_t>(v)) id = *n;
-            if (chart) other = chart->GetCharacter(id);
-            break;
-          }
-    if (!other && chart) {
-      auto all = chart->GetAllCharacters(true);
-      if (!all.empty()) other = all.front();
-    }
-  } else {
-    nickname = GenerateAIName(random);
-    if (relay) relay->AutoMatchAIName = nickname;
-    const RacesType otherSide = DataFacade::Account().character.races == RacesType::Demon ? RacesType::Runner : RacesType::Demon;
-    if (chart) other = chart->GetFirstInfluenceTypeCharacter(otherSide);
-  }
-  SetActive(img_AwayCharacter, true);
-  SetActive(awayNickInfoHolder, true);
-  if (other) SetPicture(img_AwayCharacter, other->spriteName);
-  if (txt_AwayNickName) txt_AwayNickName->SetText(engine::ui::EscapeRichText(nickname));
-  if (txt_AwayGuildName) txt_AwayGuildName->SetText(kGuildLine);
-  // After a success the buttons have nothing left to do; the loading strip takes their place.
-  SetActive(Btn_MatchCancel, false);
-  SetActive(Btn_Minimum, false);
-  for (engine::GameObject* o : {awayNickInfoHolder.Get(), img_AwayCharacter ? img_AwayCharacter->Owner() : nullptr})
-    if (o) Move(o, {0, o->GetTransform().LocalPosition().y, 0}, 0.15f, Curve::OutCubic);
-  co_await task::Delay(0.15, self);
-  if (!self) co_return;
-  SetActive(tf_VS, true);
-  SetActive(tf_VSTop, false);
-  SetActive(tf_VSBottom, false);
-  if (tf_VSHolder) Scale(tf_VSHolder.Get(), {4, 4, 4}, 1.0f, Curve::OutBounce);
-  co_await task::Delay(2.0, self);
-}
-
 task::Task<> LobbyMatchingPresenter::SetMatchUIShow(bool isShow) {
   elapsetime = 0;
   if (!isShow) {
@@ -423,42 +268,6 @@ task::Task<> LobbyMatchingPresenter::SetMatchUIShow(bool isShow) {
   SetAwayUnknown();
   StartTextAnimations();
   co_await OpenAnim();
-}
-
-void LobbyMatchingPresenter::FillHome() {
-  AccountData& account = DataFacade::Account();
-  if (txt_HomeNickName) txt_HomeNickName->SetText(engine::ui::EscapeRichText(account.loginData().NickName));
-  if (txt_HomeGuildName) txt_HomeGuildName->SetText(kGuildLine);
-  SetActive(bottomHolder, false);
-  SetPicture(img_HomeCharacter, account.character.spriteName);
-  const RacesType home = account.character.races == RacesType::Demon ? RacesType::Demon : RacesType::Runner;
-  ShowSide(txt_HomeRaces, img_HomeRacesSymbol, home, true);
-  ShowSide(txt_AwayRaces, img_AwayRacesSymbol, home == RacesType::Demon ? RacesType::Runner : RacesType::Demon, false);
-}
-
-// The name and the icon belong to the side the panel's player plays; the colour tells the
-// local player's panel from the opponent's, whichever side each plays.
-void LobbyMatchingPresenter::ShowSide(const engine::Weak<engine::ui::Text>& label,
-                                      const engine::Weak<engine::ui::Image>& symbol, RacesType race, bool local) {
-  const bool demon = race == RacesType::Demon;
-  const engine::Color colour =
-      engine::ui::ParseColor(local ? Const::HOME_COLOR : Const::AWAY_COLOR).value_or(engine::Color::White());
-  if (label) {
-    label->SetText(Str(demon ? "DEMON" : "RUNNER"));
-    label->SetColor(colour);
-  }
-  if (!symbol) return;
-  symbol->SetColor(colour);
-  GResourceManager::LoadAssetAsync<engine::render::Sprite>(
-      demon ? kDemonSymbol : kRunnerSymbol, [symbol](engine::render::Sprite s) {
-        if (symbol) symbol->SetSprite(std::move(s));
-      });
-}
-
-void LobbyMatchingPresenter::SetAwayUnknown() {
-  SetActive(matchingHolder, true);
-  SetActive(img_AwayCharacter, false);
-  if (txt_AwayNickName) txt_AwayNickName->SetText("");
 }
 
 void LobbyMatchingPresenter::StartTextAnimations() {
@@ -609,14 +418,6 @@ void LobbyMatchingPresenter::Scale(engine::GameObject* o, Vec3 to, float seconds
   tweens_.Add(tween::Stream(seconds, o).Subscribe([target, from, to, curve](const float& p) {
     if (target) target->GetTransform().SetLocalScale(from + (to - from) * tween::Evaluate(curve, p));
   }));
-}
-
-void LobbyMatchingPresenter::SetPicture(engine::Weak<engine::ui::Image> image, const std::string& spriteName) {
-  if (!image || spriteName.empty()) return;
-  GResourceManager::LoadAssetAsync<engine::render::Sprite>(
-      "Characters/character_" + spriteName + ".png", [image](engine::render::Sprite s) {
-        if (image) image->SetSprite(std::move(s));
-      });
 }
 
 void LobbyMatchingPresenter::RegisterType() {

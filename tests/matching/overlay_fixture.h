@@ -3,11 +3,11 @@
 // address, so a search cannot sign in and only the training fallback can end it), the
 // content charts loaded, a signed-in account and the matchmaking overlay made.
 #include "client/data/chart_folder.h"
-#include "client/net/relay/lobby_matching_presenter.h"
+#include "client/matching/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "tests/framework/framework_fixture.h"
 
-namespace net_test {
+namespace matching_test {
 
 class OverlayTest : public fw_test::FrameworkTest {
  protected:
@@ -41,4 +41,4 @@ class OverlayTest : public fw_test::FrameworkTest {
   LobbyMatchingPresenter* overlay_ = nullptr;
 };
 
-}  // namespace net_test
+}  // namespace matching_test

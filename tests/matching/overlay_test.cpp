@@ -3,11 +3,11 @@
 
 #include <set>
 
-#include "tests/net/relay/overlay_fixture.h"
+#include "tests/matching/overlay_fixture.h"
 
 namespace {
 
-using net_test::OverlayTest;
+using matching_test::OverlayTest;
 
 TEST(LoadingSteps, TitleAndDescriptionOfEveryStep) {
   const std::pair<InGameLoading, const char*> titled[] = {

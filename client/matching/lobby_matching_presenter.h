@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/framework/ingame_loading.h"
+#include "client/framework/matching_link.h"
 #include "client/framework/UI/widgets/loading_bar_view.h"
 #include "client/data/records.h"
 #include "platform/engine/component.h"
@@ -27,7 +28,7 @@
 
 class NetworkRelayManager;
 
-class LobbyMatchingPresenter : public engine::Component {
+class LobbyMatchingPresenter : public MatchingLink {
  public:
   static constexpr const char* kTemplate = "UI/LobbyMatching";
   static constexpr const char* matchingSuccess = "matching_success";
@@ -37,7 +38,8 @@ class LobbyMatchingPresenter : public engine::Component {
 
   const char* TypeName() const override { return "LobbyMatchingPresenter"; }
   static inline engine::Weak<LobbyMatchingPresenter> instance;
-  // Makes the overlay from its template once (a second call returns the first).
+  // Makes the overlay from its template once (a second call returns the first), registering
+  // its component type first.
   static LobbyMatchingPresenter* Create();
   // Lets templates create the overlay (once per process).
   static void RegisterType();
@@ -50,7 +52,7 @@ class LobbyMatchingPresenter : public engine::Component {
   static std::string StepTitle(InGameLoading step);
   static const char* StepDescription(InGameLoading step);
   void LoadingStart(InGameLoading loadingLocation, bool isFullLoad);
-  void HideLoadingView(bool execFadeOut);
+  void HideLoadingView(bool execFadeOut) override;
 
   // ---- matchmaking ----
   void Init();
@@ -59,8 +61,8 @@ class LobbyMatchingPresenter : public engine::Component {
   void MatchingSuccess(bool isAutoMatchAI);
   void StartMatching(int waitTimeMs);
   void OnClickMinimum(bool isMinimum);
-  void GameStart();
-  task::Task<> GameEnd();
+  void GameStart() override;
+  task::Task<> GameEnd() override;
   // The training opponent's name: 3 to 8 letters, then half the time 2 to 4 digits.
   static std::string GenerateAIName(std::mt19937& random);
   // After the success screen: whether the match found is still on (loading or running counts).
@@ -80,11 +82,9 @@ class LobbyMatchingPresenter : public engine::Component {
   int32_t elapsetime = 0;
   std::vector<int64_t> matchingCardDecks;
   CharacterData matchingCharacterData;
-  bool isMatchSuccess = false;
+  // isMatchSuccess, IsTryMatching and isLoading come with the link.
   bool isMinimumState = false;
   bool isAnimProgress = false;
-  bool isLoading = false;
-  bool IsTryMatching = false;
   // Searches started (tests).
   int searchCount = 0;
   std::mt19937 random{std::random_device{}()};
