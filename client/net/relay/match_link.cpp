@@ -180,6 +180,7 @@ bool MatchLink::Apply(PingPacket&, const relay::RpcCall& call) {
 }
 
 void MatchLink::ConnectionLost(const std::string& message) {
+  slog::Warn("[net] the relay was lost mid-match: error exit, no result for either side");
   if (handlers_.errorExit) handlers_.errorExit(message);
 }
 
