@@ -78,9 +78,10 @@ struct Game {
   }
 };
 
-// The shipped content, with a configuration whose match ends by time within seconds and which
-// sends a new player straight to matchmaking (no tutorial, no computer opponent while waiting).
-fs::path QuickMatchContent(const fs::path& root) {
+// The shipped content, with a configuration whose match ends by time within seconds (unless
+// told how long its time phases are) and which sends a new player straight to matchmaking (no
+// tutorial, no computer opponent while waiting).
+fs::path QuickMatchContent(const fs::path& root, const std::string& phase1 = "3", const std::string& phase2 = "6") {
   const fs::path source = SKYLATCH_CONTENT, content = root / "content";
   fs::create_directories(content / "charts");
   for (const auto& e : fs::directory_iterator(source))
@@ -90,8 +91,8 @@ fs::path QuickMatchContent(const fs::path& root) {
   std::string config = Read(source / "charts" / "ConfigMeta.json");
   for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"AUTO_TUTORIAL_ALLOW", "0"},
                                                                                   {"AUTO_MATCHING_AI_TIMER", "600"},
-                                                                                  {"TIME_PHASE_1", "3"},
-                                                                                  {"TIME_PHASE_2", "6"},
+                                                                                  {"TIME_PHASE_1", phase1},
+                                                                                  {"TIME_PHASE_2", phase2},
                                                                                   {"MINIGAME_TIMELIMIT", "3000"}}) {
     const std::regex row("\\{\"num\":\"" + key + "\",\"text\":\"[^\"]*\"\\}");
     EXPECT_TRUE(std::regex_search(config, row)) << key;
@@ -173,6 +174,49 @@ TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
   demon.Stop();
   runner.Stop();
   // A failed run keeps both games' logs for a look.
+  if (HasFailure()) std::printf("the games' logs are in %s\n", root.c_str());
+  else fs::remove_all(root);
+}
+
+// The relay is killed in the middle of a match: neither side may score it. Both lose the relay
+// at once, so both take the error exit (and neither reads the other's silence as a win).
+TEST(TwoProcessMatch, TheRelayDyingMidMatchIsNoOnesWin) {
+  char tmpl[] = "/tmp/skylatch_match_e2e_XXXXXX";
+  const fs::path root = mkdtemp(tmpl);
+  const fs::path content = QuickMatchContent(root, "300", "600");
+
+  relay_test::ChildProcess relay(SKYLATCH_RELAY_BIN, {"--port", "0", "--app-id", "skylatch-local-dev"});
+  const std::string listening = relay.ReadLine(5000);
+  ASSERT_EQ(listening.rfind("listening 127.0.0.1:", 0), 0u) << listening;
+  const std::string address = listening.substr(std::string("listening ").size());
+
+  Game demon, runner;
+  for (auto [game, name, isRunner] : {std::tuple{&demon, "demon", false}, std::tuple{&runner, "runner", true}}) {
+    const fs::path script = root / (std::string(name) + ".txt");
+    std::ofstream(script) << NewGuestScript(std::string(name) == "demon" ? "Demon2027" : "Runner2027", isRunner);
+    game->Start({"--content", content.string(), "--data-dir", (root / name).string(), "--relay", address,
+                 "--input-script", script.string()},
+                root / (std::string(name) + ".log"));
+  }
+  const std::string clock = "[match] clock starts at tick ";
+  auto both = [&](const std::string& text, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until && (demon.LineWith(text).empty() || runner.LineWith(text).empty()))
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return !demon.LineWith(text).empty() && !runner.LineWith(text).empty();
+  };
+  ASSERT_TRUE(both(clock, 100)) << demon.Output() << runner.Output();
+  // A few pings each way, so each side's watchdog has counted from the other's.
+  std::this_thread::sleep_for(std::chrono::seconds(7));
+  relay.Signal(SIGKILL);
+
+  EXPECT_TRUE(both("[net] the relay was lost mid-match", 60)) << demon.Output() << runner.Output();
+  for (const Game* g : {&demon, &runner}) {
+    EXPECT_EQ(g->LineWith("[match] network victory"), "") << g->Output();
+    EXPECT_EQ(g->LineWith("[match] game over: "), "") << g->Output();
+  }
+  demon.Stop();
+  runner.Stop();
   if (HasFailure()) std::printf("the games' logs are in %s\n", root.c_str());
   else fs::remove_all(root);
 }
