@@ -59,9 +59,9 @@ void FieldPresenter::InitHandPresenter(HandLink* hand) {
     if (auto* effects = dynamic_cast<FieldEffectLink*>(c)) effects->ObservableEvent();
 }
 
-BoardLinks* FieldPresenter::SlotLinks() {
+const std::shared_ptr<BoardLinks>& FieldPresenter::SlotLinks() {
   if (!links_) links_ = std::make_shared<BoardLinks>(this);
-  return links_.get();
+  return links_;
 }
 
 void FieldPresenter::InitHandPresenter(HandPresenter* hand) {

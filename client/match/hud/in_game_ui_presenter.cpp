@@ -189,7 +189,7 @@ task::Task<HandPresenter*> InGameUIPresenter::Load(RacesType type) {
   if (!hand) co_return nullptr;
   hand_ = hand;
   FieldPresenter* field = m_Presenter ? m_Presenter->Field() : nullptr;
-  hand->Init(m_MainGame, field ? static_cast<HandBoardLink*>(field->SlotLinks()) : nullptr, this);
+  hand->Init(m_MainGame, field ? field->SlotLinks() : nullptr, this);
   co_return hand;
 }
 
