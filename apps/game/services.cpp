@@ -10,8 +10,18 @@
 #include "client/net/backend/network_be_manager.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "platform/log/log.h"
+#include "platform/prefs/credentials.h"
 
 namespace {
+
+// The credential store's copy of this device's guest identity.
+backend::GuestKeyCopy CredentialStoreCopy() {
+  constexpr const char* kKey = "backend.guest_key";
+  return {[] { return prefs::credentials::Get(kKey); },
+          [](const std::string& key) {
+            return key.empty() ? prefs::credentials::Erase(kKey) : prefs::credentials::Set(kKey, key);
+          }};
+}
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& path, std::string* error) {
   std::ifstream in(path);
@@ -140,6 +150,7 @@ bool GameServices::StartBackend(const ServiceOptions& options, const std::filesy
     backend::ClientSettings settings;
     if (!ReadBackendSettingsFile(options.backend_settings_file, &settings, error)) return false;
     settings.data_dir = data_root / "backend";
+    settings.guest_key_copies.push_back(CredentialStoreCopy());
     NetworkBEManager::clientSettings = settings;
     return true;
   }
@@ -154,6 +165,7 @@ bool GameServices::StartBackend(const ServiceOptions& options, const std::filesy
   }
   slog::Info("[net] backend started on 127.0.0.1:" + std::to_string(backend_->Port()));
   NetworkBEManager::clientSettings = backend_->MakeClientSettings(data_root / "backend");
+  NetworkBEManager::clientSettings->guest_key_copies.push_back(CredentialStoreCopy());
   NetworkBEManager::googleSettings =
       backend_->MakeProviderSettings(backend::ProviderKind::GamesServices, data_root / "backend" / "google");
   NetworkBEManager::facebookSettings =
