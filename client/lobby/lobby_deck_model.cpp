@@ -144,6 +144,9 @@ void LobbyDeckModel::LoadCharacter(CharacterDeckData& deck, const CharacterData&
 
 void LobbyDeckModel::SetSelectCharacterIndex(int index) {
   if (index < 0 || index >= static_cast<int>(CharacterDecks.size())) return;
+  // Another character opens on its first preset, which it always owns: a preset index kept
+  // from the last character could name one this character has not bought.
+  if (index != SelectCharacterIndex()) currentPresetIndex_.SetValue(0);
   selectCharacterIndex_.SetValue(index);
 }
 

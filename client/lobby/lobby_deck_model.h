@@ -57,6 +57,7 @@ class LobbyDeckModel {
 
   // Selection.
   int SelectCharacterIndex() const { return selectCharacterIndex_.Value(); }
+  // Another character opens on its first preset.
   void SetSelectCharacterIndex(int index);
   int CurrentPresetIndex() const { return currentPresetIndex_.Value(); }
   void SetCurrentPresetIndex(int index);
