@@ -1,11 +1,10 @@
 // The in-match side of the relay client manager: entering the match scene, the sends, the
 // keep-alive ping and its watchdog.
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/net/relay/network_relay_extensions.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 #include "platform/rx/timers.h"
 #include "platform/rx/watch.h"
 
@@ -84,9 +83,9 @@ void NetworkRelayManager::StartPing() {
                              m->silenceHeardMark_.reset();  // the opponent pinged again
                              return;
                            }
-                           if (m->silenceHeardMark_ || !m->client_) return;
-                           slog::Warn("[net] no ping from the opponent for " + std::to_string(count) +
-                                      " pings; waiting for word from the relay");
+                           if (m->silenceHeardMark_ || !m->client_ || m->State() == StateMatchType::GameOut) return;
+                           Debugb::Warn("[net] no ping from the opponent for " + std::to_string(count) +
+                                        " pings; waiting for word from the relay");
                            m->silenceHeardMark_ = m->client_->MessagesHeard();
                          })
                          .AddTo(this));
@@ -100,7 +99,7 @@ void NetworkRelayManager::StartPing() {
 void NetworkRelayManager::CheckSilence() {
   if (!silenceHeardMark_ || !client_ || !client_->IsConnected()) return;
   if (client_->MessagesHeard() <= *silenceHeardMark_ || State() == StateMatchType::GameOut) return;
-  slog::Warn("[net] the relay answers but the opponent does not: the opponent is gone");
+  Debugb::Warn("[net] the relay answers but the opponent does not: the opponent is gone");
   silenceHeardMark_.reset();
   GameOut(GameOutCause::Watchdog);
 }
