@@ -16,9 +16,23 @@
 
 namespace {
 
+// Whether `o` is named by `path`: its own name last, the names of its parents before it, each
+// separated by '/' ("UILine2/TouchServer" is the TouchServer under an object UILine2).
+bool Named(const engine::GameObject* o, std::string_view path) {
+  while (o) {
+    const size_t slash = path.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (o->Name() != last) return false;
+    if (slash == std::string_view::npos) return true;
+    path = path.substr(0, slash);
+    o = o->Parent();
+  }
+  return false;
+}
+
 engine::GameObject* FindActive(engine::GameObject* o, const std::string& name) {
   if (!o->ActiveInHierarchy() || o->IsDestroying()) return nullptr;
-  if (o->Name() == name) return o;
+  if (Named(o, name)) return o;
   for (engine::GameObject* c : o->Children())
     if (engine::GameObject* hit = FindActive(c, name)) return hit;
   return nullptr;

@@ -2,7 +2,8 @@
 // A test-only driver for whole-program runs (`--input-script FILE`): it plays a player's
 // touches through the engine's pointer dispatch, so a scripted run takes the same road as a
 // person with the mouse. One command a line, each waiting until it can run:
-//   tap NAME         press and release at the centre of the active object NAME
+//   tap NAME         press and release at the centre of the active object NAME; a NAME with
+//                    '/' names the object's parents too ("UILine2/TouchServer")
 //   type TEXT        commit TEXT into the focused input field
 //   wait NAME        until an active object NAME exists
 //   scene NAME       until the scene NAME is active; prints "[script] scene NAME"

@@ -62,15 +62,16 @@ class SlotStripLink {
   virtual void SkillHideTouch(bool hide) = 0;
 };
 
-// The card info popup.
+// The card info popup beside `parent` (none: where it stands): the plain information form, and
+// the reverse-summon form whose accept gets the card's number.
 class CardInfoLink {
  public:
   virtual ~CardInfoLink() = default;
-  virtual void Show(const CardData& card, std::function<void()> accept, engine::GameObject* parent) = 0;
-  virtual void ReverseSet(const CardData& card, std::function<void()> accept, engine::GameObject* parent) = 0;
+  virtual void Show(const CardData& card, std::function<void()> close, engine::GameObject* parent) = 0;
+  virtual void ReverseSet(const CardData& card, std::function<void(int64_t)> accept, engine::GameObject* parent) = 0;
   virtual void Hide() = 0;
-  // The background whose deselection closes the popup.
-  virtual engine::GameObject* Background() = 0;
+  // The background whose deselection closes the popup (may be none).
+  virtual engine::GameObject* BackgroundObject() = 0;
 };
 
 // The Demon's scrolling card list for a lane.

@@ -176,6 +176,9 @@ FocusPlan TutorialFocusTargets::Plan(const TutorialData& step) const {
       };
       break;
     case TutorialType::FocusScore: p.target = screen_.focusScore; break;
+    case TutorialType::FocusGarden: p.target = board ? board->FocusGarden : nullptr; break;
+    case TutorialType::FocusCastle: p.target = board ? board->FocusCastle : nullptr; break;
+    case TutorialType::FocusHall: p.target = board ? board->FocusHall : nullptr; break;
     case TutorialType::FocusLockLine: p.target = lane ? lane->LineLock : nullptr; break;
     case TutorialType::FocusHand: p.target = runnerHand ? runnerHand->FocusHand.Get() : nullptr; break;
     case TutorialType::FocusEventCard: {
@@ -252,7 +255,7 @@ FocusPlan TutorialFocusTargets::Plan(const TutorialData& step) const {
       cardFocus(sub ? sub->GetCardView(code) : nullptr, anchor);
       break;
     }
-    default: p.halts = true; break;  // the access view, the board's decorations and unknown types
+    default: p.halts = true; break;  // the access view and unknown types
   }
   return p;
 }

@@ -215,7 +215,7 @@ def model(kind, colour):
 
 def tower_field(race):
     # The run banner on both boards; the slot list and the lane card list on the Demon's.
-    from hand_art import lane_card_list, slot_tooltip, warning_banner
+    from hand_art import info_popup, lane_card_list, slot_tooltip, warning_banner
     lanes, uilines, events, art_lanes = [], [], [], []
     for i, x in enumerate(LANE_X):
         pads = [node("LaneBack", 0, 175, 200, 1180, [image(ART + "lane_bg.png")]),
@@ -265,17 +265,24 @@ def tower_field(race):
             "ObjectLines": [f"Lanes/Line{i}" for i in range(5)], "UILines": [f"UILines/UILine{i}" for i in range(5)],
             "FieldEventViewList": [f"EventLines/EventLine{i}" for i in range(5)],
             "SubHandView": "SubHandView", "Go_ThemaMapLocation": "ThemaMap", "RunnerWarningView": "RunnerWarningView",
+            "SelectCardInfoView": "InfoRoot/SelectCardInfoView",
+            "FocusHall": "FocusHall", "FocusGarden": "FocusGarden", "FocusCastle": "FocusCastle",
             **({"SlotToolTipView": "SlotToolTipView"} if race == "Demon" else {})}}], [
         stretch("ThemaMap"),
         stretch("LaneArt", [], art_lanes),
         stretch("UILines", [], uilines),
         stretch("Lanes", [], lanes),
         stretch("EventLines", [], events),
+        # The tutorial's focus anchors over the board's rows (no graphic).
+        node("FocusHall", 0, SERVER_Y, 1080, 230), node("FocusGarden", 0, 170, 1080, 590),
+        node("FocusCastle", 0, ENTRY_Y, 1080, 140),
         node("SelectFieldGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
         node("SelectSlotGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
         lane_card_list() if race == "Demon" else node("SubHandView", 0, 0, 10, 10),
         warning_banner(),
-    ] + ([slot_tooltip()] if race == "Demon" else []))
+    ] + ([slot_tooltip()] if race == "Demon" else []) + [
+        # The card info popup of the board's objects, over everything else of the board.
+        stretch("InfoRoot", [], [info_popup("SelectCardInfoView", "InfoRoot/SelectCardInfoView/", "InfoRoot")])])
     return root
 
 

@@ -141,6 +141,8 @@ def art(rows):
     write(HAND + "lane_list.svg", svg(216, 1120,
           f'<rect x="2" y="2" width="212" height="1116" rx="22" fill="#0a1024" fill-opacity="0.94" stroke="{AWAY}" '
           f'stroke-width="3"/><rect x="20" y="88" width="176" height="3" rx="1.5" fill="{RIM}" fill-opacity="0.5"/>'))
+    write(HAND + "reverse_button.svg", svg(300, 110, f'<rect x="2" y="2" width="296" height="106" rx="26" fill="{AWAY}" '
+                                                    f'stroke="#fff" stroke-width="2"/>'))
     write(HAND + "accept_button.svg", svg(300, 110, f'<rect x="2" y="2" width="296" height="106" rx="26" fill="{HOME}" '
                                                    f'stroke="#fff" stroke-width="2"/>'))
     write(HAND + "close_button.svg", svg(80, 80, f'<circle cx="40" cy="40" r="36" fill="#0a1024" stroke="{RIM}" '
@@ -286,12 +288,15 @@ def demon_hand():
                                          "anchoredPosition": [0, -10], "sizeDelta": [0, 0]}, "children": items}])])
     return stretch("EnterpriseHandView", [
         {"type": "EnterpriseHandView", "properties": {"SubHandView": "SubHandView", "EventButton": "EventButton"}},
-        {"type": "EnterpriseHandPresenter", "properties": {"Hand": ".", "enterpriseHand": ".", "HelperView": "HelperView"}}],
+        {"type": "EnterpriseHandPresenter", "properties": {"Hand": ".", "enterpriseHand": ".", "HelperView": "HelperView",
+                                                           "CardInfoView": "HandCardInfoView"}}],
         hand_common([
             bar,
             node("EventButton", 450, HAND_Y, 150, 150, [image(HAND + "event_button.png", True), button()]),
             node("HelperView", -70, HAND_Y, 900, 300, [image(HAND + "disable_cover.png", False, "#1c2a52ff")], [
                 node("HelperText", 0, 0, 880, 200, [text("", 34)])], active=False),
+            # A long press on an event card opens its card info over the whole screen.
+            info_popup("HandCardInfoView", "HandCardInfoView/"),
         ]))
 
 
@@ -321,12 +326,17 @@ def lane_card_list():
                          viewport]}
 
 
-def info_popup():
-    return stretch("SelectCardInfoView", [{"type": "SelectCardInfoView", "properties": {
-        "playCardView": "Panel/Card"}}], [
+def info_popup(cls="SelectCardInfoView", at="", root=None):
+    """The card info popup; `at` is its path from the instance root of the template holding it
+    ("" when it is that root), `root` the object it covers when opened beside a lane or a hand."""
+    props = {"playCardView": at + "Panel/Card", "acceptSprite": HAND + "accept_button.png",
+             "reverseSprite": HAND + "reverse_button.png"}
+    if root:
+        props["rootParent"] = root
+    return stretch(cls, [{"type": cls, "properties": props}], [
         stretch("CloseBackground", [image(HAND + "dim.png", True), {"type": "Button"}]),
         node("Panel", 0, 80, 920, 760, [image(HAND + "info_panel.png", True)], [
-            node("Background", 0, 0, 920, 760, [image(HAND + "dim.png", False, "#ffffff00")]),
+            node("Background", 0, 0, 920, 760, [image(HAND + "dim.png", True, "#ffffff00")]),
             card_face("Card", -280, 120),
             node("TitleText", 150, 300, 560, 70, [text("", 44, "#ffffff", "MiddleLeft")]),
             node("SkillText", 150, 120, 560, 220, [{"type": "Text", "properties": {
@@ -378,22 +388,26 @@ def slot_strip(race):
     for i, e in enumerate(elements):
         dummy = slot_dummy("RunnerSlotDummy")
         dummy["name"] = f"ElementSlot{i}"
-        holders.append(node(f"SlotHolder{i}", 0, 0, 150, 150, [], [dummy]))
-        moves.append(node(f"MovingPos{i}", -165 + 110 * i, 160, 10, 10))
+        # Hidden while the panel is closed; opening fans them out above it, one slot wide apart.
+        holders.append(node(f"SlotHolder{i}", 0, 0, 150, 150, [], [dummy], active=False))
+        moves.append(node(f"MovingPos{i}", -260 + 160 * i, 170, 10, 10))
         badges.append(node(f"Badge{i}", -165 + 110 * i, 0, 96, 96, [image(SLOT + "element_badge_back.png"),
                                                                   {"type": "ElementSlotView"}], [
             node("img_Element", 0, 0, 80, 80, [image(SLOT + f"element_badge_{e}.png")]),
             node("txt_ElementPower", 0, -2, 76, 76, [{"type": "Text", "properties": {
                 "text": "", "fontSize": 36, "bold": True, "color": "#ffffff", "alignment": "MiddleCenter"}}])]))
     panel = node("ElementView", 240, STRIP_Y, 440, 150, [image(SLOT + "element_panel.png"), {"type": "ElementView", "properties": {
-        "Slots": [f"ElementView/ElementHolder/SlotHolder{i}/ElementSlot{i}" for i in range(4)],
+        "Slots": [f"ElementView/SlotHolders/SlotHolder{i}/ElementSlot{i}" for i in range(4)],
         "ElementSlotViews": [f"ElementView/Badges/Badge{i}" for i in range(4)],
-        "SlotHolders": [f"ElementView/ElementHolder/SlotHolder{i}" for i in range(4)],
+        "SlotHolders": [f"ElementView/SlotHolders/SlotHolder{i}" for i in range(4)],
         "movingPosList": [f"ElementView/MovingPos/MovingPos{i}" for i in range(4)],
         "Touch_Holder": "ElementView/Touch_Holder", "ElementHolder": "ElementView/ElementHolder"}}], [
         stretch("Badges", [], badges),
         stretch("MovingPos", [], moves),
-        node("ElementHolder", 0, 0, 10, 10, [], holders, active=False),
+        # The closed panel's cluster is its badges; the slot objects' holders are apart from it,
+        # so the open panel can show them while it hides the cluster.
+        node("ElementHolder", 0, 0, 10, 10),
+        node("SlotHolders", 0, 0, 10, 10, [], holders),
         node("Touch_Holder", 0, 0, 440, 150, [], [node("Touch_Show", 0, 0, 440, 150, [image(HAND + "dim.png", True, "#ffffff01")])]),
         node("Btn_ShowDetail", 250, 0, 70, 70, [image(SLOT + "detail_open.png", True)]),
         node("Btn_HideDetail", 250, 0, 70, 70, [image(SLOT + "detail_close.png", True)], active=False),

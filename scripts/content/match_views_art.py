@@ -346,7 +346,7 @@ def asset_bar():
         node("apSlider", 0, 0, 620, 60, [{"type": "APGroupSliderView", "properties": {
             "PointSliders": [f"apSlider/Pip{i}" for i in range(10)]}}], pips + [
             node("txt_Stamina", 330, 0, 60, 56, [text("0", 40, "#5ed18a", bold=True)])]),
-        node("FocusCredit", -330, 0, 60, 60), node("FocusAP", 0, 0, 60, 60), node("FocusChangeAP", 0, 40, 60, 60),
+        node("FocusCredit", -330, 0, 60, 60), node("FocusAP", 30, 0, 680, 70), node("FocusChangeAP", 0, 40, 60, 60),
         node("FocusElement", 0, 0, 60, 60), node("FocusCost", 0, 0, 60, 60), node("FocusCategory", 0, 0, 60, 60),
         node("ManaGuideArrow", 0, 80, 60, 60, [image("UI/Ingame/Board/guide_ring.png")], active=False)])
 

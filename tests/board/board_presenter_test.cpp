@@ -103,6 +103,21 @@ TEST_F(BoardPresenterTest, ServerOpeningEndsOnceAndRemovesTheServer) {
   EXPECT_EQ(p->PendingOpenings(), 0u);
 }
 
+TEST_F(BoardPresenterTest, AnOpeningWhoseServerRecordWentStillEndsTheRun) {
+  auto* p = Make<RunnerFieldPresenter>();
+  h_.Main().Demon().Data().credit = 20;
+  h_.Main().Demon().Data().actionPoint = 10;
+  ASSERT_TRUE(h_.Main().Demon().ActionUseCard(kCore, 0, -1));
+  std::weak_ptr<CreatureSlotData> server = h_.Board().GetLine(0)->Treasure;
+  ASSERT_FALSE(server.expired());
+  p->OpenServer(server.lock()->InstantId);
+  h_.Board().RemoveObject(*server.lock());
+  ASSERT_TRUE(server.expired()) << "the board held the last reference to the record";
+  h_.StepSeconds(1.5);
+  EXPECT_EQ(manager_.requested, std::vector<StateRun>{StateRun::End});
+  EXPECT_EQ(p->PendingOpenings(), 0u);
+}
+
 TEST_F(BoardPresenterTest, DemonActivationRefusedOnTheRunLaneForNonCreatures) {
   auto* p = Make<EnterpriseFieldPresenter>();
   auto& demon = h_.Main().Demon();

@@ -18,17 +18,25 @@ inline engine::Vec2 Centre(engine::GameObject* o) {
   return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
+// A point of the object `fx`, `fy` of the way across it from its lower left corner.
+inline engine::Vec2 PointIn(engine::GameObject* o, float fx, float fy) {
+  engine::Vec3 c[4];
+  o->GetTransform().WorldCorners(c);
+  return {c[0].x + (c[2].x - c[0].x) * fx, c[0].y + (c[2].y - c[0].y) * fy};
+}
+
 // What a touch at the object's centre hits (none when the object is hidden under another).
 inline engine::GameObject* HitAt(engine::GameObject* o) {
   return o ? engine::input::PointerInput::RaycastCanvases(Centre(o)) : nullptr;
 }
 
-// Whether the touch at the object's centre reaches it (or one of its children).
-inline bool Reaches(engine::GameObject* o) {
-  for (engine::GameObject* h = HitAt(o); h; h = h->Parent())
+// Whether a touch at `p` reaches the object (or one of its children).
+inline bool Reaches(engine::GameObject* o, engine::Vec2 p) {
+  for (engine::GameObject* h = engine::input::PointerInput::RaycastCanvases(p); h; h = h->Parent())
     if (h == o) return true;
   return false;
 }
+inline bool Reaches(engine::GameObject* o) { return o && Reaches(o, Centre(o)); }
 
 class Finger {
  public:
@@ -55,6 +63,15 @@ class Finger {
     step_();
     return true;
   }
+  // The same at a point of the object (its centre may lie under something else).
+  bool TapAt(engine::GameObject* o, engine::Vec2 p) {
+    if (!o || !Reaches(o, p)) return false;
+    at_ = p;
+    Down();
+    Release();
+    step_();
+    return true;
+  }
   // Press, hold for `seconds` of game time (frames at 60 a second), release, one frame.
   bool Hold(engine::GameObject* o, double seconds) {
     if (!o || !Reaches(o)) return false;
@@ -66,6 +83,9 @@ class Finger {
   }
   void Press(engine::GameObject* o) {
     at_ = Centre(o);
+    Down();
+  }
+  void Down() {
     engine::input::PointerInput::Get().Dispatch(
         {engine::input::PointerEvent::Down, 0, at_, engine::GetClock().MonotonicSeconds()});
   }

@@ -87,9 +87,13 @@ TEST_F(FocusTargetsTest, EachFocusTypePointsAtItsAnchor) {
       {TutorialType::FocusChangeAp, 0, 0, hud[2], true},
       {TutorialType::FocusHandCost, 0, 0, hud[3], false},
       {TutorialType::FocusScore, 0, 0, hud[4], false},
+      {TutorialType::FocusGarden, 0, 0, scene.view->FocusGarden, false},
+      {TutorialType::FocusCastle, 0, 0, scene.view->FocusCastle, false},
+      {TutorialType::FocusHall, 0, 0, scene.view->FocusHall, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
+    ASSERT_NE(c.want, nullptr) << "the template holds the anchor";
     const FocusPlan p = Targets().Plan(Focus(c.type, c.lane, c.stage));
     EXPECT_FALSE(p.halts);
     EXPECT_EQ(p.target, c.want);

@@ -49,7 +49,7 @@ std::set<int64_t> Deck(const char* key) {
 // Focus types that can never find their target on that side's screen.
 bool FocusStops(TutorialType t, RacesType side) {
   const int v = static_cast<int>(t);
-  if (t == TutorialType::FocusAccessView || (v >= 114 && v <= 116) || v >= 135) return true;
+  if (t == TutorialType::FocusAccessView || v >= 135) return true;
   if (side == RacesType::Runner) return t == TutorialType::FocusEventCard || t == TutorialType::FocusLine;
   return t == TutorialType::FocusRun || t == TutorialType::FocusHand;
 }

@@ -9,7 +9,11 @@
 
 #include <algorithm>
 
+#include "client/board/hand/enterprise_sub_hand_view.h"
+#include "client/board/presenter/field_presenter.h"
+#include "client/board/presenter/field_view.h"
 #include "client/data/const.h"
+#include "client/match/hud/asset_bar_presenter.h"
 #include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/match/battle/creature_battle_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"
@@ -83,6 +87,20 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     }
     return false;
   }
+  static EnterpriseSubHandView* LaneList(TowerFieldView* tower) {
+    return tower->SubHandView ? tower->SubHandView->GetComponentInChildren<EnterpriseSubHandView>(true) : nullptr;
+  }
+  // The focus's tap area lies over every pip and the count of the hand's SP bar.
+  static bool Frames(TutorialFocusView* focus, InGameUIPresenter* hud) {
+    if (!focus || !focus->isFocus || !focus->CloseImage || !hud || !hud->Hand()) return false;
+    auto* bar = hud->Hand()->ViewObject() ? hud->Hand()->ViewObject()->GetComponentInChildren<AssetBarPresenter>() : nullptr;
+    if (!bar || !bar->apSlider) return false;
+    engine::Vec3 area[4], pips[4];
+    focus->CloseImage->Owner()->GetTransform().WorldCorners(area);
+    bar->apSlider->Owner()->GetTransform().WorldCorners(pips);
+    return area[0].x <= pips[0].x + 1 && area[0].y <= pips[0].y + 1 && area[2].x >= pips[2].x - 1 &&
+           area[2].y >= pips[2].y - 1;
+  }
   void PlayThrough(RacesType side) {
     LobbyWidgetTrackPresenter::StartTutorial(side, false);
     ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneTutorial"; }, 5));
@@ -119,12 +137,19 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_NEAR(std::max(bar[0].y, bar[2].y), 1920, 1);
     int lastIndex = -1;
     bool ranALane = false;
+    bool spFramed = false, laneListOpened = false;
+    TowerFieldView* tower = t->Field() ? t->Field()->GetTowerField() : nullptr;
+    ASSERT_NE(tower, nullptr);
     double idle = 0;
     for (int frame = 0; frame < 60 * 600 && !t->ResultShown(); ++frame) {
       if (frame % 6 == 0 && Play(*t->View(), hud)) idle = 0;
       Step();
       idle += 1.0 / 60;
       if (t->MainGame()->GetStateRun() == StateRun::SelectLine) ranALane = true;
+      if (EnterpriseSubHandView* list = LaneList(tower); list && list->IsOpen()) laneListOpened = true;
+      const size_t at = static_cast<size_t>(cursor->playIndex);
+      if (at < steps && cursor->playTutorials[at].sequenceType == TutorialType::FocusAPBar)
+        spFramed = spFramed || Frames(t->View()->FocusView.Get(), hud);
       if (cursor->playIndex != lastIndex) {
         lastIndex = cursor->playIndex;
         idle = 0;
@@ -136,6 +161,11 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_FALSE(t->MainGame()->IsDecided()) << "without a game over: nothing is recorded";
     EXPECT_EQ(static_cast<size_t>(cursor->playIndex), steps);
     EXPECT_TRUE(ranALane) << "the tutorial runs down a lane";
+    if (side == RacesType::Runner) {
+      EXPECT_TRUE(spFramed) << "the SP step frames the whole SP bar";
+    } else {
+      EXPECT_TRUE(laneListOpened) << "the Demon places through the lane card list";
+    }
     const FieldLineData* middle = t->MainGame()->BattleField().GetLine(2);
     ASSERT_NE(middle, nullptr);
     if (side == RacesType::Demon) {

@@ -42,6 +42,13 @@ void BindInfoView(B& b) {
       .BindExplicit("rootParent", &T::rootParent);
 }
 
+// The accept button's faces of the summon and the reverse-summon forms.
+template <class T>
+void ReadInfoSprites(T& v, const engine::PropertyReader& p) {
+  p.ReadSprite("acceptSprite", v.acceptSprite);
+  p.ReadSprite("reverseSprite", v.reverseSprite);
+}
+
 }  // namespace
 
 void RegisterHandComponents() {
@@ -110,11 +117,11 @@ void RegisterHandComponents() {
       .BindExplicit("enterpriseHand", &EnterpriseHandPresenter::enterpriseHand)
       .BindExplicit("HelperView", &EnterpriseHandPresenter::HelperView);
   {
-    auto b = r.Register<SelectCardInfoView>("SelectCardInfoView");
+    auto b = r.Register<SelectCardInfoView>("SelectCardInfoView", ReadInfoSprites<SelectCardInfoView>);
     BindInfoView<SelectCardInfoView>(b);
   }
   {
-    auto b = r.Register<HandCardInfoView>("HandCardInfoView");
+    auto b = r.Register<HandCardInfoView>("HandCardInfoView", ReadInfoSprites<HandCardInfoView>);
     BindInfoView<HandCardInfoView>(b);
   }
   r.Register<CardInfoView>("CardInfoView").Bind("Desc", &CardInfoView::Desc);

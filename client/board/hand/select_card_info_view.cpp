@@ -42,12 +42,18 @@ void SelectCardInfoView::SetCardInfo(const CardData& cardData) {
 
 namespace {
 // Hangs the popup under `parent` and then, keeping that placement, under `root` (or the
-// parent's own parent).
+// parent's own parent). Under its own root the popup then covers that root: its background
+// closes it from anywhere on the board, and its panel stays on the screen whichever lane or
+// hand it was opened beside.
 void PlaceBeside(engine::GameObject* popup, engine::GameObject* parent, engine::GameObject* root) {
   if (!parent) return;
   GResourceManager::SetParent(popup, parent);
   engine::GameObject* target = root ? root : parent->Parent();
   if (target) popup->SetParent(target, true);
+  if (root && popup->GetTransform().IsRect()) {
+    popup->GetTransform().SetAnchors({0, 0}, {1, 1});
+    popup->GetTransform().SetOffsets({0, 0}, {0, 0});
+  }
 }
 }  // namespace
 

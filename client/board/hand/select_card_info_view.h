@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "client/board/board_parts.h"
 #include "client/data/records.h"
 #include "platform/engine/component.h"
 #include "platform/engine/lifetime.h"
@@ -17,7 +18,7 @@
 
 class PlayCardView;
 
-class SelectCardInfoView : public engine::Component {
+class SelectCardInfoView : public engine::Component, public CardInfoLink {
  public:
   const char* TypeName() const override { return "SelectCardInfoView"; }
 
@@ -33,11 +34,12 @@ class SelectCardInfoView : public engine::Component {
 
   virtual void Set(const CardData& cardData, std::function<void(int64_t)> actionAccept, std::function<void()> actionClose,
                    engine::GameObject* parent);
-  virtual void ReverseSet(const CardData& cardData, std::function<void(int64_t)> actionAccept,
-                          engine::GameObject* parent);
-  void Show(const CardData& cardData, std::function<void()> actionClose, engine::GameObject* parent);
+  void ReverseSet(const CardData& cardData, std::function<void(int64_t)> actionAccept,
+                  engine::GameObject* parent) override;
+  void Show(const CardData& cardData, std::function<void()> actionClose, engine::GameObject* parent) override;
   void SetCardInfo(const CardData& cardData);
-  void Hide();
+  void Hide() override;
+  engine::GameObject* BackgroundObject() override { return Background ? Background->Owner() : nullptr; }
   void OnClickClose();
   void OnClickAccept();
   bool IsOpen() const;

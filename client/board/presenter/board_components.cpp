@@ -75,7 +75,10 @@ void BindFieldView(B& b) {
       .BindExplicit("UILines", &T::UILines)
       .BindExplicit("FieldEventViewList", &T::FieldEventViewList)
       .Bind("AccessCamView", &T::AccessCamObject)
-      .Bind("SlotView", &T::SlotViewObject);
+      .Bind("SlotView", &T::SlotViewObject)
+      .Bind("FocusGarden", &T::FocusGarden)
+      .Bind("FocusCastle", &T::FocusCastle)
+      .Bind("FocusHall", &T::FocusHall);
 }
 
 }  // namespace

@@ -209,9 +209,17 @@ void EnterpriseFieldPresenter::ActionReverseSelectCard(const std::shared_ptr<Cre
   if (!creature || !m_MainGame || !towerField_) return;
   if (creature->LineIndex == m_MainGame->BattleField().LockLineIndex()) return;
   CloseSubHandView();
-  if (towerField_->SelectCardInfoView)
-    towerField_->SelectCardInfoView->ReverseSet(creature->Card, [this, creature] { ActionCreatureReverseSpawn(creature); },
-                                                LaneUiObject(creature->LineIndex));
+  if (!towerField_->SelectCardInfoView) return;
+  engine::Weak<EnterpriseFieldPresenter> self(this);
+  std::weak_ptr<CreatureSlotData> offered = creature;
+  towerField_->SelectCardInfoView->ReverseSet(
+      creature->Card,
+      [self, offered](int64_t) {
+        // A creature gone from the board meanwhile is not taken back.
+        auto c = offered.lock();
+        if (EnterpriseFieldPresenter* p = self.Get(); p && c) p->ActionCreatureReverseSpawn(c);
+      },
+      LaneUiObject(creature->LineIndex));
 }
 
 void EnterpriseFieldPresenter::ActionCreatureReverseSpawn(const std::shared_ptr<CreatureSlotData>& creature) {

@@ -189,9 +189,11 @@ void FieldPresenter::FinishOpening(uint64_t id) {
   if (it == openings_.end() || it->done) return;  // an opening ends once
   auto server = it->server.lock();
   openings_.erase(it);
-  if (!server || !m_MainGame) return;
-  m_MainGame->Skill().UseSkill(*server, RacesType::Runner);
-  m_MainGame->BattleField().RemoveObject(*server);
+  if (server && m_MainGame) {
+    m_MainGame->Skill().UseSkill(*server, RacesType::Runner);
+    m_MainGame->BattleField().RemoveObject(*server);
+  }
+  // The run ends even when the server's record went meanwhile: nothing else would end it.
   EndRun();
 }
 

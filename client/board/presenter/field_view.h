@@ -37,6 +37,11 @@ class FieldView : public engine::Component {
   ObjectCameraLink* ObjectCameraView = nullptr;
   engine::GameObject* BackgroundCamera = nullptr;
   float distanceZ = 0;
+  // The tutorial's focus anchors over the board's rows: the servers' hall at the lanes' far end,
+  // the creatures' garden before it, the Runner's castle at the lanes' entry.
+  engine::GameObject* FocusGarden = nullptr;
+  engine::GameObject* FocusCastle = nullptr;
+  engine::GameObject* FocusHall = nullptr;
   // The template names the objects that carry the linked parts; Awake finds the parts.
   engine::GameObject* AccessCamObject = nullptr;
   engine::GameObject* SlotViewObject = nullptr;

@@ -1,6 +1,7 @@
 #include "client/board/presenter/runner_field_presenter.h"
 
 #include "client/board/lane/field_line_ui_view.h"
+#include "client/framework/UI/pointer_trigger.h"
 #include "client/board/presenter/field_view.h"
 #include "client/board/lane/field_line_object_view.h"
 #include "client/rules/board/battle_field_model.h"
@@ -32,6 +33,9 @@ void RunnerFieldPresenter::ObservableAddFieldObject() {
 }
 
 void RunnerFieldPresenter::ObservableSelectCard() {
+  // A press on the card info popup's panel selects it; the next press elsewhere closes it.
+  if (towerField_ && towerField_->SelectCardInfoView)
+    OnDeselect(towerField_->SelectCardInfoView->BackgroundObject(), this, [this] { ActionHideSelectCardInfo(); });
   if (!m_RunnerHand) return;
   RunnerHandLink* hand = m_RunnerHand;
   Keep(rx::Watch(this, [hand] { return hand->SelectDevice().Value(); }).Subscribe([this](const StateSelectDevice& s) {

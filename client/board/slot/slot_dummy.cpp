@@ -29,6 +29,14 @@ void SlotDummy::WatchBound(Getter getter, Fn fn) {
   rx::Watch(binding_.Get(), std::move(getter)).Subscribe(std::move(fn));
 }
 
+void SlotDummy::ConnectForBinding(engine::widgets::Button* button, std::function<void()> fn) {
+  const auto id = button->OnClick().Connect(std::move(fn));
+  engine::Weak<engine::widgets::Button> ref(button);
+  clickLinks_.push_back(binding_.Get().OnEnd([ref, id] {
+    if (auto* b = ref.Get()) b->OnClick().Disconnect(id);
+  }));
+}
+
 void SlotDummy::Init(SlotBoardLink* manager, std::shared_ptr<SlotData> slotData) {
   m_SlotData = std::move(slotData);
   m_FieldPresenter = manager;
@@ -41,15 +49,12 @@ void SlotDummy::StartObservable() {
   binding_.Restart(this);
   const engine::Lifetime life = binding_.Get();
   engine::Weak<SlotDummy> self(this);
+  // The binding's button handlers go with the binding: a rebound or pooled object presses once.
+  clickLinks_.clear();
   if (GuideButton) {
-    const auto id = GuideButton->OnClick().Connect([self] {
+    ConnectForBinding(GuideButton.Get(), [self] {
       if (auto* s = self.Get(); s && s->guideAction_ && s->m_SlotData) s->guideAction_(s->m_SlotData);
     });
-    engine::Weak<engine::widgets::Button> button(GuideButton.Get());
-    auto link = std::make_shared<engine::LifetimeLink>(life.OnEnd([button, id] {
-      if (auto* b = button.Get()) b->OnClick().Disconnect(id);
-    }));
-    (void)link;  // kept by nothing: the end callback itself stays registered with the life
     SetShownW(GuideButton, false);
   }
   if (TouchBox) {
@@ -61,8 +66,8 @@ void SlotDummy::StartObservable() {
     }, nullptr, life);
   }
   if (CloseSubMenu)
-    CloseSubMenu->OnClick().Connect([self, life] {
-      if (auto* s = self.Get(); s && !life.Ended()) s->Select(false);
+    ConnectForBinding(CloseSubMenu.Get(), [self] {
+      if (auto* s = self.Get()) s->Select(false);
     });
   if (!m_SlotData) return;
   std::shared_ptr<SlotData> slot = m_SlotData;

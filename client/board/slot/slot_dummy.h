@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "client/board/board_enums.h"
 #include "client/board/slot/slot_links.h"
@@ -73,8 +74,11 @@ class SlotDummy : public engine::Component {
   void WatchBound(Getter getter, Fn fn);
 
  private:
+  // Connects a button of the object for the current binding only.
+  void ConnectForBinding(engine::widgets::Button* button, std::function<void()> fn);
   engine::LifetimeScope binding_;
   SlotAction guideAction_;
+  std::vector<engine::LifetimeLink> clickLinks_;  // keep the disconnects registered with the binding
   bool selected_ = false;
 };
 

@@ -14,6 +14,10 @@ void PointerTrigger::OnPointerUp(engine::input::PointerEventData& e) {
   (void)e;
   up_.Emit();
 }
+void PointerTrigger::OnDeselect(engine::input::PointerEventData& e) {
+  (void)e;
+  deselect_.Emit();
+}
 
 PointerTrigger* PointerTrigger::On(engine::GameObject* object) {
   if (!object) return nullptr;
@@ -42,4 +46,7 @@ bool OnDown(engine::GameObject* target, const engine::Component* owner, std::fun
 }
 bool OnUp(engine::GameObject* target, const engine::Component* owner, std::function<void()> fn) {
   return Connect(target, owner, std::move(fn), &PointerTrigger::Up);
+}
+bool OnDeselect(engine::GameObject* target, const engine::Component* owner, std::function<void()> fn) {
+  return Connect(target, owner, std::move(fn), &PointerTrigger::Deselect);
 }

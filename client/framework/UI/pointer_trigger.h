@@ -12,22 +12,26 @@
 class PointerTrigger : public engine::Component,
                        public engine::input::PointerClickHandler,
                        public engine::input::PointerDownHandler,
-                       public engine::input::PointerUpHandler {
+                       public engine::input::PointerUpHandler,
+                       public engine::input::DeselectHandler {
  public:
   const char* TypeName() const override { return "PointerTrigger"; }
   engine::Signal<>& Click() { return click_; }
   engine::Signal<>& Down() { return down_; }
   engine::Signal<>& Up() { return up_; }
+  // The object was pressed last and a press elsewhere took the selection from it.
+  engine::Signal<>& Deselect() { return deselect_; }
 
   void OnPointerClick(engine::input::PointerEventData& e) override;
   void OnPointerDown(engine::input::PointerEventData& e) override;
   void OnPointerUp(engine::input::PointerEventData& e) override;
+  void OnDeselect(engine::input::PointerEventData& e) override;
 
   // The trigger of `object`, added when it has none (nullptr for a null object).
   static PointerTrigger* On(engine::GameObject* object);
 
  private:
-  engine::Signal<> click_, down_, up_;
+  engine::Signal<> click_, down_, up_, deselect_;
 };
 
 // Calls `fn` on each click of `target` for as long as `owner` lives. Returns false when there
@@ -35,3 +39,4 @@ class PointerTrigger : public engine::Component,
 bool OnClick(engine::GameObject* target, const engine::Component* owner, std::function<void()> fn);
 bool OnDown(engine::GameObject* target, const engine::Component* owner, std::function<void()> fn);
 bool OnUp(engine::GameObject* target, const engine::Component* owner, std::function<void()> fn);
+bool OnDeselect(engine::GameObject* target, const engine::Component* owner, std::function<void()> fn);

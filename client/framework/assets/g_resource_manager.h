@@ -172,7 +172,10 @@ task::Task<T*> GResourceManager::LoadPrefab(std::string key, engine::GameObject*
   if (!s_Initialized) throw AssetsNotInitialized();
   engine::Weak<engine::GameObject> parentRef(parent);
   const bool hasParent = parent != nullptr;
-  engine::GameObject* instance = co_await assets::InstantiateTask(key, nullptr);
+  // Made under its parent, so a template whose root is a canvas keeps the rect it was drawn
+  // with: made at the top it would take the screen's centred rect, and the zero offsets below
+  // would then leave it, and every layer stretched over it, without any size.
+  engine::GameObject* instance = co_await assets::InstantiateTask(key, parent);
   if (!instance) co_return nullptr;
   instance->SetName(AssetInstanceName(key));
   if (hasParent) {

@@ -146,3 +146,23 @@ TEST_F(InputScriptPlay, ADragThatDoesNotMoveIsATapAndOneOverNothingGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputScriptPlay, ATapNamesItsTargetWithItsParentsWhenNamesRepeat) {
+  std::vector<std::string> clicks;
+  struct Click : engine::Component, engine::input::PointerClickHandler {
+    std::vector<std::string>* log = nullptr;
+    void OnPointerClick(PointerEventData&) override { log->push_back(Owner()->Parent()->Name()); }
+  };
+  for (auto [lane, x] : {std::pair{"Lane0", 200.f}, std::pair{"Lane1", 600.f}}) {
+    engine::GameObject* parent = ImageBox(lane, {x, 1000}, {300, 300});
+    ImageBox("Box", {x, 1000}, {200, 200}, parent)->AddComponent<Click>()->log = &clicks;
+  }
+  Play("tap Lane1/Box\ntap Box\ntap Lane0/Box\nquit\n");
+  Frames(nullptr, 10);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Lane1", "Lane0", "Lane0"})) << "a plain name is the first of them";
+  EXPECT_EQ(quitCode_, 0);
+}
+
+}  // namespace
