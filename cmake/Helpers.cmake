@@ -97,8 +97,11 @@ endfunction()
 # files) gets coverage feedback and the memory and undefined-behaviour checks; only the
 # harness links libFuzzer's main.
 if(SKYLATCH_FUZZ)
+  # clang 14 cannot emit the debug information of coroutines (platform/task) under the fuzzer's
+  # coverage with the check of indirect calls' function types ("cannot represent a difference
+  # across sections"); that one check is left out of the fuzz build, the others stay.
   add_compile_options(-fsanitize=fuzzer-no-link,address,${SKYLATCH_UB_CHECKS} -fno-omit-frame-pointer
-                      -fno-sanitize-recover=${SKYLATCH_UB_CHECKS})
+                      -fno-sanitize-recover=${SKYLATCH_UB_CHECKS} -fno-sanitize=function)
   add_link_options(-fsanitize=address,${SKYLATCH_UB_CHECKS})
 endif()
 function(skylatch_fuzz name)

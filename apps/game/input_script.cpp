@@ -66,13 +66,23 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
                                s.verb == "sleep" || s.verb == "drag" || s.verb == "shot";
     Drag drag;
+    double seconds = 0;
     if (!(needsArgument || s.verb == "quit") || (needsArgument && s.argument.empty()) ||
-        (s.verb == "drag" && !ParseDrag(s.argument, drag))) {
+        (s.verb == "drag" && !ParseDrag(s.argument, drag)) || (s.verb == "sleep" && !ParseSleep(s.argument, seconds))) {
       *error = file.string() + ":" + std::to_string(number) + ": unknown or incomplete command '" + line + "'";
       return false;
     }
     steps_.push_back(std::move(s));
   }
+  return true;
+}
+
+bool InputScript::ParseSleep(const std::string& argument, double& seconds) {
+  std::istringstream in(argument);
+  double s = 0;
+  std::string rest;
+  if (!(in >> s) || (in >> rest) || !(s >= 0 && s <= 3600)) return false;
+  seconds = s;
   return true;
 }
 
@@ -139,7 +149,8 @@ bool InputScript::RunStep(const Step& step) {
   if (step.verb == "wait") return FindActive(step.argument) != nullptr;
   if (step.verb == "sleep") {
     // Frames of the 60 Hz game clock, so a run at any speed sees the same match time.
-    if (sleepFrames_ < 0) sleepFrames_ = static_cast<int>(std::atof(step.argument.c_str()) * 60);
+    double seconds = 0;
+    if (sleepFrames_ < 0) sleepFrames_ = ParseSleep(step.argument, seconds) ? static_cast<int>(seconds * 60) : 0;
     if (sleepFrames_-- > 0) return false;
     sleepFrames_ = -1;
     return true;

@@ -7,7 +7,7 @@
 //   type TEXT        commit TEXT into the focused input field
 //   wait NAME        until an active object NAME exists
 //   scene NAME       until the scene NAME is active; prints "[script] scene NAME"
-//   sleep SECONDS    let SECONDS of game time pass (frames at 60 a second)
+//   sleep SECONDS    let SECONDS (0 to 3600) of game time pass (frames at 60 a second)
 //   drag X1 Y1 X2 Y2 SECONDS
 //                    press at (X1, Y1), move in a straight line to (X2, Y2) over SECONDS of
 //                    game time, one move a frame, and release there; points are on the
@@ -40,6 +40,8 @@ class InputScript {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0, seconds = 0;
   };
   static bool ParseDrag(const std::string& argument, Drag& out);
+  // A sleep's seconds; false unless the argument is one number from 0 to 3600.
+  static bool ParseSleep(const std::string& argument, double& seconds);
 
  private:
   bool RunStep(const Step& step);

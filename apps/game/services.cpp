@@ -10,8 +10,18 @@
 #include "client/net/backend/network_be_manager.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "platform/log/log.h"
+#include "platform/prefs/credentials.h"
 
 namespace {
+
+// The credential store's copy of this device's guest identity.
+backend::GuestKeyCopy CredentialStoreCopy() {
+  constexpr const char* kKey = "backend.guest_key";
+  return {[] { return prefs::credentials::Get(kKey); },
+          [](const std::string& key) {
+            return key.empty() ? prefs::credentials::Erase(kKey) : prefs::credentials::Set(kKey, key);
+          }};
+}
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& path, std::string* error) {
   std::ifstream in(path);
@@ -44,11 +54,12 @@ bool ParseHostPort(const std::string& text, std::string* host, uint16_t* port) {
 
 bool GameServices::Start(const ServiceOptions& options, const std::filesystem::path& content_root,
                          const std::filesystem::path& data_root, std::string* error) {
-  return StartRelay(options, content_root, error) && StartBackend(options, content_root, data_root, error);
+  return StartRelay(options, content_root, data_root, error) &&
+         StartBackend(options, content_root, data_root, error);
 }
 
 bool GameServices::StartRelay(const ServiceOptions& options, const std::filesystem::path& content_root,
-                              std::string* error) {
+                              const std::filesystem::path& data_root, std::string* error) {
   nlohmann::json settings = ReadJsonFile(content_root / "config" / "services.json", error);
   if (settings.is_null()) return false;
   const nlohmann::json relay = settings.value("relay", nlohmann::json::object());
@@ -82,11 +93,25 @@ bool GameServices::StartRelay(const ServiceOptions& options, const std::filesyst
   relay::EmbeddedRelayOptions relay_options;
   relay_options.port = static_cast<uint16_t>(port);
   relay_options.app_id = endpoint.app_id;
+  // The relay program beside the game's own.
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) relay_options.relay_program = self.parent_path() / "skylatch-relay";
+  if (relay.contains("idle_exit_seconds")) {
+    if (!relay["idle_exit_seconds"].is_number_unsigned()) {
+      *error = "relay idle_exit_seconds must be a whole number of seconds";
+      return false;
+    }
+    relay_options.exit_when_idle_seconds = relay["idle_exit_seconds"].get<uint32_t>();
+  }
+  relay_options.relay_log = data_root / "relay.log";
   relay_ = std::make_unique<relay::EmbeddedRelay>();
   std::string message;
   const auto status = relay_->Start(relay_options, &message);
   if (status == relay::EmbeddedRelay::Status::Started) {
-    slog::Info("[net] relay started on 127.0.0.1:" + std::to_string(relay_->Port()));
+    const pid_t pid = relay_->ProcessId();
+    slog::Info("[net] relay started on 127.0.0.1:" + std::to_string(relay_->Port()) +
+               (pid > 0 ? " as its own process " + std::to_string(pid) : std::string(" inside this game")));
   } else if (status == relay::EmbeddedRelay::Status::FoundExisting) {
     slog::Info("[net] found the relay already running on 127.0.0.1:" + std::to_string(relay_->Port()));
   } else {
@@ -97,6 +122,12 @@ bool GameServices::StartRelay(const ServiceOptions& options, const std::filesyst
   endpoint.host = "127.0.0.1";
   endpoint.port = relay_->Port();
   NetworkRelayManager::endpoint = endpoint;
+  // A relay process stops once no game has used it for a while: a search starts it again.
+  relay::EmbeddedRelay* embedded = relay_.get();
+  NetworkRelayManager::beforeConnect = [embedded] {
+    std::string why;
+    if (!embedded->EnsureRunning(&why)) slog::Warn("[net] no relay: " + why);
+  };
   return true;
 }
 
@@ -119,6 +150,7 @@ bool GameServices::StartBackend(const ServiceOptions& options, const std::filesy
     backend::ClientSettings settings;
     if (!ReadBackendSettingsFile(options.backend_settings_file, &settings, error)) return false;
     settings.data_dir = data_root / "backend";
+    settings.guest_key_copies.push_back(CredentialStoreCopy());
     NetworkBEManager::clientSettings = settings;
     return true;
   }
@@ -133,6 +165,7 @@ bool GameServices::StartBackend(const ServiceOptions& options, const std::filesy
   }
   slog::Info("[net] backend started on 127.0.0.1:" + std::to_string(backend_->Port()));
   NetworkBEManager::clientSettings = backend_->MakeClientSettings(data_root / "backend");
+  NetworkBEManager::clientSettings->guest_key_copies.push_back(CredentialStoreCopy());
   NetworkBEManager::googleSettings =
       backend_->MakeProviderSettings(backend::ProviderKind::GamesServices, data_root / "backend" / "google");
   NetworkBEManager::facebookSettings =
@@ -145,6 +178,7 @@ void GameServices::Stop() {
   NetworkBEManager::googleSettings.reset();
   NetworkBEManager::facebookSettings.reset();
   NetworkRelayManager::endpoint = {};
+  NetworkRelayManager::beforeConnect = nullptr;
   if (backend_) backend_->Stop();
   if (relay_) relay_->Stop();
   backend_.reset();

@@ -1,8 +1,9 @@
 #pragma once
-// Finds or starts the services a client needs. With no relay address the game starts a relay
-// inside its own process on the loopback port of its settings; a second game on the same
-// machine finds that relay there and uses it, so two windows meet. With no backend settings
-// file the game starts a backend inside its own process, its data under the player's folder.
+// Finds or starts the services a client needs. With no relay address the game starts the relay
+// program beside it (skylatch-relay) on the loopback port of its settings, as a process that
+// outlives this window while another game plays through it; a second game on the same machine
+// finds that relay there and uses it, so two windows meet. With no backend settings file the
+// game starts a backend inside its own process, its data under the player's folder.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,7 +30,8 @@ class GameServices {
   std::string Notice() const { return backend_ ? backend_->Notice() : std::string(); }
 
  private:
-  bool StartRelay(const ServiceOptions& options, const std::filesystem::path& content_root, std::string* error);
+  bool StartRelay(const ServiceOptions& options, const std::filesystem::path& content_root,
+                  const std::filesystem::path& data_root, std::string* error);
   bool StartBackend(const ServiceOptions& options, const std::filesystem::path& content_root,
                     const std::filesystem::path& data_root, std::string* error);
 

@@ -82,7 +82,7 @@ class SingletonMB : public engine::Component {
  protected:
   virtual void initial() {}
   void Awake() override {
-    m_Instance = Owner()->GetComponent<T>();
+    m_Instance = Owner()->template GetComponent<T>();
     initial();
   }
 

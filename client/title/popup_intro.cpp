@@ -66,6 +66,10 @@ void PopupIntro::Show(const PopupData& data) {
   if (NetworkBEManager* be = BE())
     be->ServerCheck(this, [this](const ServerStatusPacket* p) { OnServerStatus(p); });
   CheckServerError(ErrorMsg);
+  if (NetworkBEManager* be = BE(); be && !noticeShown_) {
+    const std::string device = be->TakeDeviceNotice();
+    if (!device.empty()) startupNotice += (startupNotice.empty() ? "" : " ") + device;
+  }
   if (!noticeShown_ && !startupNotice.empty()) {
     noticeShown_ = true;
     MessageManager::ShowMsg(engine::ui::EscapeRichText(startupNotice), "CONFIRM", "");

@@ -62,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (path == "/v1/auth/logout" || path == "/v1/auth/token") return 0;
   const auto reply = world.service->Handle(world.Signed(path, body));
   if (reply.status < 200 || reply.status > 599) __builtin_trap();
-  (void)reply.body.dump(-1, ' ', false, backend::Json::error_handler_t::replace);
+  (void)reply.Text();
   return 0;
 }

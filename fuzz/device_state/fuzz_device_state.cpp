@@ -1,5 +1,6 @@
 // The backend client's device state file ("backend.dat": guest key and session token) on
-// arbitrary content: it opens with what it can read, and saving after that reads back.
+// arbitrary content: it opens with what it can read (a damaged file is kept aside), and saving
+// after that reads back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,5 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   backend::DeviceState again;
   again.Open(file);
   if (again.GuestKey() != key || again.Token() != state.Token()) std::abort();
+  // A damaged input was kept aside: the next run starts from a clean folder.
+  for (const auto& e : std::filesystem::directory_iterator(fuzz::ScratchDir()))
+    if (e.path().filename().string().starts_with("backend.dat.damaged-")) std::filesystem::remove(e.path());
   return 0;
 }

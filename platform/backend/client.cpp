@@ -32,7 +32,7 @@ bool Client::Initialize(const ClientSettings& settings) {
     return false;
   }
   settings_ = settings;
-  device_.Open(DeviceState::FileIn(settings.data_dir));
+  device_.Open(DeviceState::FileIn(settings.data_dir), settings.guest_key_copies);
   transport_ = std::make_unique<Transport>(settings_);
   initialized_ = true;
   slog::Info("[backend] client ready for " + settings.host + ":" + std::to_string(settings.port));

@@ -40,6 +40,8 @@ class Client {
   // fails and Poll() has nothing to deliver.
   bool Initialize(const ClientSettings& settings);
   bool IsInitialized() const { return initialized_; }
+  // What the player should be told about this device's sign-in state ("" when nothing).
+  std::string DeviceNotice() const { return device_.Notice(); }
   const ClientSettings& Settings() const { return settings_; }
 
   // Runs the completions that were ready when called. Main thread, once per frame.

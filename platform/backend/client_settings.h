@@ -1,10 +1,21 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/crypto_util.h"
 
 namespace backend {
+
+// A second place this device's guest identity is kept (the game's credential store, the local
+// server's record of the device), so that a damaged or lost "backend.dat" loses no account:
+// `read` gives the kept key (nothing when none), `write` keeps one ("" forgets it).
+struct GuestKeyCopy {
+  std::function<std::optional<std::string>()> read;
+  std::function<bool(const std::string&)> write;
+};
 
 struct ClientSettings {
   std::string host = "127.0.0.1";
@@ -25,6 +36,7 @@ struct ClientSettings {
   // Where the client keeps its device state ("backend.dat": guest identity and session
   // token, mode 0600) and the downloaded charts ("charts/"). Empty keeps both in memory only.
   std::filesystem::path data_dir;
+  std::vector<GuestKeyCopy> guest_key_copies;
 };
 
 }  // namespace backend

@@ -95,7 +95,8 @@ bool Client::Connect(const std::string& app_id, const std::string& nickname) {
   app_id_ = app_id;
   local_.nickname = nickname;
   state_ = State::Connecting;
-  connect_started_ = last_heard_ = last_sent_ = Now();
+  connect_started_ = last_heard_ = last_sent_ = last_ping_ = Now();
+  heard_ = 0;
   return true;
 }
 
@@ -343,8 +344,13 @@ void Client::Service() {
   } else if (link_ && state_ != State::Connecting) {
     if (now - last_heard_ > int64_t(options_.timeout_ms)) {
       LostConnection(DisconnectCause::ClientTimeout);
-    } else if (IsConnected() && now - last_sent_ >= ping_interval_ms_) {
+    } else if (IsConnected() && (now - last_sent_ >= ping_interval_ms_ ||
+                                 (now - last_heard_ >= ping_interval_ms_ &&
+                                  now - last_ping_ >= ping_interval_ms_))) {
+      // A keep-alive when this client has been quiet (the relay must hear it), and when the
+      // relay has (so that its answer shows it is still there, however much this client sends).
       SendMessage(c2s::Ping{});
+      last_ping_ = now;
     }
   }
   Drain();

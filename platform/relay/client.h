@@ -69,6 +69,10 @@ class Client {
   bool InLobby() const { return in_lobby_; }
   bool InRoom() const { return state_ == State::InRoom; }
   bool IsMasterClient() const;
+  // Messages heard from the relay on this connection so far: a count that grows while the
+  // relay is alive (it answers a keep-alive at least every ping interval), so a caller can
+  // tell a silent relay from a silent opponent.
+  uint64_t MessagesHeard() const { return heard_; }
 
   // ---- local player ----
   const Player& LocalPlayer() const { return local_; }
@@ -161,6 +165,8 @@ class Client {
   int64_t connect_started_ = 0;
   int64_t last_heard_ = 0;
   int64_t last_sent_ = 0;
+  int64_t last_ping_ = 0;
+  uint64_t heard_ = 0;
   int64_t ping_interval_ms_ = 1000;
   std::vector<Callbacks*> targets_;
   std::deque<Pending> pending_;

@@ -49,6 +49,7 @@ void Client::Process(const LinkEvent& event) {
         return;
       }
       last_heard_ = Now();
+      ++heard_;
       Handle(*message);
       return;
     }

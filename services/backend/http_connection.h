@@ -1,7 +1,8 @@
 #pragma once
 // One client connection of the HTTP front: a non-blocking socket, optionally under TLS, with
-// the bytes read ahead of the request parser. The gate reads request heads through it without
-// a worker; a worker then reads the body and writes the reply through ConnectionStream.
+// the bytes read ahead of the request parser. The gate reads whole requests (head and body)
+// through it without a worker; a worker then parses the request from those bytes and writes
+// the reply through ConnectionStream.
 #include <openssl/ssl.h>
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include <httplib.h>
+
+#include "services/backend/request_body.h"
 
 namespace backend_server {
 
@@ -43,11 +46,20 @@ class Connection {
   size_t Pending() const { return buffer_.size() - consumed_; }
   void Compact();
 
+  // What the gate waits for: a next request (idle), the rest of a head, or of a body.
+  enum class Phase { Idle, Head, Body };
+  Phase phase = Phase::Idle;
   // Where the gate looked for the end of the head already.
   size_t scan_from = 0;
-  // When the connection must have sent what it owes (the head, or a first byte when idle).
+  // Body: the head's length, the body's framing, a chunked body's scan, when it began.
+  size_t head_bytes = 0;
+  BodyFraming framing;
+  ChunkScan chunks;
+  bool continue_sent = false;
+  Clock::time_point body_started{};
+  // When the connection must have sent what it owes (the head or body, or a first byte when
+  // idle).
   Clock::time_point deadline{};
-  bool reading_head = false;  // false: idle between requests
   bool handshaken = false;
   int requests_served = 0;
   // Already in the gate's epoll set: put there by the thread that served its last request.
@@ -62,9 +74,9 @@ class Connection {
   int remote_port_ = 0;
 };
 
-// The stream a worker hands to the request parser: read-ahead bytes first, then the socket,
-// never past `deadline`, and never more than `max_bytes` after the head whatever the body's
-// transfer encoding says.
+// The stream a worker hands to the request parser: the gathered bytes first, then the socket,
+// never past `read_deadline`, and never more than `max_bytes` after the head whatever the
+// body's transfer encoding says.
 class ConnectionStream : public httplib::Stream {
  public:
   ConnectionStream(Connection& c, Clock::time_point read_deadline,

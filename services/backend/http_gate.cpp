@@ -4,6 +4,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/log/log.h"
 #include "services/backend/request_head.h"
 
@@ -40,6 +42,7 @@ void HttpGate::Start() {
   stopping_ = false;
   waiting_turn_taken_ = false;
   idle_ = 0;
+  next_sweep_ = Clock::now();
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
   wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event ev{};
@@ -73,6 +76,10 @@ void HttpGate::Stop() {
     ready_.clear();
   }
   open_ = 0;
+  {
+    std::lock_guard lock(addresses_mutex_);
+    per_address_.clear();
+  }
   close(epoll_);
   close(wake_);
   epoll_ = wake_ = -1;
@@ -88,19 +95,33 @@ void HttpGate::Wake() {
   if (wake_ >= 0) (void)!write(wake_, &one, sizeof one);
 }
 
+size_t HttpGate::OpenConnectionsFrom(const std::string& address) const {
+  std::lock_guard lock(addresses_mutex_);
+  auto it = per_address_.find(address);
+  return it == per_address_.end() ? 0 : it->second;
+}
+
 void HttpGate::Admit(int fd) {
   if (stopping_) {
     close(fd);
     return;
   }
   auto c = std::make_unique<Connection>(fd, tls_);
-  if (open_.load() >= limits_.max_connections) {
+  bool admitted = open_.load() < limits_.max_connections;
+  if (admitted) {
+    std::lock_guard lock(addresses_mutex_);
+    size_t& from = per_address_[c->RemoteAddress()];
+    admitted = from < limits_.max_connections_per_address;
+    if (admitted) ++from;
+    else if (from == 0) per_address_.erase(c->RemoteAddress());
+  }
+  if (!admitted) {
     // Plain HTTP hears why; a TLS client would need a handshake first, so it is just closed.
     if (!tls_) c->WriteNow(Busy());
     return;
   }
   ++open_;
-  c->reading_head = true;
+  c->phase = Connection::Phase::Head;
   c->deadline = Clock::now() + limits_.head_timeout;
   {
     std::lock_guard lock(incoming_mutex_);
@@ -110,6 +131,11 @@ void HttpGate::Admit(int fd) {
 }
 
 void HttpGate::Release(std::unique_ptr<Connection> c) {
+  {
+    std::lock_guard lock(addresses_mutex_);
+    auto it = per_address_.find(c->RemoteAddress());
+    if (it != per_address_.end() && --it->second == 0) per_address_.erase(it);
+  }
   // Uncounted before it closes: a client that saw the close may connect again at once.
   --open_;
   c.reset();
@@ -166,6 +192,10 @@ void HttpGate::Progress(int fd) {
         return Drop(fd);
     }
   }
+  if (c.phase == Connection::Phase::Body) {
+    GatherBody(fd, c);
+    return;
+  }
   for (;;) {
     const std::string_view pending(c.Buffer().data() + c.Consumed(), c.Pending());
     const HeadScan scan = ScanHead(pending, c.scan_from, limits_.max_head_bytes);
@@ -175,11 +205,19 @@ void HttpGate::Progress(int fd) {
       return Refuse(fd, r);
     }
     if (scan.kind == HeadScan::Complete) {
-      epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-      auto owned = std::move(it->second.c);
-      waiting_.erase(it);
-      owned->scan_from = 0;
-      gathered_.emplace_back(std::move(owned), scan.length);
+      c.framing = ReadFraming(pending.substr(0, scan.length), limits_.max_body_bytes);
+      if (c.framing.kind == BodyFraming::Refused) {
+        return Refuse(fd, CannedReply(c.framing.status, c.framing.reason, "BadParameterException",
+                                      c.framing.message, 0));
+      }
+      c.scan_from = 0;
+      c.head_bytes = scan.length;
+      c.chunks = ChunkScan();
+      c.continue_sent = false;
+      c.phase = Connection::Phase::Body;
+      c.body_started = Clock::now();
+      c.deadline = c.body_started + limits_.body_timeout;
+      GatherBody(fd, c);
       return;
     }
     c.scan_from = scan.resume_at;
@@ -187,8 +225,8 @@ void HttpGate::Progress(int fd) {
     c.Compact();
     switch (c.Fill(room)) {
       case Io::Done:
-        if (!c.reading_head) {
-          c.reading_head = true;
+        if (c.phase == Connection::Phase::Idle) {
+          c.phase = Connection::Phase::Head;
           c.deadline = Clock::now() + limits_.head_timeout;
         }
         continue;
@@ -199,6 +237,100 @@ void HttpGate::Progress(int fd) {
       case Io::Closed:
         return Drop(fd);
     }
+  }
+}
+
+bool HttpGate::GatherBody(int fd, Connection& c) {
+  static const std::string too_large =
+      CannedReply(413, "Payload Too Large", "BadParameterException", "request body too large", 0);
+  static const std::string bad = CannedReply(400, "Bad Request", "BadParameterException",
+                                             "request body framing not understood", 0);
+  for (;;) {
+    // The request's bytes start at Consumed(): the head, then what came of the body.
+    const std::string_view body(c.Buffer().data() + c.Consumed() + c.head_bytes,
+                                c.Pending() - c.head_bytes);
+    size_t body_bytes = 0;
+    bool complete = false;
+    if (c.framing.kind == BodyFraming::Length) {
+      body_bytes = static_cast<size_t>(c.framing.length);
+      complete = body.size() >= body_bytes;
+    } else {
+      switch (c.chunks.Scan(body, limits_.max_body_bytes, &body_bytes)) {
+        case ChunkScan::Result::Complete:
+          complete = true;
+          break;
+        case ChunkScan::Result::Incomplete:
+          if (body.size() > limits_.max_body_wire_bytes) {
+            Refuse(fd, too_large);
+            return true;
+          }
+          break;
+        case ChunkScan::Result::TooLarge:
+          Refuse(fd, too_large);
+          return true;
+        case ChunkScan::Result::Bad:
+          Refuse(fd, bad);
+          return true;
+      }
+    }
+    if (complete) {
+      auto it = waiting_.find(fd);
+      if (it->second.events) epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+      auto owned = std::move(it->second.c);
+      waiting_.erase(it);
+      const size_t head = owned->head_bytes;
+      owned->phase = Connection::Phase::Idle;
+      gathered_.emplace_back(std::move(owned), head);
+      return true;
+    }
+    if (c.framing.expect_continue && !c.continue_sent) {
+      c.continue_sent = true;
+      c.WriteNow("HTTP/1.1 100 Continue\r\n\r\n");
+    }
+    // Read no more than the body still owes (a chunked body: a buffer's worth at a time).
+    size_t want = 16 * 1024;
+    if (c.framing.kind == BodyFraming::Length) want = body_bytes - body.size();
+    switch (c.Fill(want)) {
+      case Io::Done:
+        continue;
+      case Io::WantRead:
+        Watch(fd, EPOLLIN);
+        return false;
+      case Io::WantWrite:
+        Watch(fd, EPOLLOUT);
+        return false;
+      case Io::Closed:
+        Drop(fd);
+        return true;
+    }
+  }
+}
+
+void HttpGate::Sweep(Clock::time_point now) {
+  static const std::string head_timeout =
+      CannedReply(408, "Request Timeout", "RequestTimeout", "request head too slow", 0);
+  static const std::string body_timeout =
+      CannedReply(408, "Request Timeout", "RequestTimeout", "request body too slow", 0);
+  std::vector<std::pair<int, Connection::Phase>> expired;
+  for (const auto& [fd, w] : waiting_) {
+    const Connection& c = *w.c;
+    bool late = c.deadline <= now;
+    if (!late && c.phase == Connection::Phase::Body) {
+      // A body that trickles holds its buffer only as long as it keeps a useful rate.
+      const auto grace = std::chrono::seconds(1);
+      const auto spent = now - c.body_started;
+      if (spent > grace) {
+        const double seconds = std::chrono::duration<double>(spent - grace).count();
+        const double arrived = static_cast<double>(c.Pending() - c.head_bytes);
+        late = arrived < seconds * static_cast<double>(limits_.min_body_bytes_per_second);
+      }
+    }
+    if (late) expired.emplace_back(fd, c.phase);
+  }
+  for (const auto& [fd, phase] : expired) {
+    if (phase == Connection::Phase::Head) Refuse(fd, head_timeout);
+    else if (phase == Connection::Phase::Body) Refuse(fd, body_timeout);
+    else Drop(fd);
   }
 }
 
@@ -230,9 +362,11 @@ void HttpGate::ThreadLoop() {
 
 HttpGate::Ready HttpGate::Gather() {
   std::vector<epoll_event> events(256);
-  auto last_sweep = Clock::now();
+  constexpr auto kSweepEvery = std::chrono::milliseconds(100);
   while (!stopping_) {
-    const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 100);
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next_sweep_ - Clock::now());
+    const int timeout = static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kSweepEvery.count()));
+    const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), timeout);
     // Connections back from a worker first: their events may be among these.
     std::vector<std::unique_ptr<Connection>> taken;
     {
@@ -250,18 +384,9 @@ HttpGate::Ready HttpGate::Gather() {
       Progress(fd);
     }
     const auto now = Clock::now();
-    if (now - last_sweep >= std::chrono::milliseconds(100)) {
-      last_sweep = now;
-      std::vector<std::pair<int, bool>> expired;
-      for (const auto& [fd, w] : waiting_) {
-        if (w.c->deadline <= now) expired.emplace_back(fd, w.c->reading_head);
-      }
-      static const std::string timeout =
-          CannedReply(408, "Request Timeout", "RequestTimeout", "request head too slow", 0);
-      for (const auto& [fd, reading] : expired) {
-        if (reading) Refuse(fd, timeout);
-        else Drop(fd);
-      }
+    if (now >= next_sweep_) {
+      next_sweep_ = now + kSweepEvery;
+      Sweep(now);
     }
     if (gathered_.empty()) continue;
 
@@ -313,13 +438,14 @@ void HttpGate::ServeHere(std::unique_ptr<Connection> c, size_t head) {
   ++c->requests_served;
   c->Compact();
   c->scan_from = 0;
-  c->reading_head = c->Pending() > 0;  // a pipelined request is already arriving
-  c->deadline = Clock::now() + (c->reading_head ? limits_.head_timeout : limits_.keep_alive);
+  // A pipelined request may be arriving already.
+  const bool pipelined = c->Pending() > 0;
+  c->phase = pipelined ? Connection::Phase::Head : Connection::Phase::Idle;
+  c->deadline = Clock::now() + (pipelined ? limits_.head_timeout : limits_.keep_alive);
   // An idle connection goes straight into the epoll set, so whoever is waiting there needs no
   // wake-up: its next request wakes it. One whose next request is read already must be looked
   // at now. (Put into the set before it is handed back, so the waiting thread never takes it
   // before it is there; an event that comes first is seen again, the set being level-triggered.)
-  const bool pipelined = c->reading_head;
   if (!pipelined) {
     epoll_event ev{};
     ev.events = EPOLLIN;

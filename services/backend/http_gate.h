@@ -1,11 +1,13 @@
 #pragma once
 // The HTTP front's connection handling. One thread at a time waits on every open connection
-// (epoll) and gathers request heads there, so idle and slow clients hold no worker. The threads
-// take turns at it (leader and followers): the one that gathers a complete head hands the waiting
-// to an idle thread and serves that request itself, so a request changes threads only when every
-// worker is busy, and then waits in a queue. Limits: open connections, queued requests, time to
-// send a head, idle time between requests. Past a limit the client gets a clear answer (503 with
-// Retry-After, 408, 431) and the connection is closed; nobody else waits.
+// (epoll) and gathers whole requests there, heads and bodies, so idle and slow clients hold a
+// buffer, never a worker. The threads take turns at it (leader and followers): the one that
+// gathers a complete request hands the waiting to an idle thread and serves that request
+// itself, so a request changes threads only when every worker is busy, and then waits in a
+// queue. Limits: open connections, in all and per client address, queued requests, time to send
+// a head, time and least rate to send a body, idle time between requests. The deadlines are
+// checked on time however busy the server is. Past a limit the client gets a clear answer (503
+// with Retry-After, 408, 411, 413, 431) and the connection is closed; nobody else waits.
 #include <openssl/ssl.h>
 
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -25,9 +28,15 @@ namespace backend_server {
 struct GateLimits {
   int workers = 8;
   size_t max_connections = 1024;
+  size_t max_connections_per_address = 256;
   size_t max_queued_requests = 1024;
   size_t max_head_bytes = 16 * 1024;
+  uint64_t max_body_bytes = 1 << 20;  // the body's data, whatever its framing
+  uint64_t max_body_wire_bytes = (2u << 20) + 4096;  // the body as sent, chunk framing included
   std::chrono::milliseconds head_timeout{10000};
+  std::chrono::milliseconds body_timeout{10000};
+  // After its first second a body must have come at least this fast on average.
+  uint64_t min_body_bytes_per_second = 4096;
   std::chrono::milliseconds keep_alive{5000};
 };
 
@@ -49,6 +58,7 @@ class HttpGate {
   void Admit(int fd);
 
   size_t OpenConnections() const { return open_.load(); }
+  size_t OpenConnectionsFrom(const std::string& address) const;
   size_t QueuedRequests() const;
 
  private:
@@ -66,6 +76,9 @@ class HttpGate {
   void ServeHere(std::unique_ptr<Connection> c, size_t head);
   void Take(std::unique_ptr<Connection> c);
   void Progress(int fd);
+  // The body's part of Progress: true when the request is complete or the connection gone.
+  bool GatherBody(int fd, Connection& c);
+  void Sweep(Clock::time_point now);
   void Watch(int fd, uint32_t events);
   void Drop(int fd);
   void Refuse(int fd, const std::string& response);
@@ -80,10 +93,15 @@ class HttpGate {
   std::mutex stop_mutex_;  // Start and Stop may come from different threads
   std::atomic<bool> stopping_{false};
   std::atomic<size_t> open_{0};
+  mutable std::mutex addresses_mutex_;
+  std::unordered_map<std::string, size_t> per_address_;
 
   // Only the thread whose turn it is to wait.
   std::unordered_map<int, Waiting> waiting_;
   std::vector<Ready> gathered_;
+  // Kept across turns: the waiting changes threads many times a second under traffic, and the
+  // deadlines must still be checked.
+  Clock::time_point next_sweep_{};
 
   std::mutex incoming_mutex_;
   std::vector<std::unique_ptr<Connection>> incoming_;

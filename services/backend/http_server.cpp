@@ -26,6 +26,9 @@ void Refuse(httplib::Response& res, int status, const char* code, const char* me
   t_close_after = true;
 }
 
+// Chunk framing may add to the body's bytes; beyond this much it is not a client of ours.
+size_t WireLimit(const Settings& s) { return static_cast<size_t>(s.max_body_bytes) * 2 + 4096; }
+
 int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -76,9 +79,14 @@ HttpServer::HttpServer(Service& service, const Settings& settings)
   GateLimits limits;
   limits.workers = s.threads;
   limits.max_connections = static_cast<size_t>(s.max_connections);
+  limits.max_connections_per_address = static_cast<size_t>(s.max_connections_per_address);
   limits.max_queued_requests = static_cast<size_t>(s.max_queued_requests);
   limits.max_head_bytes = static_cast<size_t>(s.max_head_bytes);
+  limits.max_body_bytes = static_cast<uint64_t>(s.max_body_bytes);
+  limits.max_body_wire_bytes = WireLimit(s);
   limits.head_timeout = std::chrono::milliseconds(s.header_timeout_ms);
+  limits.body_timeout = std::chrono::milliseconds(s.body_timeout_ms);
+  limits.min_body_bytes_per_second = static_cast<uint64_t>(s.min_body_bytes_per_second);
   limits.keep_alive = std::chrono::milliseconds(s.keep_alive_ms);
   gate_ = std::make_unique<HttpGate>(limits, tls_.get(), [this](Connection& c, size_t head) {
     return ServeOne(c, head);
@@ -115,8 +123,28 @@ HttpServer::HttpServer(Service& service, const Settings& settings)
     res.set_header(backend::kHeaderServerTime, std::to_string(UnixNow()));
     if (reply.retry_after_seconds > 0)
       res.set_header("Retry-After", std::to_string(reply.retry_after_seconds));
-    res.set_content(reply.body.dump(-1, ' ', false, Json::error_handler_t::replace),
-                    "application/json");
+    if (!reply.stream) {
+      res.set_content(reply.body.dump(-1, ' ', false, Json::error_handler_t::replace),
+                      "application/json");
+      return;
+    }
+    // Written as it is made, in pieces of a socket buffer's size.
+    res.set_chunked_content_provider(
+        "application/json", [stream = std::move(reply.stream)](size_t, httplib::DataSink& sink) {
+          std::string pending;
+          auto flush = [&] {
+            const bool ok = pending.empty() || sink.write(pending.data(), pending.size());
+            pending.clear();
+            return ok;
+          };
+          const bool written = stream([&](std::string_view piece) {
+            pending.append(piece);
+            return pending.size() < 64 * 1024 || flush();
+          });
+          if (!written || !flush()) return false;
+          sink.done();
+          return true;
+        });
   };
   parser_->Post(".*", [handle](const httplib::Request& req, httplib::Response& res) {
     handle(req, res, std::string());
@@ -154,12 +182,10 @@ HttpServer::HttpServer(Service& service, const Settings& settings)
 HttpServer::~HttpServer() { Stop(); }
 
 bool HttpServer::ServeOne(Connection& c, size_t head_bytes) {
-  const auto now = Clock::now();
-  // Chunk framing may add to the body's bytes; beyond this much it is not a client of ours.
-  const size_t raw_limit = static_cast<size_t>(settings_.max_body_bytes) * 2 + 4096;
-  ConnectionStream stream(c, now + std::chrono::milliseconds(settings_.body_timeout_ms),
-                          std::chrono::milliseconds(settings_.write_timeout_ms), head_bytes,
-                          raw_limit);
+  // The gate gathered the whole request: the parser never waits for the client, so a slow
+  // sender never holds a worker.
+  ConnectionStream stream(c, Clock::now(), std::chrono::milliseconds(settings_.write_timeout_ms),
+                          head_bytes, WireLimit(settings_));
   const bool last = c.requests_served + 1 >= settings_.keep_alive_requests;
   bool closed = false;
   t_close_after = false;

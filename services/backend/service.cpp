@@ -69,7 +69,9 @@ std::string NewInDate(int64_t now_ms) {
 Service::Service(Store& store, Settings settings)
     : store_(store), settings_(std::move(settings)),
       replay_(settings_.request_clock_skew_seconds, settings_.replay_cache_entries),
-      sign_ins_(settings_) {
+      sign_ins_(settings_),
+      passwords_(settings_.password_checks_at_once, settings_.password_checks_queued),
+      budget_(settings_.account_bytes_in_flight) {
   backend::EnsureSodium();
   // The nonces accepted before a restart, so their requests stay refused.
   const int64_t now = NowMs() / 1000;
@@ -81,6 +83,22 @@ Reply Service::Error(int status, const std::string& code, const std::string& mes
   Reply r;
   r.status = status;
   r.body = Json{{"errorCode", code}, {"message", message}};
+  return r;
+}
+
+std::string Reply::Text() const {
+  if (!stream) return body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  stream([&](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  return out;
+}
+
+Reply Service::RowBusy() {
+  Reply r = Error(503, "ServiceUnavailable", "the row is being changed by other requests: try again");
+  r.retry_after_seconds = 1;
   return r;
 }
 
@@ -231,7 +249,7 @@ Reply Service::IssueSession(const Account& a, int status) {
   return r;
 }
 
-std::string Service::HashPassword(const std::string& password) const {
+std::string Service::MakeHash(const std::string& password) const {
   unsigned long long ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
   size_t mem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
   if (settings_.password_cost == PasswordCost::Min) {
@@ -245,6 +263,33 @@ std::string Service::HashPassword(const std::string& password) const {
   if (crypto_pwhash_str(out, password.data(), password.size(), ops, mem) != 0)
     throw std::runtime_error("password hashing ran out of memory");
   return out;
+}
+
+std::optional<std::string> Service::HashPassword(const std::string& password) {
+  std::string hash;
+  if (!passwords_.Run([&] { hash = MakeHash(password); })) return std::nullopt;
+  return hash;
+}
+
+std::optional<bool> Service::CheckPassword(const std::string& hash, const std::string& password) {
+  const std::string* against = &hash;
+  if (hash.empty()) {
+    // Made once, at the first sign-in of an unknown id: a server start pays nothing for it.
+    std::call_once(stand_in_once_, [this] { stand_in_hash_ = MakeHash(backend::RandomHex(16)); });
+    against = &stand_in_hash_;
+  }
+  bool matches = false;
+  if (!passwords_.Run([&] {
+        matches = crypto_pwhash_str_verify(against->c_str(), password.data(), password.size()) == 0;
+      }))
+    return std::nullopt;
+  return matches && !hash.empty();
+}
+
+Reply Service::PasswordsBusy() {
+  Reply r = Error(503, "ServiceUnavailable", "too many sign-ins at once: try again shortly");
+  r.retry_after_seconds = 1;
+  return r;
 }
 
 }  // namespace backend_server

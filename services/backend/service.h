@@ -2,10 +2,14 @@
 // The service's request handling, apart from HTTP: one request (path, headers, body) in, one
 // reply (status, JSON body) out. The HTTP server and the fuzz target both call Handle().
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "services/backend/account_budget.h"
+#include "services/backend/password_checks.h"
 #include "services/backend/replay_guard.h"
 #include "services/backend/row_skipping_parse.h"
 #include "services/backend/settings.h"
@@ -30,6 +34,12 @@ struct Reply {
   int status = 200;
   Json body = Json::object();
   int64_t retry_after_seconds = 0;  // sent as Retry-After when > 0
+  // A large reply's body, made while it is sent: when set it writes the body's JSON text in
+  // pieces (`body` is not used) and returns false once a write failed.
+  using Write = std::function<bool(std::string_view)>;
+  std::function<bool(const Write&)> stream = nullptr;
+  // The body's text, whichever way it is made (tests, the fuzz target).
+  std::string Text() const;
 };
 
 class Service {
@@ -44,9 +54,19 @@ class Service {
 
   Store& GetStore() { return store_; }
   const Settings& GetSettings() const { return settings_; }
+  // The password hashing and checking, bounded in how many run at once.
+  PasswordChecks& Passwords() { return passwords_; }
+  // The stored bytes each account's requests hold now.
+  AccountBudget& Budget() { return budget_; }
 
   // Reply helpers, also used by the handlers.
   static Reply Error(int status, const std::string& code, const std::string& message);
+  // 503 with Retry-After: the row kept changing under an update.
+  static Reply RowBusy();
+  // 503 with Retry-After: every password check is taken and their queue is full.
+  static Reply PasswordsBusy();
+  // How often an update reads, merges and writes again when its row changed meanwhile.
+  static constexpr int kUpdateAttempts = 16;
 
  private:
   struct Call {
@@ -76,7 +96,13 @@ class Service {
   // 401 when the token is unknown or expired, 403 when the account is blocked.
   std::optional<Reply> Authenticate(const std::string& authorization, Call& call);
   Reply IssueSession(const Account& a, int status);
-  std::string HashPassword(const std::string& password) const;
+  // Nothing when the password checks are all taken and their queue is full.
+  std::optional<std::string> HashPassword(const std::string& password);
+  // Whether `password` matches `hash`; an empty hash (no such account) is checked against a
+  // stand-in of the same cost, so the answer takes as long as for a wrong password. Nothing
+  // when the checks are all taken.
+  std::optional<bool> CheckPassword(const std::string& hash, const std::string& password);
+  std::string MakeHash(const std::string& password) const;
   std::optional<Reply> AccountRefusal(const Account& a) const;
 
   // Handlers, by area.
@@ -119,6 +145,10 @@ class Service {
   Settings settings_;
   ReplayGuard replay_;
   SignInLimiter sign_ins_;
+  PasswordChecks passwords_;
+  AccountBudget budget_;
+  std::once_flag stand_in_once_;
+  std::string stand_in_hash_;
 };
 
 int64_t NowMs();

@@ -34,7 +34,9 @@ Reply Service::SignUp(Call& c) {
   a.in_date = NewInDate(NowMs());
   a.login_type = "custom";
   a.custom_id = id;
-  a.password_hash = HashPassword(password);
+  auto hash = HashPassword(password);
+  if (!hash) return PasswordsBusy();
+  a.password_hash = std::move(*hash);
   a.created_ms = NowMs();
   Account created;
   if (store_.CreateAccount(a, &created) == WriteStatus::Duplicate) {
@@ -50,8 +52,11 @@ Reply Service::Login(Call& c) {
   if (auto limited = LimitSignIn(id, c)) return *limited;
   std::string hash;
   auto a = store_.AccountByCustomId(id, &hash);
-  if (!a || hash.empty() ||
-      crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0) {
+  if (!a) hash.clear();
+  // An unknown id is checked too, so that how long the answer takes tells nothing.
+  const auto matches = CheckPassword(hash, password);
+  if (!matches) return PasswordsBusy();
+  if (!*matches) {
     sign_ins_.Failed(id, c.address, NowMs());
     return Unauthorized("bad customId or password");
   }

@@ -113,29 +113,37 @@ Reply Service::RankScore(Call& c) {
   auto rank = FindRankTable(store_, uuid);
   if (!rank) return Error(404, "NotFoundException", "no such rank table");
   if (rank->table != table) throw BadRequest("rank table ranks another table");
-  // Only the caller's own row of that table can carry its score.
-  auto row = store_.RowByInDate(in_date);
-  if (!row || row->owner != c.account->id || row->table != table)
-    return Error(404, "NotFoundException", "no such row");
-  Json data = Json::parse(row->text, nullptr, false);
-  if (!data.is_object()) data = Json::object();
-  for (const auto& [k, v] : changes.items()) data[k] = v;
-  const std::string text = data.dump();
-  if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
+  // Only the caller's own row of that table can carry its score. Read, merge and write again
+  // while another write of the row comes between.
   const int64_t now = NowMs();
-  switch (store_.UpdateRow(row->in_date, c.account->id, text, now,
-                           {settings_.max_rows_per_account, settings_.max_bytes_per_account})) {
-    case RowWrite::Ok:
-      break;
-    case RowWrite::OverQuota:
-      return Error(413, "QuotaExceededException", "the account keeps too much data");
-    case RowWrite::Missing:
+  Json data;
+  std::string in_date_written;
+  for (int attempt = 0; attempt < kUpdateAttempts && in_date_written.empty(); ++attempt) {
+    auto row = store_.RowByInDate(in_date);
+    if (!row || row->owner != c.account->id || row->table != table)
       return Error(404, "NotFoundException", "no such row");
+    data = Json::parse(row->text, nullptr, false);
+    if (!data.is_object()) data = Json::object();
+    for (const auto& [k, v] : changes.items()) data[k] = v;
+    const std::string text = data.dump();
+    if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
+    switch (store_.UpdateRow(row->in_date, c.account->id, row->text, text, now,
+                             {settings_.max_rows_per_account, settings_.max_bytes_per_account})) {
+      case RowWrite::Ok:
+        in_date_written = row->in_date;
+        break;
+      case RowWrite::OverQuota:
+        return Error(413, "QuotaExceededException", "the account keeps too much data");
+      case RowWrite::Missing:
+      case RowWrite::Changed:
+        break;
+    }
   }
+  if (in_date_written.empty()) return RowBusy();
   const auto cls = data.find("ClassType");
-  store_.SetScore(uuid, c.account->id, row->in_date,
+  store_.SetScore(uuid, c.account->id, in_date_written,
                   cls != data.end() && cls->is_string() ? cls->get<std::string>() : "", score, now);
-  return Reply{200, Json{{"inDate", row->in_date}}};
+  return Reply{200, Json{{"inDate", in_date_written}}};
 }
 
 Reply Service::NoticeList(Call& c) {

@@ -5,6 +5,7 @@
 
 #include "platform/backend/time_format.h"
 #include "platform/backend/typed_value.h"
+#include "services/backend/account_budget.h"
 #include "services/backend/request_fields.h"
 #include "services/backend/row_text.h"
 #include "services/backend/service.h"
@@ -22,15 +23,18 @@ const std::string& TableName(const Json& body, const Settings& settings, std::st
   return out;
 }
 
-Json Parsed(const StoredRow& row) {
-  Json j = Json::parse(row.text, nullptr, false);
+// Replies whose rows hold more stored text than this are written as they are made.
+constexpr int64_t kStreamAbove = 256 * 1024;
+
+Json Parsed(std::string_view text) {
+  Json j = Json::parse(text, nullptr, false);
   return j.is_object() ? j : Json::object();
 }
 
 // The conditions on the row's own keys, checked before its columns are parsed at all.
-bool KeysMatch(const StoredRow& row, const std::string& owner_in_date, const Json& where) {
+bool KeysMatch(std::string_view in_date, const std::string& owner_in_date, const Json& where) {
   for (const auto& [k, v] : where.items()) {
-    if (k == "inDate" && (!v.is_string() || v.get<std::string>() != row.in_date)) return false;
+    if (k == "inDate" && (!v.is_string() || v.get<std::string>() != in_date)) return false;
     if (k == "owner_inDate" && (!v.is_string() || v.get<std::string>() != owner_in_date))
       return false;
   }
@@ -43,6 +47,12 @@ bool ColumnsMatch(const Json& data, const Json& where) {
     auto it = data.find(k);
     if (it == data.end() || *it != v) return false;
   }
+  return true;
+}
+
+bool OnlyKeys(const Json& where) {
+  for (const auto& [k, v] : where.items())
+    if (k != "inDate" && k != "owner_inDate") return false;
   return true;
 }
 
@@ -102,14 +112,54 @@ Reply Service::TableSelect(Call& c) {
   const auto columns = Columns(c.body);
   const int64_t limit = IntField(c.body, "limit", 1, kMaxRows, 10);
   const Account& me = *c.account;
-  Json rows = Json::array();
-  for (const auto& row : store_.RowsOf(table, me.id)) {
-    if (static_cast<int64_t>(rows.size()) >= limit) break;
-    if (!KeysMatch(row, me.in_date, where)) continue;
-    const Json data = Parsed(row);
-    if (ColumnsMatch(data, where)) rows.push_back(TypedRow(row, data, me.in_date, columns));
+  // The rows kept count against what the account's requests may hold at once.
+  auto hold = std::make_shared<AccountBudget::Hold>(budget_, me.id);
+  auto picked = std::make_shared<std::vector<StoredRow>>();
+  const bool only_keys = OnlyKeys(where);
+  std::vector<RowMember> members;
+  bool over_budget = false;
+  store_.VisitRows(table, me.id, [&](const RowView& row) {
+    if (static_cast<int64_t>(picked->size()) >= limit) return false;
+    if (!KeysMatch(row.in_date, me.in_date, where)) return true;
+    if (!only_keys) {
+      // Only the columns the conditions name are parsed here.
+      const bool matches = SplitRow(row.text, &members) ? MembersMatch(members, where)
+                                                        : ColumnsMatch(Parsed(row.text), where);
+      if (!matches) return true;
+    }
+    if (!hold->Take(static_cast<int64_t>(row.text.size()))) {
+      over_budget = true;
+      return false;
+    }
+    picked->push_back(StoredRow{std::string(row.in_date), table, me.id, std::string(row.text),
+                                row.updated_ms});
+    return true;
+  });
+  if (over_budget) {
+    Reply busy = Error(503, "ServiceUnavailable",
+                       "this account's other requests hold too much data: try again shortly");
+    busy.retry_after_seconds = 1;
+    return busy;
   }
-  return Reply{200, Json{{"rows", std::move(rows)}}};
+  if (hold->Held() <= kStreamAbove) {
+    Json rows = Json::array();
+    for (const auto& row : *picked) rows.push_back(TypedRow(row, Parsed(row.text), me.in_date, columns));
+    return Reply{200, Json{{"rows", std::move(rows)}}};
+  }
+  // A large reply is written row by row: one row's parsed form is held at a time, and the
+  // account's bytes stay held until the reply is written.
+  Reply r;
+  r.stream = [picked, hold, columns, owner = me.in_date](const Reply::Write& write) {
+    if (!write("{\"rows\":[")) return false;
+    for (size_t i = 0; i < picked->size(); ++i) {
+      const StoredRow& row = (*picked)[i];
+      const std::string text = TypedRow(row, Parsed(row.text), owner, columns)
+                                   .dump(-1, ' ', false, Json::error_handler_t::replace);
+      if ((i > 0 && !write(",")) || !write(text)) return false;
+    }
+    return write("]}");
+  };
+  return r;
 }
 
 Reply Service::TableInsert(Call& c) {
@@ -124,6 +174,7 @@ Reply Service::TableInsert(Call& c) {
     case RowWrite::OverQuota:
       return OverQuota();
     case RowWrite::Missing:
+    case RowWrite::Changed:
       break;
   }
   return Error(500, "ServerErrorException", "row not written");
@@ -137,31 +188,39 @@ Reply Service::TableUpdate(Call& c) {
   const auto changes = SentRowChanges(c.row, c.body_text);
   const Account& me = *c.account;
   std::vector<RowMember> members;
-  for (auto& row : store_.RowsOf(table, me.id)) {
-    if (!KeysMatch(row, me.in_date, where)) continue;
+  // Read, merge and write again while another write of the row comes between.
+  for (int attempt = 0; attempt < kUpdateAttempts; ++attempt) {
+    std::optional<StoredRow> found;
     std::string text;
-    if (SplitRow(row.text, &members)) {
-      // Only the columns the conditions name are parsed; the others travel as text.
-      if (!MembersMatch(members, where)) continue;
-      text = MergeRow(members, changes);
-    } else {
-      Json data = Parsed(row);
-      if (!ColumnsMatch(data, where)) continue;
-      for (const auto& [k, v] : changes) data[k] = Json::parse(v);
-      text = data.dump();
-    }
+    store_.VisitRows(table, me.id, [&](const RowView& row) {
+      if (!KeysMatch(row.in_date, me.in_date, where)) return true;
+      if (SplitRow(row.text, &members)) {
+        // Only the columns the conditions name are parsed; the others travel as text.
+        if (!MembersMatch(members, where)) return true;
+        text = MergeRow(members, changes);
+      } else {
+        Json data = Parsed(row.text);
+        if (!ColumnsMatch(data, where)) return true;
+        for (const auto& [k, v] : changes) data[k] = Json::parse(v);
+        text = data.dump();
+      }
+      found = StoredRow{std::string(row.in_date), table, me.id, std::string(row.text),
+                        row.updated_ms};
+      return false;
+    });
+    if (!found) return Error(404, "NotFoundException", "no such row");
     if (text.size() > kMaxRowBytes) throw BadRequest("row too large");
-    switch (store_.UpdateRow(row.in_date, me.id, text, NowMs(), QuotaOf(settings_))) {
+    switch (store_.UpdateRow(found->in_date, me.id, found->text, text, NowMs(), QuotaOf(settings_))) {
       case RowWrite::Ok:
-        return Reply{200, Json{{"inDate", row.in_date}}};
+        return Reply{200, Json{{"inDate", found->in_date}}};
       case RowWrite::OverQuota:
         return OverQuota();
       case RowWrite::Missing:
+      case RowWrite::Changed:
         break;
     }
-    break;
   }
-  return Error(404, "NotFoundException", "no such row");
+  return RowBusy();
 }
 
 Reply Service::TableTransaction(Call& c) {
@@ -184,6 +243,7 @@ Reply Service::TableTransaction(Call& c) {
     case RowWrite::OverQuota:
       return OverQuota();
     case RowWrite::Missing:
+    case RowWrite::Changed:
       return Error(500, "ServerErrorException", "rows not written");
   }
   Json in_dates = Json::array();

@@ -37,15 +37,19 @@ struct IntSetting {
 const IntSetting kIntSettings[] = {
     {"session_ttl_seconds", 1, INT64_C(1) << 40, &Settings::session_ttl_seconds, nullptr},
     {"threads", 1, 256, nullptr, &Settings::threads},
+    {"password_checks_at_once", 1, 256, nullptr, &Settings::password_checks_at_once},
+    {"password_checks_queued", 0, 4096, nullptr, &Settings::password_checks_queued},
     {"request_clock_skew_seconds", 1, 24 * 3600, &Settings::request_clock_skew_seconds, nullptr},
     {"replay_cache_entries", 1000, INT64_C(1) << 32, &Settings::replay_cache_entries, nullptr},
     {"listen_backlog", 1, 65535, nullptr, &Settings::listen_backlog},
     {"max_connections", 1, 1000000, nullptr, &Settings::max_connections},
+    {"max_connections_per_address", 1, 1000000, nullptr, &Settings::max_connections_per_address},
     {"max_queued_requests", 1, 1000000, nullptr, &Settings::max_queued_requests},
     {"max_head_bytes", 1024, 1 << 20, &Settings::max_head_bytes, nullptr},
     {"max_body_bytes", 1024, INT64_C(1) << 30, &Settings::max_body_bytes, nullptr},
     {"header_timeout_ms", 1, 3600000, &Settings::header_timeout_ms, nullptr},
     {"body_timeout_ms", 1, 3600000, &Settings::body_timeout_ms, nullptr},
+    {"min_body_bytes_per_second", 0, INT64_C(1) << 30, &Settings::min_body_bytes_per_second, nullptr},
     {"write_timeout_ms", 1, 3600000, &Settings::write_timeout_ms, nullptr},
     {"keep_alive_ms", 1, 3600000, &Settings::keep_alive_ms, nullptr},
     {"keep_alive_requests", 1, 1000000000, nullptr, &Settings::keep_alive_requests},
@@ -57,6 +61,7 @@ const IntSetting kIntSettings[] = {
     {"sign_ins_per_address", 1, 1000000000, nullptr, &Settings::sign_ins_per_address},
     {"max_rows_per_account", 1, INT64_C(1) << 40, &Settings::max_rows_per_account, nullptr},
     {"max_bytes_per_account", 1024, INT64_C(1) << 50, &Settings::max_bytes_per_account, nullptr},
+    {"account_bytes_in_flight", 1024, INT64_C(1) << 50, &Settings::account_bytes_in_flight, nullptr},
 };
 
 bool ToInt(const std::string& text, int64_t& out) {

@@ -21,6 +21,10 @@ struct Settings {
   std::map<std::string, std::string> federation_public_keys;
   int64_t session_ttl_seconds = 14 * 24 * 3600;
   PasswordCost password_cost = PasswordCost::Interactive;
+  // Password hashes made or checked at once (each takes the cost's memory, 64 MiB when
+  // interactive), and how many more may wait for a turn; past that, 503 with Retry-After.
+  int password_checks_at_once = 2;
+  int password_checks_queued = 2;
   std::vector<std::string> tables = {"UserInfo", "CharacterInfo", "UserRank"};
   int threads = 8;
   // A signed request is accepted this long either side of the server's clock, and its nonce
@@ -34,11 +38,15 @@ struct Settings {
   // The HTTP front.
   int listen_backlog = 512;
   int max_connections = 1024;
+  // Connections from one client address at once; a game client opens one or two.
+  int max_connections_per_address = 256;
   int max_queued_requests = 1024;
   int64_t max_head_bytes = 16 * 1024;
   int64_t max_body_bytes = 1 << 20;  // whatever the transfer encoding
   int64_t header_timeout_ms = 10000;  // from a request's first byte to the end of its head
-  int64_t body_timeout_ms = 10000;
+  int64_t body_timeout_ms = 10000;   // from the end of a head to the end of its body
+  // After its first second a body must arrive at least this fast on average, or 408.
+  int64_t min_body_bytes_per_second = 4096;
   int64_t write_timeout_ms = 10000;
   int64_t keep_alive_ms = 5000;  // idle time between requests
   int keep_alive_requests = 1000;
@@ -48,7 +56,8 @@ struct Settings {
   std::string tls_private_key;  // PEM file
   bool allow_plain_http = false;
 
-  // Custom sign-ins (and sign-ups) limited in a sliding window, per id and per client address.
+  // Custom sign-ins (and sign-ups) limited in a window, per id from one client address and per
+  // client address.
   int64_t sign_in_window_seconds = 60;
   int sign_in_failures_per_id = 5;
   int sign_ins_per_id = 20;
@@ -58,6 +67,10 @@ struct Settings {
   // Per-account storage quotas over all tables.
   int64_t max_rows_per_account = 1000;
   int64_t max_bytes_per_account = 16 << 20;
+  // Stored bytes one account's requests may hold in memory at once, each up to an eighth of it,
+  // besides one large read at a time (which may read all the account keeps); past that, 503
+  // with Retry-After.
+  int64_t account_bytes_in_flight = 8 << 20;
 };
 
 // True when the address reaches this machine only.

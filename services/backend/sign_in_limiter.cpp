@@ -7,6 +7,14 @@ namespace {
 
 constexpr size_t kPruneAbove = 50000;
 
+std::string IdFrom(const std::string& id, const std::string& address) {
+  std::string key;
+  key.reserve(id.size() + 1 + address.size());
+  key.append(id).push_back('\0');
+  key.append(address);
+  return key;
+}
+
 }  // namespace
 
 SignInLimiter::SignInLimiter(const Settings& s)
@@ -33,7 +41,7 @@ void SignInLimiter::Prune(int64_t now) {
 int64_t SignInLimiter::Admit(const std::string& id, const std::string& address, int64_t now_ms) {
   std::lock_guard lock(mutex_);
   Prune(now_ms);
-  Window& by_id = At(ids_, id, now_ms);
+  Window& by_id = At(ids_, IdFrom(id, address), now_ms);
   Window& by_address = At(addresses_, address, now_ms);
   int64_t wait_until = 0;
   if (by_id.failures >= failures_per_id_ || by_id.attempts >= attempts_per_id_)
@@ -48,7 +56,7 @@ int64_t SignInLimiter::Admit(const std::string& id, const std::string& address, 
 
 void SignInLimiter::Failed(const std::string& id, const std::string& address, int64_t now_ms) {
   std::lock_guard lock(mutex_);
-  ++At(ids_, id, now_ms).failures;
+  ++At(ids_, IdFrom(id, address), now_ms).failures;
   ++At(addresses_, address, now_ms).failures;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Limits custom sign-ins (and sign-ups) per id and per client address in fixed windows, so
-// ids cannot be walked and a password flood cannot take the server's CPU. Checked before any
+// Limits custom sign-ins (and sign-ups) per id from one client address and per client address in
+// fixed windows, so ids cannot be walked, passwords cannot be guessed fast and a password flood
+// cannot take the server's CPU. An id's limits count per address: someone guessing an id's
+// password slows only themselves, never locking its owner out from elsewhere. Checked before any
 // password is hashed.
 #include <cstdint>
 #include <mutex>

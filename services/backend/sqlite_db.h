@@ -46,6 +46,8 @@ class Statement {
   int Run();
 
   std::string Text(int column) const;
+  // The column's text without a copy, valid until the next Step.
+  std::string_view TextView(int column) const;
   std::optional<std::string> OptionalText(int column) const;
   int64_t Int(int column) const;
 

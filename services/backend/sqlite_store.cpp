@@ -335,17 +335,28 @@ void SqliteStore::RemoveSessionsOf(int64_t account) {
 }
 
 std::vector<StoredRow> SqliteStore::RowsOf(const std::string& table, int64_t owner) {
+  std::vector<StoredRow> out;
+  VisitRows(table, owner, [&](const RowView& row) {
+    out.push_back(StoredRow{std::string(row.in_date), table, owner, std::string(row.text),
+                            row.updated_ms});
+    return true;
+  });
+  return out;
+}
+
+void SqliteStore::VisitRows(const std::string& table, int64_t owner,
+                            const std::function<bool(const RowView&)>& visit) {
   Read read(*this);
   auto st = read.db().Prepare(
       "SELECT in_date, data, updated_ms FROM rows WHERE table_name = ? AND owner_id = ? "
       "ORDER BY seq");
   st.Bind(1, table).Bind(2, owner);
-  std::vector<StoredRow> out;
+  bool first = true;
   while (st.Step()) {
-    out.push_back(StoredRow{st.Text(0), table, owner, st.Text(1), st.Int(2)});
-    if (out.size() == 1 && row_read_hook_) row_read_hook_(owner);
+    if (first && row_read_hook_) row_read_hook_(owner);
+    first = false;
+    if (!visit(RowView{st.TextView(0), st.TextView(1), st.Int(2)})) return;
   }
-  return out;
 }
 
 std::optional<StoredRow> SqliteStore::RowByInDate(const std::string& in_date) {
@@ -354,7 +365,9 @@ std::optional<StoredRow> SqliteStore::RowByInDate(const std::string& in_date) {
       "SELECT table_name, owner_id, data, updated_ms FROM rows WHERE in_date = ?");
   st.Bind(1, in_date);
   if (!st.Step()) return std::nullopt;
-  return StoredRow{in_date, st.Text(0), st.Int(1), st.Text(2), st.Int(3)};
+  StoredRow row{in_date, st.Text(0), st.Int(1), st.Text(2), st.Int(3)};
+  if (row_read_hook_) row_read_hook_(row.owner);
+  return row;
 }
 
 namespace {
@@ -409,29 +422,24 @@ RowWrite SqliteStore::InsertRows(const std::vector<StoredRow>& rows, const RowQu
   return result;
 }
 
-RowWrite SqliteStore::UpdateRow(const std::string& in_date, int64_t owner, const std::string& text,
-                                int64_t now_ms, const RowQuota& quota) {
+RowWrite SqliteStore::UpdateRow(const std::string& in_date, int64_t owner, const std::string& seen,
+                                const std::string& text, int64_t now_ms, const RowQuota& quota) {
   RowWrite result = RowWrite::Ok;
   commits_.Run([&](SqliteDb& db) {
-    int64_t old_bytes = 0;
-    {
-      auto st = db.Prepare(
-          "SELECT LENGTH(CAST(data AS BLOB)) FROM rows WHERE in_date = ? AND owner_id = ?");
-      st.Bind(1, in_date).Bind(2, owner);
-      if (!st.Step()) {
-        result = RowWrite::Missing;
-        return false;
-      }
-      old_bytes = st.Int(0);
-    }
-    const int64_t grow = static_cast<int64_t>(text.size()) - old_bytes;
-    if (grow > 0 && UsageOf(db, owner).bytes + grow > quota.max_bytes) {
-      result = RowWrite::OverQuota;
+    // Compare and set: the stored text is the version. The old size is the seen text's, so
+    // nothing of the row is read back.
+    auto st = db.Prepare(
+        "UPDATE rows SET data = ?, updated_ms = ? WHERE in_date = ? AND owner_id = ? AND data = ?");
+    st.Bind(1, text).Bind(2, now_ms).Bind(3, in_date).Bind(4, owner).Bind(5, seen).Run();
+    if (db.Changes() == 0) {
+      result = RowWrite::Changed;
       return false;
     }
-    auto st = db.Prepare(
-        "UPDATE rows SET data = ?, updated_ms = ? WHERE in_date = ? AND owner_id = ?");
-    st.Bind(1, text).Bind(2, now_ms).Bind(3, in_date).Bind(4, owner).Run();
+    const int64_t grow = static_cast<int64_t>(text.size()) - static_cast<int64_t>(seen.size());
+    if (grow > 0 && UsageOf(db, owner).bytes + grow > quota.max_bytes) {
+      result = RowWrite::OverQuota;
+      return false;  // the update is rolled back with its savepoint
+    }
     if (grow != 0) AddUsage(db, owner, 0, grow);
     return true;
   });

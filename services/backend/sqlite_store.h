@@ -28,8 +28,8 @@ class SqliteStore : public Store {
   // A full-database consistency check (PRAGMA quick_check); false when damaged.
   bool QuickCheck();
 
-  // Tests: runs inside every read of an account's rows, after its first row, while the read
-  // holds its connection and snapshot. Set before the store is shared between threads.
+  // Tests: runs inside every read of an account's rows (and of one row by its in-date), once
+  // its first row is read, while the read holds its connection and snapshot. Set before the store is shared between threads.
   void SetRowReadHook(std::function<void(int64_t owner)> hook) { row_read_hook_ = std::move(hook); }
 
   WriteStatus CreateAccount(const NewAccount& a, Account* out) override;
@@ -54,10 +54,12 @@ class SqliteStore : public Store {
   void RemoveSessionsOf(int64_t account) override;
 
   std::vector<StoredRow> RowsOf(const std::string& table, int64_t owner) override;
+  void VisitRows(const std::string& table, int64_t owner,
+                 const std::function<bool(const RowView&)>& visit) override;
   std::optional<StoredRow> RowByInDate(const std::string& in_date) override;
   RowWrite InsertRows(const std::vector<StoredRow>& rows, const RowQuota& quota) override;
-  RowWrite UpdateRow(const std::string& in_date, int64_t owner, const std::string& text,
-                     int64_t now_ms, const RowQuota& quota) override;
+  RowWrite UpdateRow(const std::string& in_date, int64_t owner, const std::string& seen,
+                     const std::string& text, int64_t now_ms, const RowQuota& quota) override;
 
   std::vector<ChartEntry> Charts() override;
   std::optional<Json> ChartFile(const std::string& file_id) override;

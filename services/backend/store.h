@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,13 +54,21 @@ struct StoredRow {
   int64_t updated_ms = 0;
 };
 
+// A row as a read sees it: valid only inside the visit that receives it.
+struct RowView {
+  std::string_view in_date;
+  std::string_view text;
+  int64_t updated_ms = 0;
+};
+
 // What one account may keep over all its tables.
 struct RowQuota {
   int64_t max_rows = INT64_MAX;
   int64_t max_bytes = INT64_MAX;
 };
 
-enum class RowWrite { Ok, Missing, OverQuota };
+// Changed: the row is no longer the text the caller read (another write came between).
+enum class RowWrite { Ok, Missing, OverQuota, Changed };
 
 struct ChartEntry {
   std::string name;
@@ -141,12 +150,19 @@ class Store {
 
   // Per-user table rows, oldest first.
   virtual std::vector<StoredRow> RowsOf(const std::string& table, int64_t owner) = 0;
+  // The same rows in one read without copying them: `visit` sees each in turn and returns
+  // false to stop, so a caller keeps only the rows it wants.
+  virtual void VisitRows(const std::string& table, int64_t owner,
+                         const std::function<bool(const RowView&)>& visit) = 0;
   virtual std::optional<StoredRow> RowByInDate(const std::string& in_date) = 0;
   // All of them or none; every row has the same owner.
   virtual RowWrite InsertRows(const std::vector<StoredRow>& rows, const RowQuota& quota) = 0;
-  // Missing when no row with that in-date belongs to `owner`.
-  virtual RowWrite UpdateRow(const std::string& in_date, int64_t owner, const std::string& text,
-                             int64_t now_ms, const RowQuota& quota) = 0;
+  // Replaces the row's text only while it is still `seen`, the text its new one was made
+  // from, so that no write is lost between a read and the write based on it. Changed when
+  // that in-date of `owner` now holds another text or no longer exists: read again, merge
+  // again and retry.
+  virtual RowWrite UpdateRow(const std::string& in_date, int64_t owner, const std::string& seen,
+                             const std::string& text, int64_t now_ms, const RowQuota& quota) = 0;
 
   // Charts: a published file is kept; publishing selects it for its chart name.
   virtual std::vector<ChartEntry> Charts() = 0;

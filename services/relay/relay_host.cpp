@@ -120,6 +120,7 @@ std::unique_ptr<RelayHost> RelayHost::Create(const Settings& settings, std::stri
   if (self->port_ == 0) self->port_ = settings.port;
   self->rooms_ = std::make_unique<RelayRooms>(settings, SteadyMs, static_cast<Outbox&>(*self));
   self->last_tick_ms_ = SteadyMs();
+  self->exit_when_idle_ms_ = int64_t{settings.exit_when_idle_seconds} * 1000;
   LogInfo("[relay] listening on " + settings.bind + ":" + std::to_string(self->port_) + " with " +
              std::to_string(self->lanes_.size()) + " host(s) of " + std::to_string(settings.max_peers) +
              " peers");
@@ -284,7 +285,18 @@ void RelayHost::Service(uint32_t timeout_ms) {
 }
 
 void RelayHost::Run(const std::atomic<bool>& stop) {
-  while (!stop.load(std::memory_order_relaxed)) Service(5);
+  int64_t used_at = SteadyMs();
+  while (!stop.load(std::memory_order_relaxed)) {
+    Service(5);
+    if (exit_when_idle_ms_ <= 0) continue;
+    const int64_t now = SteadyMs();
+    if (!peers_.empty()) {
+      used_at = now;
+    } else if (now - used_at >= exit_when_idle_ms_) {
+      LogInfo("[relay] no client for " + std::to_string(exit_when_idle_ms_ / 1000) + " s: stopping");
+      break;
+    }
+  }
   Shutdown();
 }
 

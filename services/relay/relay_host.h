@@ -40,8 +40,11 @@ class RelayHost : private Outbox {
   uint16_t Port() const { return port_; }
   // Handles network events for up to timeout_ms and runs the room logic's time-outs.
   void Service(uint32_t timeout_ms);
-  // Services until stop is set (checked every few milliseconds), then shuts down.
+  // Services until stop is set (checked every few milliseconds), or until no client has been
+  // connected for the settings' exit_when_idle_seconds, then shuts down.
   void Run(const std::atomic<bool>& stop);
+  // Clients connected now (signed in or not).
+  size_t ConnectedPeers() const { return peers_.size(); }
   // Tells every client the server stops and lets the goodbyes go out (bounded wait).
   void Shutdown();
 
@@ -87,6 +90,7 @@ class RelayHost : private Outbox {
   uint64_t refused_by_address_ = 0;
   RepeatedWarnings address_warnings_;
   int64_t last_tick_ms_ = 0;
+  int64_t exit_when_idle_ms_ = 0;
   bool shut_down_ = false;
 };
 

@@ -47,6 +47,7 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, std::s
   if (key == "max_actor_property_bytes") return number(kU32, s.max_actor_property_bytes);
   if (key == "max_room_property_bytes") return number(kU32, s.max_room_property_bytes);
   if (key == "max_snapshot_bytes") return number(kU32, s.max_snapshot_bytes);
+  if (key == "exit_when_idle_seconds") return number(kU32, s.exit_when_idle_seconds);
   if (key == "bind") { s.bind = value; return true; }
   if (key == "app_id") { s.app_id = value; return true; }
   *error = "unknown setting " + key;
@@ -143,7 +144,8 @@ std::optional<Settings> LoadSettings(const std::vector<std::string>& args, const
       {"--max-properties-per-actor", "max_properties_per_actor"},
       {"--max-actor-property-bytes", "max_actor_property_bytes"},
       {"--max-room-property-bytes", "max_room_property_bytes"},
-      {"--max-snapshot-bytes", "max_snapshot_bytes"}};
+      {"--max-snapshot-bytes", "max_snapshot_bytes"},
+      {"--exit-when-idle-seconds", "exit_when_idle_seconds"}};
   std::optional<std::string> config;
   std::vector<std::pair<std::string, std::string>> flags;
   for (size_t i = 0; i < args.size(); ++i) {

@@ -11,6 +11,7 @@
 //      --max-message-bytes N --rate-limit N --max-peers N --max-rooms N --hosts N
 //      --max-peers-per-address N --hello-timeout-ms N --max-properties-per-actor N
 //      --max-actor-property-bytes N --max-room-property-bytes N --max-snapshot-bytes N
+//      --exit-when-idle-seconds N
 // (each flag is the setting's name with dashes).
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,9 @@ struct Settings {
   uint32_t max_actor_property_bytes = 16384; // "max_actor_property_bytes": keys and values of one actor
   uint32_t max_room_property_bytes = 131072; // "max_room_property_bytes": the room's and all its actors'
   uint32_t max_snapshot_bytes = 262144;      // "max_snapshot_bytes": the room state sent to a joiner
+  // "exit_when_idle_seconds": with no client connected this long the relay stops (a relay that
+  // a game started for the games on its machine); 0 never.
+  uint32_t exit_when_idle_seconds = 0;
 };
 
 // Reads an environment variable; injectable for tests.

@@ -1,5 +1,6 @@
-// Two game processes on one machine: the first starts the relay inside itself, the second
-// finds it, so two windows can meet; the second keeps its player data apart from the first's.
+// Two game processes on one machine: the first starts the relay (a process of its own), the
+// second finds it, so two windows can meet; the second keeps its player data apart from the
+// first's. The relay outlives the first window while another game uses it.
 // The games sign in to the relay only when a search starts (the match e2e test covers that).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -68,9 +69,14 @@ TEST(TwoGames, SecondGameFindsTheFirstGamesRelay) {
   const std::filesystem::path root = mkdtemp(tmpl);
   const int port = 27000 + static_cast<int>(getpid() % 900);
 
-  Game first, second;
+  Game first, second, third;
   Start(first, (root / "first").string(), (root / "first.log").string(), port);
   ASSERT_TRUE(first.WaitFor("[net] relay started on 127.0.0.1:" + std::to_string(port), 20)) << first.Output();
+  // The relay's process, to end it with the test.
+  pid_t relay = -1;
+  const std::string own = "as its own process ";
+  if (const auto at = first.Output().find(own); at != std::string::npos)
+    relay = static_cast<pid_t>(std::atoi(first.Output().c_str() + at + own.size()));
 
   // Started the way a second scripts/run starts: with the same data folder.
   Start(second, (root / "first").string(), (root / "second.log").string(), port);
@@ -79,8 +85,16 @@ TEST(TwoGames, SecondGameFindsTheFirstGamesRelay) {
   EXPECT_TRUE(second.WaitFor("[net] found the relay already running on 127.0.0.1:" + std::to_string(port), 20))
       << second.Output();
 
-  second.Stop();
+  // Closing the first window leaves the relay to the games still on the machine.
   first.Stop();
+  Start(third, (root / "third").string(), (root / "third.log").string(), port);
+  EXPECT_TRUE(third.WaitFor("[net] found the relay already running on 127.0.0.1:" + std::to_string(port), 20))
+      << third.Output();
+
+  third.Stop();
+  second.Stop();
+  EXPECT_GT(relay, 0) << first.Output();
+  if (relay > 0) kill(relay, SIGTERM);
   std::filesystem::remove_all(root);
 }
 

@@ -192,6 +192,43 @@ TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
   else fs::remove_all(root);
 }
 
+// The relay is killed in the middle of a match: neither side may score it. Both lose the relay
+// at once, so both take the error exit (and neither reads the other's silence as a win).
+TEST(TwoProcessMatch, TheRelayDyingMidMatchIsNoOnesWin) {
+  char tmpl[] = "/tmp/skylatch_match_e2e_XXXXXX";
+  const fs::path root = mkdtemp(tmpl);
+  const fs::path content = QuickMatchContent(root, false);
+
+  relay_test::ChildProcess relay(SKYLATCH_RELAY_BIN, {"--port", "0", "--app-id", "skylatch-local-dev"});
+  const std::string address = RelayAddress(relay);
+  ASSERT_FALSE(HasFailure());
+
+  Game demon, runner;
+  StartGame(demon, root, "demon", content, address, NewGuestScript("Demon2027", false));
+  StartGame(runner, root, "runner", content, address, NewGuestScript("Runner2027", true));
+  const std::string clock = "[match] clock starts at tick ";
+  auto both = [&](const std::string& text, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until && (demon.LineWith(text).empty() || runner.LineWith(text).empty()))
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return !demon.LineWith(text).empty() && !runner.LineWith(text).empty();
+  };
+  ASSERT_TRUE(both(clock, 100)) << demon.Output() << runner.Output();
+  // A few pings each way, so each side's watchdog has counted from the other's.
+  std::this_thread::sleep_for(std::chrono::seconds(7));
+  relay.Signal(SIGKILL);
+
+  EXPECT_TRUE(both("[net] the relay was lost mid-match", 60)) << demon.Output() << runner.Output();
+  for (const Game* g : {&demon, &runner}) {
+    EXPECT_EQ(g->LineWith("[match] network victory"), "") << g->Output();
+    EXPECT_EQ(g->LineWith("[match] game over: "), "") << g->Output();
+  }
+  demon.Stop();
+  runner.Stop();
+  if (HasFailure()) std::printf("the games' logs are in %s\n", root.c_str());
+  else fs::remove_all(root);
+}
+
 // The Demon's player touches the top bar's exit in the middle of the match, is asked, and gives
 // up: it goes back to the lobby with no win, and the Runner's client wins by the victory call.
 TEST(TwoProcessMatch, ThePlayerWhoGivesUpLeavesAndTheOtherWins) {

@@ -41,6 +41,12 @@ void NetworkBEManager::Init(ErrorHandler errorHandler) {
   DataFacade::SetAccountWriter(this);
 }
 
+std::string NetworkBEManager::TakeDeviceNotice() {
+  if (deviceNoticeTaken_ || !client_) return "";
+  deviceNoticeTaken_ = true;
+  return client_->DeviceNotice();
+}
+
 // Completions apply at one fixed point of the frame, after input and before any Update.
 void NetworkBEManager::Awake() {
   pump_ = engine::FrameHook(engine::Phase::Network, [this] {

@@ -66,6 +66,9 @@ class NetworkBEManager : public engine::Component, public IAccountWriter {
 
   // Settings the program provides before start-up.
   static inline std::optional<backend::ClientSettings> clientSettings;
+  // What the player must hear about this device's sign-in state (a damaged file set aside),
+  // once per process: "" when nothing, or once it was taken.
+  std::string TakeDeviceNotice();
   static inline std::optional<backend::ProviderSettings> googleSettings;
   static inline std::optional<backend::ProviderSettings> facebookSettings;
   // The custom accounts' password prefix (8 characters); a setting, never logged or stored.
@@ -259,6 +262,7 @@ class NetworkBEManager : public engine::Component, public IAccountWriter {
   std::vector<NoticeDBData> noticeDataList_;
   bool isAlarmConnected_ = false;
   bool isInit_ = false;
+  bool deviceNoticeTaken_ = false;
   bool isBusy_ = false;
   int32_t retryCount_ = 0;
   std::function<void(int)> actionFedaration_;

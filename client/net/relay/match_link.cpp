@@ -186,6 +186,7 @@ bool MatchLink::Apply(PingPacket&, const relay::RpcCall& call) {
 }
 
 void MatchLink::ConnectionLost(const std::string& message) {
+  Debugb::Warn("[net] the relay was lost mid-match: error exit, no result for either side");
   if (handlers_.errorExit) handlers_.errorExit(message);
 }
 

@@ -74,15 +74,34 @@ void NetworkRelayManager::StartPing() {
     p.time = n;
     m->Send("SendPing", NetworkRelayUtil::ToJSon(p));
   }).AddTo(this));
+  silenceHeardMark_.reset();
   listDisposable.Add(rx::Watch(this, [self] { return self ? self->pingCount.Value() : 0; })
                          .Subscribe([self](const int32_t& count) {
                            NetworkRelayManager* m = self.Get();
-                           if (m && count >= kWatchdogPings && m->State() != StateMatchType::GameOut) {
-                             Debugb::Warn("[net] no ping from the opponent for " + std::to_string(count) + " pings");
-                             m->GameOut(GameOutCause::Watchdog);
+                           if (!m) return;
+                           if (count < kWatchdogPings) {
+                             m->silenceHeardMark_.reset();  // the opponent pinged again
+                             return;
                            }
+                           if (m->silenceHeardMark_ || !m->client_ || m->State() == StateMatchType::GameOut) return;
+                           Debugb::Warn("[net] no ping from the opponent for " + std::to_string(count) +
+                                        " pings; waiting for word from the relay");
+                           m->silenceHeardMark_ = m->client_->MessagesHeard();
                          })
                          .AddTo(this));
+  listDisposable.Add(rx::Watch(this, [self] { return self && self->client_ ? self->client_->MessagesHeard() : 0; })
+                         .Subscribe([self](const uint64_t&) {
+                           if (NetworkRelayManager* m = self.Get()) m->CheckSilence();
+                         })
+                         .AddTo(this));
+}
+
+void NetworkRelayManager::CheckSilence() {
+  if (!silenceHeardMark_ || !client_ || !client_->IsConnected()) return;
+  if (client_->MessagesHeard() <= *silenceHeardMark_ || State() == StateMatchType::GameOut) return;
+  Debugb::Warn("[net] the relay answers but the opponent does not: the opponent is gone");
+  silenceHeardMark_.reset();
+  GameOut(GameOutCause::Watchdog);
 }
 
 // ---- sends ----

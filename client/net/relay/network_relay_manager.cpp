@@ -146,6 +146,7 @@ bool NetworkRelayManager::Login(const std::string& nickname, std::function<void(
   const auto s = static_cast<int32_t>(State());
   if (nickname.empty() || s > 0 || !client_) return false;
   client_->SetNickName(nickname);
+  if (beforeConnect) beforeConnect();
   if (!client_->Connect(endpoint.app_id, nickname)) return false;
   StateMatch.SetValue(StateMatchType::Connect);
   IsLogin = std::move(done);

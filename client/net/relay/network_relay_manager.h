@@ -60,6 +60,9 @@ class NetworkRelayManager : public RelayManagerBase, public relay::Callbacks {
 
   // Set by the game program before start-up.
   static inline Endpoint endpoint;
+  // Set by the game program: runs before each connection to the relay (a relay that the game
+  // started, and that stopped since for want of games, is started again).
+  static inline std::function<void()> beforeConnect;
   // Tests: makes the relay client instead of the ENet transport to `endpoint`.
   static inline std::function<std::unique_ptr<relay::Client>()> clientFactory;
   // The signed-in user's rating score of a character, read from the backend (synchronously);
@@ -188,6 +191,8 @@ class NetworkRelayManager : public RelayManagerBase, public relay::Callbacks {
   const relay::Player* CurrentPlayer(int32_t actorId) const;
   void StartPing();
   void DisposePing();
+  // The watchdog's verdict once the relay has been heard after the opponent fell silent.
+  void CheckSilence();
   // One remote call; false when it was dropped (not connected or not in a room).
   bool Send(const std::string& name, std::optional<std::string> argument);
   template <class T>
@@ -210,6 +215,10 @@ class NetworkRelayManager : public RelayManagerBase, public relay::Callbacks {
   rx::Disposable stateWatch_;
   bool isSubscribeStart = false;
   GameOutCause gameOutCause_ = GameOutCause::None;
+  // Set when the watchdog found the opponent silent: the count of the relay's messages then.
+  // Only word from the relay after it makes the silence the opponent's (a win); a relay that
+  // stays silent too is a lost connection, no one's win.
+  std::optional<uint64_t> silenceHeardMark_;
   int reconnects_ = 0;
   std::string searchNickname_;
   MatchLink* link_ = nullptr;

@@ -27,6 +27,7 @@ struct EmbeddedBackend::Impl {
   std::thread thread;
   int port = -1;
   std::string notice;
+  std::filesystem::path data_dir;
 };
 
 namespace {
@@ -79,6 +80,15 @@ std::optional<ServerKeys> LoadOrMakeKeys(const std::filesystem::path& file, std:
 // The player's own database; a damaged one is set aside and a new one made, so sign-in works
 // again at once instead of failing until someone removes the file by hand.
 std::unique_ptr<backend_server::SqliteStore> OpenStore(const std::string& path, std::string& notice) {
+  // An empty file held the progress once (SQLite writes its header at the first start): it
+  // is kept aside like a damaged one, never taken for a new database.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec) {
+    const auto aside = SetAside(path, {"-wal", "-shm"});
+    Tell(notice, "The local save database was found empty and was kept as " + aside.filename().string() +
+                     "; a new one was made, so this device's progress starts again.");
+    return std::make_unique<backend_server::SqliteStore>(path);
+  }
   try {
     auto store = std::make_unique<backend_server::SqliteStore>(path);
     if (store->QuickCheck()) return store;
@@ -101,6 +111,7 @@ bool EmbeddedBackend::Start(const EmbeddedOptions& options) {
   if (IsRunning()) return true;
   try {
     std::filesystem::create_directories(options.data_dir);
+    impl_->data_dir = options.data_dir;
     auto& s = impl_->settings;
     s.bind = "127.0.0.1";
     s.port = 0;
@@ -166,6 +177,19 @@ ClientSettings EmbeddedBackend::MakeClientSettings(const std::filesystem::path& 
   c.app_id = impl_->settings.app_id;
   c.signature_key = impl_->settings.signature_key;
   c.data_dir = client_data_dir;
+  // This server's own record of the device's guest identity, beside its database.
+  const std::filesystem::path record = impl_->data_dir / "device.json";
+  c.guest_key_copies.push_back(GuestKeyCopy{
+      [record]() -> std::optional<std::string> {
+        std::ifstream in(record);
+        if (!in) return std::nullopt;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const Json j = Json::parse(ss.str(), nullptr, false);
+        if (!j.is_object() || !j.contains("guest") || !j["guest"].is_string()) return std::nullopt;
+        return j["guest"].get<std::string>();
+      },
+      [record](const std::string& key) { return WriteFileAtomically(record, Json{{"guest", key}}.dump(), true); }});
   return c;
 }
 

@@ -33,7 +33,9 @@ class EmbeddedBackend {
   // well): a damaged save set aside, keys that had to be made anew.
   const std::string& Notice() const;
 
-  // Settings for a client of this server; `client_data_dir` is the client's own folder.
+  // Settings for a client of this server; `client_data_dir` is the client's own folder. The
+  // server keeps a record of the client's guest identity in its own folder, so a damaged
+  // client file loses no account.
   ClientSettings MakeClientSettings(const std::filesystem::path& client_data_dir) const;
   // Settings for a sign-in stand-in whose tokens this server accepts.
   ProviderSettings MakeProviderSettings(ProviderKind kind,

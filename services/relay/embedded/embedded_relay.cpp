@@ -5,6 +5,7 @@
 #include "platform/log/log.h"
 #include "platform/relay/client.h"
 #include "platform/relay/enet_transport.h"
+#include "services/relay/embedded/relay_process.h"
 #include "services/relay/relay_host.h"
 
 namespace relay {
@@ -13,7 +14,7 @@ namespace {
 constexpr const char* kLoopback = "127.0.0.1";
 
 // Signs in to whatever holds the port; a relay of our application answers with a welcome.
-class Probe : public Callbacks {
+class ProbeEvents : public Callbacks {
  public:
   void OnConnectedToMaster() override { welcomed = true; }
   void OnDisconnected(DisconnectCause c) override { cause = c; }
@@ -39,10 +40,12 @@ EmbeddedRelay::~EmbeddedRelay() { Stop(); }
 EmbeddedRelay::Status EmbeddedRelay::Start(const EmbeddedRelayOptions& options, std::string* message) {
   std::string scratch;
   if (!message) message = &scratch;
-  if (status_ == Status::Started) {
+  if (status_ == Status::Started && thread_.joinable()) {
     *message = "already running";
     return status_;
   }
+  options_ = options;
+  process_ = -1;
   relay_server::Settings settings;
   settings.bind = kLoopback;
   settings.port = options.port;
@@ -56,6 +59,28 @@ EmbeddedRelay::Status EmbeddedRelay::Start(const EmbeddedRelayOptions& options, 
     return status_ = Status::Failed;
   }
 
+  if (!options.relay_program.empty() && options.port != 0) {
+    if (!LoopbackUdpPortFree(options.port)) return Probe("the port is taken", message);
+    RelayProcessOptions p;
+    p.program = options.relay_program;
+    p.port = options.port;
+    p.app_id = options.app_id;
+    p.exit_when_idle_seconds = options.exit_when_idle_seconds;
+    p.log_file = options.relay_log;
+    const pid_t pid = StartRelayProcess(p, &error);
+    if (pid > 0) {
+      process_ = pid;
+      port_ = options.port;
+      *message = "relay started on 127.0.0.1:" + std::to_string(port_) + " as its own process " +
+                 std::to_string(pid);
+      slog::Info("[relay] embedded " + *message);
+      return status_ = Status::Started;
+    }
+    // Another game's relay may have taken the port meanwhile.
+    if (!LoopbackUdpPortFree(options.port)) return Probe(error, message);
+    slog::Warn("[relay] " + error + "; the relay runs inside this game instead");
+  }
+
   host_ = relay_server::RelayHost::Create(settings, &error);
   if (host_) {
     port_ = host_->Port();
@@ -65,11 +90,15 @@ EmbeddedRelay::Status EmbeddedRelay::Start(const EmbeddedRelayOptions& options, 
     slog::Info("[relay] embedded " + *message);
     return status_ = Status::Started;
   }
+  return Probe(error, message);
+}
 
+EmbeddedRelay::Status EmbeddedRelay::Probe(const std::string& bind_error, std::string* message) {
   // The port is taken: is it a relay of this application?
+  const EmbeddedRelayOptions& options = options_;
   Client probe_client(MakeEnetTransport(kLoopback, options.port, options.probe_timeout_ms),
                       ClientOptions{{}, options.probe_timeout_ms, 16});
-  Probe probe;
+  ProbeEvents probe;
   probe_client.AddCallbackTarget(&probe);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.probe_timeout_ms);
   if (probe_client.Connect(options.app_id, "relay-probe")) {
@@ -88,9 +117,19 @@ EmbeddedRelay::Status EmbeddedRelay::Start(const EmbeddedRelayOptions& options, 
   }
   *message = probe.cause == DisconnectCause::InvalidAppId
                  ? "port " + std::to_string(options.port) + " holds a relay of another application"
-                 : error + " and no relay answers there";
+                 : bind_error + " and no relay answers there";
   slog::Warn("[relay] embedded relay not started: " + *message);
   return status_ = Status::Failed;
+}
+
+bool EmbeddedRelay::EnsureRunning(std::string* message) {
+  if (thread_.joinable()) return true;
+  if (status_ != Status::Started && status_ != Status::FoundExisting) return false;
+  // A relay process holds the port while it runs; one that stopped is started again.
+  if (!LoopbackUdpPortFree(port_)) return true;
+  slog::Info("[relay] the relay stopped meanwhile: starting it again");
+  const Status again = Start(options_, message);
+  return again == Status::Started || again == Status::FoundExisting;
 }
 
 void EmbeddedRelay::Stop() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/input/pointer_handlers.h"
@@ -57,11 +58,21 @@ class InputScriptFile : public ::testing::Test {
       std::filesystem::temp_directory_path() / ("input_script_" + std::to_string(::getpid()) + ".txt");
 };
 
-TEST_F(InputScriptFile, ABadDragLineIsRefusedWithItsLineNumber) {
+TEST_F(InputScriptFile, ABadDragOrSleepLineIsRefusedWithItsLineNumber) {
   InputScript script;
   std::string error;
   EXPECT_FALSE(Load("tap StartButton\ndrag 10 20 30\n", script, &error));
   EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+  // A sleep takes 0 to 3600 seconds: a number past what a frame count holds is refused, not
+  // turned into an undefined count.
+  const std::pair<const char*, bool> sleeps[] = {{"0", true},    {"3600", true}, {"0.5", true}, {"3600.1", false},
+                                                 {"1e30", false}, {"-1", false},  {"nan", false}, {"two", false},
+                                                 {"1 2", false}};
+  for (const auto& [argument, ok] : sleeps) {
+    InputScript s;
+    EXPECT_EQ(Load(std::string("tap A\nsleep ") + argument + "\n", s, &error), ok) << argument;
+    if (!ok) EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+  }
   InputScript good;
   EXPECT_TRUE(Load("# play a card\ndrag 10 20 30 40 0.5\nshot step.png\nsleep 1\nquit\n", good, &error)) << error;
 }

@@ -261,11 +261,46 @@ TEST_F(MatchLinkTest, WatchdogEndsTheMatchOnTheThirdOwnPingWithoutAnAnswer) {
   EXPECT_EQ(demon_->State(), StateMatchType::GameOut);
   EXPECT_EQ(demon_->pingCount.Value(), 3);
   EXPECT_GT(frames, 60 * 5) << "more than one silent period";
-  EXPECT_LE(frames, 60 * 15 + 2) << "no later than the third own ping";
+  // The third own ping, then the relay's next word (within its keep-alive interval) shows the
+  // silence is the opponent's.
+  EXPECT_LE(frames, 60 * 17 + 2) << "soon after the third own ping";
   Frames(2);
   EXPECT_EQ(demonSide_.winners, (std::vector<RacesType>{RacesType::Demon})) << "the client that still pings wins";
   EXPECT_TRUE(runnerSide_.winners.empty()) << "told nothing";
   EXPECT_EQ(demon_->LastGameOutCause(), GameOutCause::Watchdog);
+}
+
+TEST_F(MatchLinkTest, AnOpponentSilentWhileTheRelayIsSilentTooIsNoOnesWin) {
+  playerTimeoutMs = 60000;
+  for (const bool relayComesBack : {false, true}) {
+    SCOPED_TRACE(relayComesBack ? "the relay answers again" : "the relay is gone");
+    demonSide_ = Side{};
+    runnerSide_ = Side{};
+    RelayNetTest::TearDown();
+    RelayNetTest::SetUp();
+    InMatch();
+    Frames(60 * 12);
+    // The Runner falls silent; two of the Demon's pings go unanswered while the relay still
+    // answers, then the relay stops answering anyone.
+    runner_->IsMatching = false;
+    ASSERT_TRUE(RunUntil([&] { return demon_->pingCount.Value() == 2; }, 60 * 12));
+    relay_->SetStalled(true);
+    ASSERT_TRUE(RunUntil([&] { return demon_->pingCount.Value() == 3; }, 60 * 6));
+    Frames(60 * 2);
+    EXPECT_TRUE(demonSide_.winners.empty()) << "no win while the relay says nothing";
+    if (relayComesBack) {
+      relay_->SetStalled(false);
+      ASSERT_TRUE(RunUntil([&] { return !demonSide_.winners.empty(); }, 60 * 4));
+      EXPECT_EQ(demonSide_.winners, (std::vector<RacesType>{RacesType::Demon}));
+      EXPECT_TRUE(demonSide_.errors.empty());
+    } else {
+      // The relay client's own time-out ends both sides' matches with the error exit.
+      ASSERT_TRUE(RunUntil([&] { return !demonSide_.errors.empty() && !runnerSide_.errors.empty(); }, 60 * 15));
+      Frames(60);
+      EXPECT_TRUE(demonSide_.winners.empty());
+      EXPECT_TRUE(runnerSide_.winners.empty());
+    }
+  }
 }
 
 TEST_F(MatchLinkTest, GivingUpLosesForTheQuitterAndWinsForTheOther) {

@@ -67,6 +67,8 @@ BackendProcess::BackendProcess(int port) : requested_port_(port) {
   // Every suite signs up its accounts from 127.0.0.1; the limit tests set their own.
   cfg["sign_ins_per_address"] = 1000000;
   cfg["sign_in_failures_per_address"] = 1000000;
+  // Suites sign up many accounts at once; the password check test sets its own queue.
+  cfg["password_checks_queued"] = 4096;
   WriteSettings();
 }
 

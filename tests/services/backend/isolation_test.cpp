@@ -53,6 +53,7 @@ class InProcessServer {
     s_.app_id = backend::GenerateApplicationKey();
     s_.signature_key = backend::GenerateApplicationKey();
     s_.password_cost = backend_server::PasswordCost::Min;
+    s_.password_checks_queued = 4096;
     tune(s_);
     store_ = std::make_unique<backend_server::SqliteStore>(s_.database);
     service_ = std::make_unique<backend_server::Service>(*store_, s_);
@@ -98,7 +99,10 @@ class InProcessServer {
 };
 
 TEST(Isolation, AnAccountsLargeReadsHoldingTheirReadersHoldUpNoOtherAccount) {
-  InProcessServer server([](backend_server::Settings& s) { s.threads = 4; });
+  InProcessServer server([](backend_server::Settings& s) {
+    s.threads = 4;
+    s.account_bytes_in_flight = 1 << 30;  // all its reads at once (the budget has its own test)
+  });
   ASSERT_TRUE(server.Start());
   // The large account: every client of it reads all its rows, held while their reads are open.
   constexpr int kLargeReads = 3;  // all workers but one

@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/client.h"
@@ -23,8 +26,15 @@ using backend_test::BackendProcess;
 // A raw loopback connection for requests no well-behaved client would send.
 class Raw {
  public:
-  explicit Raw(int port) {
+  // `from` another loopback address stands for another client.
+  explicit Raw(int port, const char* from = nullptr) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      inet_pton(AF_INET, from, &local.sin_addr);
+      bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -52,6 +62,18 @@ class Raw {
   int Status() {
     const std::string r = ReadAll();
     return r.starts_with("HTTP/1.1 ") ? std::stoi(r.substr(9, 3)) : 0;
+  }
+  // True once the server closed the connection (whatever it wrote first), polling until
+  // `seconds` pass.
+  bool ClosedWithin(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    char buf[4096];
+    while (std::chrono::steady_clock::now() < end) {
+      const ssize_t n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return true;
+      if (n < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
   }
 
  private:
@@ -87,6 +109,15 @@ TEST(Limits, BodiesAndHeadsPastTheirLimitsAreRefusedBeforeTheyAreRead) {
       {"compressed body", Head("Content-Encoding: gzip\r\nContent-Length: 10\r\n") + "0123456789",
        415},
       {"head past its limit", Head("X-Pad: " + std::string(2100, 'a') + "\r\n"), 431},
+      // Framing that two readers could take differently is refused before any body is read.
+      {"two lengths", Head("Content-Length: 2\r\nContent-Length: 3\r\n") + "{}", 400},
+      {"length and chunked", Head("Content-Length: 2\r\nTransfer-Encoding: chunked\r\n") + "{}",
+       400},
+      {"an encoding other than chunked", Head("Transfer-Encoding: gzip\r\n") + "{}", 400},
+      {"a length that is no number", Head("Content-Length: 2x\r\n") + "{}", 400},
+      {"no length at all", Head(""), 411},
+      {"a chunk that does not end where its size says",
+       Head("Transfer-Encoding: chunked\r\n") + "2\r\n{}xx\r\n0\r\n\r\n", 400},
       // Within the limits the request reaches the service, which refuses the missing signature.
       {"chunked body at the limit", Head("Transfer-Encoding: chunked\r\n") + chunked(4000), 403},
       {"length at the limit",
@@ -104,6 +135,8 @@ TEST(Limits, SlowAndIdleConnectionsHoldUpNobody) {
   BackendProcess server;
   server.Set("threads", 2);
   server.Set("header_timeout_ms", 60000);
+  server.Set("body_timeout_ms", 60000);
+  server.Set("min_body_bytes_per_second", 0);  // they stay as long as the test runs
   server.Set("keep_alive_ms", 60000);
   ASSERT_TRUE(server.Start());
   std::vector<std::unique_ptr<Raw>> held;
@@ -111,24 +144,98 @@ TEST(Limits, SlowAndIdleConnectionsHoldUpNobody) {
     held.push_back(std::make_unique<Raw>(server.Port()));
     held.back()->Send("POST /v1/server/time HTTP/1.1\r\nX-Slow: 1\r\n");
   }
+  for (int i = 0; i < 8; ++i) {  // a whole head, then a body that never ends
+    held.push_back(std::make_unique<Raw>(server.Port()));
+    held.back()->Send(Head("Content-Length: 100\r\n") + "{");
+  }
   for (int i = 0; i < 64; ++i) held.push_back(std::make_unique<Raw>(server.Port()));  // idle
   auto settings = server.ClientSettingsFor("bystander");
-  settings.sync_timeout_seconds = 3;
+  settings.sync_timeout_seconds = 20;
   backend::Client c;
   ASSERT_TRUE(c.Initialize(settings));
+  // Only a hang guard: each answer comes at once unless a slow sender holds a worker.
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(Await(c, [&](auto d) { c.GetServerTime(d); }, 3).StatusCode(), "200") << i;
+    EXPECT_EQ(Await(c, [&](auto d) { c.GetServerTime(d); }, 20).StatusCode(), "200") << i;
+}
+
+TEST(Limits, IdleAndUnfinishedConnectionsAreClosedOnTimeUnderSteadyTraffic) {
+  BackendProcess server;
+  server.Set("header_timeout_ms", 300);
+  server.Set("keep_alive_ms", 300);
+  ASSERT_TRUE(server.Start());
+  // Traffic from another client the whole time: the waiting changes threads with every request.
+  std::atomic<bool> stop{false};
+  std::atomic<int> answered{0};
+  std::thread traffic([&] {
+    backend::Transport t(server.ClientSettingsFor("steady"));
+    while (!stop) {
+      if (t.Send("/v1/server/time", Json::object(), "", 5).IsSuccess()) ++answered;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  while (answered < 5) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::vector<std::unique_ptr<Raw>> idle;
+  for (int i = 0; i < 40; ++i) idle.push_back(std::make_unique<Raw>(server.Port()));
+  for (int i = 0; i < 10; ++i) idle[static_cast<size_t>(i)]->Send("POST /v1/server/time HTTP/1.1\r\n");
+  const int before = answered;
+  for (size_t i = 0; i < idle.size(); ++i)
+    EXPECT_TRUE(idle[i]->ClosedWithin(30)) << "connection " << i << " still open";
+  const int during = answered - before;
+  stop = true;
+  traffic.join();
+  EXPECT_GT(during, 10) << "the traffic went on meanwhile";
+}
+
+TEST(Limits, ConnectionsFromOneAddressAreCappedAndOthersStillServed) {
+  BackendProcess server;
+  server.Set("max_connections_per_address", 4);
+  ASSERT_TRUE(server.Start());
+  std::vector<std::unique_ptr<Raw>> held;
+  for (int i = 0; i < 4; ++i) {
+    held.push_back(std::make_unique<Raw>(server.Port(), "127.0.0.1"));
+    ASSERT_TRUE(held.back()->Send("P")) << i;
+  }
+  // Exactly at the cap everyone is in; one past it hears 503 at once.
+  auto one_past = std::make_unique<Raw>(server.Port(), "127.0.0.1");
+  const std::string reply = one_past->ReadAll();
+  EXPECT_TRUE(reply.starts_with("HTTP/1.1 503")) << reply;
+  EXPECT_NE(reply.find("Retry-After: 1"), std::string::npos) << reply;
+  // Another address is served meanwhile (refused only for the missing signature).
+  Raw other(server.Port(), "127.0.0.2");
+  ASSERT_TRUE(other.Connected());
+  other.Send(Head("Content-Length: 2\r\n") + "{}");
+  EXPECT_EQ(other.Status(), 403);
+  // A closed connection frees its place.
+  held.pop_back();
+  bool admitted = false;
+  for (int attempt = 0; attempt < 200 && !admitted; ++attempt) {
+    Raw again(server.Port(), "127.0.0.1");
+    again.Send(Head("Content-Length: 2\r\n") + "{}");
+    admitted = again.Status() == 403;
+    if (!admitted) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(admitted);
 }
 
 TEST(Limits, AHeadTooSlowTimesOutAndTooManyConnectionsHearBusy) {
   BackendProcess server;
   server.Set("header_timeout_ms", 200);
+  server.Set("body_timeout_ms", 60000);
+  server.Set("min_body_bytes_per_second", 1000);
   server.Set("max_connections", 3);
   ASSERT_TRUE(server.Start());
   {
     Raw slow(server.Port());
     slow.Send("POST /v1/server/time HTTP/1.1\r\n");
     EXPECT_EQ(slow.Status(), 408);
+  }
+  {
+    // A body that trickles is dropped by its rate long before its time-out.
+    Raw trickle(server.Port());
+    trickle.Send(Head("Content-Length: 100000\r\n") + "{");
+    const std::string reply = trickle.ReadAll();
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 408")) << reply;
+    EXPECT_NE(reply.find("request body too slow"), std::string::npos) << reply;
   }
   std::vector<std::unique_ptr<Raw>> held;
   for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<Raw>(server.Port()));

@@ -1,6 +1,7 @@
 // The relay embedded in a game process, on real loopback sockets.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,8 +9,9 @@
 #include <thread>
 
 #include "platform/relay/client.h"
-#include "services/relay/embedded/embedded_relay.h"
 #include "platform/relay/enet_transport.h"
+#include "services/relay/embedded/embedded_relay.h"
+#include "services/relay/embedded/relay_process.h"
 
 namespace relay_test {
 namespace {
@@ -88,6 +90,61 @@ TEST(EmbeddedRelay, PortHeldBySomethingElseFails) {
   EXPECT_EQ(relay.Start(Options(ntohs(addr.sin_port)), &message), relay::EmbeddedRelay::Status::Failed);
   EXPECT_NE(message.find("no relay answers"), std::string::npos) << message;
   close(fd);
+}
+
+// A free loopback UDP port (free when asked; the test takes it at once).
+uint16_t FreePort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+bool PortFreedWithin(uint16_t port, int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    if (relay::LoopbackUdpPortFree(port)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST(EmbeddedRelay, ARelayProcessOutlivesTheGameThatStartedItAndStopsOnceNoGameUsesIt) {
+  const uint16_t port = FreePort();
+  auto options = Options(port);
+  options.relay_program = SKYLATCH_RELAY_BIN;
+  options.exit_when_idle_seconds = 2;
+  std::string message;
+  auto first = std::make_unique<relay::EmbeddedRelay>();
+  ASSERT_EQ(first->Start(options, &message), relay::EmbeddedRelay::Status::Started) << message;
+  const pid_t pid = first->ProcessId();
+  ASSERT_GT(pid, 0) << message;
+
+  relay::Client other_game(relay::MakeEnetTransport("127.0.0.1", port));
+  ASSERT_TRUE(other_game.Connect(kApp, "Runner"));
+  ASSERT_TRUE(Pump({&other_game}, [&] { return other_game.IsConnected(); }));
+  // The game that started it quits: the other one keeps its relay.
+  first->Stop();
+  first.reset();
+  Pump({&other_game}, [] { return false; });  // five seconds, past the idle time
+  EXPECT_TRUE(other_game.IsConnected());
+  relay::EmbeddedRelay second;
+  EXPECT_EQ(second.Start(options, &message), relay::EmbeddedRelay::Status::FoundExisting) << message;
+
+  // The last game leaves: it stops by itself.
+  other_game.Disconnect();
+  Pump({&other_game}, [&] { return !other_game.IsConnected(); });
+  EXPECT_TRUE(PortFreedWithin(port, 30)) << "the idle relay stopped";
+  // A game about to search starts it again.
+  EXPECT_TRUE(second.EnsureRunning(&message)) << message;
+  EXPECT_FALSE(relay::LoopbackUdpPortFree(port));
+  if (second.ProcessId() > 0) kill(second.ProcessId(), SIGTERM);
+  EXPECT_TRUE(PortFreedWithin(port, 30));
 }
 
 }  // namespace

@@ -191,5 +191,22 @@ TEST(RelayService, SigtermStopsTheRelayCleanly) {
   EXPECT_EQ(relay.Process().Wait(3000), 0);
 }
 
+TEST(RelayService, ARelayToldToStopWhenIdleStaysWhileUsedAndStopsOnceLeft) {
+  RelayProcess relay({"--exit-when-idle-seconds", "1"});
+  ASSERT_NE(relay.Port(), 0);
+  {
+    Net a(relay.Port(), "A");
+    Connect({&a});
+    // Connected well past the idle time: it stays.
+    PumpUntil({&a}, [] { return false; }, 2500);
+    EXPECT_TRUE(a->IsConnected());
+    EXPECT_EQ(relay.Process().Wait(0), -1) << "still running while a client is connected";
+    a->Disconnect();
+    PumpUntil({&a}, [&] { return !a->IsConnected(); });
+  }
+  // Only a hang guard: it stops about a second after the last client left.
+  EXPECT_EQ(relay.Process().Wait(30000), 0);
+}
+
 }  // namespace
 }  // namespace relay_test

@@ -61,6 +61,38 @@ TEST(EmbeddedBackend, ServesGuestsChartsAndFederationFromTheDataFolder) {
   EXPECT_EQ(c.FederationLogin(google.Token(), google.KindName()).StatusCode(), "200");
 }
 
+// The client's own sign-in file damaged: the same guest account answers, from the server's
+// record of the device, and the player is told; with that record gone too a new account is
+// made, and the player is told that.
+TEST(EmbeddedBackend, ADamagedSignInFileNeverStartsASecondGuestAccountWhileACopyIsKept) {
+  for (const bool record_kept : {true, false}) {
+    SCOPED_TRACE(record_kept ? "the server's record kept" : "the server's record gone too");
+    backend_test::TempDir dir;
+    backend::EmbeddedBackend server;
+    ASSERT_TRUE(server.Start({dir.Path() / "data", {}, "min"}));
+    std::string first;
+    {
+      backend::Client c;
+      ASSERT_TRUE(c.Initialize(server.MakeClientSettings(dir.Path() / "client")));
+      ASSERT_EQ(Await(c, [&](auto d) { c.GuestLogin(d); }).StatusCode(), "201");
+      first = c.UserInDate();
+    }
+    std::ofstream(dir.Path() / "client" / "backend.dat", std::ios::trunc) << "{\"guest\":";
+    if (!record_kept) std::filesystem::remove(dir.Path() / "data" / "device.json");
+    backend::Client again;
+    ASSERT_TRUE(again.Initialize(server.MakeClientSettings(dir.Path() / "client")));
+    EXPECT_NE(again.DeviceNotice().find("kept as backend.dat.damaged-"), std::string::npos) << again.DeviceNotice();
+    const auto r = Await(again, [&](auto d) { again.GuestLogin(d); });
+    if (record_kept) {
+      EXPECT_EQ(r.StatusCode(), "200");
+      EXPECT_EQ(again.UserInDate(), first) << "the same account";
+    } else {
+      EXPECT_EQ(r.StatusCode(), "201");
+      EXPECT_NE(again.DeviceNotice().find("No copy"), std::string::npos) << again.DeviceNotice();
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -74,6 +106,7 @@ TEST(EmbeddedBackend, ADamagedDatabaseOrKeyFileIsSetAsideAndANewOneMade) {
   };
   const Case cases[] = {
       {"backend.db", std::string(8192, 'x'), "save database was damaged"},
+      {"backend.db", "", "save database was found empty"},
       {"backend-server.json", "{\"app_id\":\"short\"}", "key file was damaged"},
       {"backend-server.json", "not json", "key file was damaged"},
   };
