@@ -325,7 +325,7 @@ void LobbyDeckModel::SaveDeckInfo() {
   EnsureDecks(*record);
   const auto& slots = GetCurPreset().EquipCardIds;
   record->Decks[static_cast<size_t>(CurrentPresetIndex())].Cards.assign(slots.begin(), slots.end());
-  if (s_.writer) s_.writer->UpdateCharacterDB(*record, nullptr);
+  if (IAccountWriter* writer = s_.writer ? s_.writer : s_.account->Writer()) writer->UpdateCharacterDB(*record, nullptr);
 }
 
 CharacterDeckData LobbyDeckModel::CopyCharacter(int index) const { return CharacterDecks.at(static_cast<size_t>(index)); }
