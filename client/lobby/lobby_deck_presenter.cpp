@@ -22,13 +22,13 @@
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
 #include "client/lobby/select_card_tooltip_view.h"
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 #include "platform/tween/stream.h"
 
 namespace {
 // The deck the page shows, for the log of scripted runs.
 void LogDeck(const LobbyDeckModel& model) {
-  slog::Info("[lobby] deck page: character " + std::to_string(model.CurrentCharacterId()) + ", preset " +
+  Debugb::Info("[lobby] deck page: character " + std::to_string(model.CurrentCharacterId()) + ", preset " +
              std::to_string(model.CurrentPresetIndex()) + ", " + std::to_string(model.GetBattleCard().size()) + " cards");
 }
 }  // namespace

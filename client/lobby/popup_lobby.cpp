@@ -5,6 +5,7 @@
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
@@ -37,7 +38,6 @@
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/app/app.h"
 #include "platform/engine/input/pointer_input.h"
-#include "platform/log/log.h"
 #include "platform/rx/timers.h"
 #include "platform/task/waits.h"
 
@@ -50,7 +50,7 @@ void PopupLobby::Initialize() {
   PopupBase::Initialize();
   MetaDataManager* meta = FacadeManager::Meta;
   if (!meta) {
-    slog::Warn("[Lobby] no chart store: the lobby opens empty");
+    Debugb::Warn("[Lobby] no chart store: the lobby opens empty");
     return;
   }
   AccountData& account = DataFacade::Account();

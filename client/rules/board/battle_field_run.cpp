@@ -2,24 +2,30 @@
 // the activation wait, the battle time limit, the server, and the end of the run.
 #include <random>
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
-bool BattleFieldModel::ReadyRun(int lineIndex) {
+bool BattleFieldModel::ReadyRun(int lineIndex, int64_t firstUnit) {
   if (lineIndex < 0 || lineIndex >= Const::MAX_BATTLEFIELD_LINE) {
-    slog::Warn("[rules] run on a lane out of range dropped: " + std::to_string(lineIndex));
+    Debugb::Warn("[rules] run on a lane out of range dropped: " + std::to_string(lineIndex));
     return false;
   }
   lockLineIndex_ = lineIndex;
   runLineRecently_ = lineIndex;
   BattleFieldLines[lineIndex].ReadyRun();
+  BattleFieldLines[lineIndex].StartRunAt(firstUnit);
   if (shadowLineIndex_ >= 0 && shadowLineIndex_ < Const::MAX_BATTLEFIELD_LINE)
     BattleFieldLines[shadowLineIndex_].ReadyRun();
   avatar.Ready(lineIndex);
   return true;
+}
+
+int64_t BattleFieldModel::FirstUnitOfRun(int lineIndex) const {
+  const FieldLineData* line = lineIndex >= 0 && lineIndex < Const::MAX_BATTLEFIELD_LINE ? GetLine(lineIndex) : nullptr;
+  return line ? line->FirstUnitOfRun() : FieldLineData::kNoUnit;
 }
 
 void BattleFieldModel::SetShadowLine(int selectLine) {
