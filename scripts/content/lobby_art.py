@@ -508,7 +508,7 @@ def deck_page():
 
     tooltip = node("SelectCardToolTipView", 0, 0, 300, 620, [comp("SelectCardToolTipView"),
                                                              comp("LayoutElement", ignoreLayout=True)], [
-        node("ChoiceDeckWindow", 0, -310, 300, 620, [image(ART + "panel_tooltip.png", True),
+        node("ChoiceDeckWindow", 0, 0, 300, 620, [image(ART + "panel_tooltip.png", True),
                                                     comp("ShakeAnimation", isTouchPlay=False)], [
             node("Card", 0, 140, 220, 300),
             label("NameTxt", 0, -50, 280, 64, "", 32, "#ffffff", bold=True),

@@ -68,7 +68,14 @@ class LobbyDeckPageTest : public LobbyPointerTest {
     if (y < 300.f || y > 1620.f) Scroll().SetPosY(Scroll().GetPosY() + (960.f - y));
     Step(2);
     Tap(tile->Owner());
-    Step(20);  // a tooltip low on the screen brings the page up first
+    // A tooltip low on the screen brings the page up first: until the tile rests.
+    float last = tile->Owner()->GetTransform().WorldPosition().y;
+    for (int i = 0; i < 600; ++i) {
+      Step(1);
+      const float now = tile->Owner()->GetTransform().WorldPosition().y;
+      if (now == last) break;
+      last = now;
+    }
   }
   std::vector<int64_t> TileCards() const {
     std::vector<int64_t> out;
@@ -177,10 +184,7 @@ TEST_P(LobbyDeckPageTest, UseIntoAFullDeckStartsReplaceModeAndASlotTapSwaps) {
   EXPECT_FALSE(Tooltip().ChoiceDeckRemove->ActiveSelf());
   screen_.Render();
   screen_.Save("lobby_deck_tooltip_" + Lang());
-  for (engine::GameObject* h = engine::input::PointerInput::Get().Raycast(At(Tooltip().ChoiceDeckUse.Get())); h; h = h->Parent()) std::printf("DBG hit %s\n", h->Name().c_str());
-  std::printf("DBG use at %f %f\n", At(Tooltip().ChoiceDeckUse.Get()).x, At(Tooltip().ChoiceDeckUse.Get()).y);
   Tap(Tooltip().ChoiceDeckUse.Get());
-  std::printf("DBG after tap: replace %d tip %d\n", Page().IsStandbyChangeCard, Tooltip().IsShown());
   Step(20);
   ASSERT_TRUE(Page().IsStandbyChangeCard);
   EXPECT_TRUE(Page().LobbyChangeView->IsShown());
