@@ -266,8 +266,10 @@ void LobbyDeckEquipPresenter::OnTouchHint() {
   LobbyDeckEquipView* view = View.Get();
   engine::GameObject* hint = view ? view->HintBtn.Get() : nullptr;
   if (!hint || !FacadeManager::Flow) return;
+  static constexpr const char* kLines[] = {"MSG_DECK_GUIDE_1", "MSG_DECK_GUIDE_2", "MSG_DECK_GUIDE_3", "MSG_DECK_GUIDE_4",
+                                           "MSG_DECK_GUIDE_5", "MSG_DECK_GUIDE_6", "MSG_DECK_GUIDE_7", "MSG_DECK_GUIDE_8"};
   std::string text;
-  for (int i = 1; i <= 8; ++i) text += (i > 1 ? "\n" : "") + StrMeta::Get("MSG_DECK_GUIDE_" + std::to_string(i));
+  for (const char* id : kLines) text += (text.empty() ? "" : "\n") + StrMeta::Get(id);
   const engine::Vec3 at = hint->GetTransform().WorldPosition();
   const engine::Vec2 size = hint->GetTransform().Size();
   FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyGuide, {std::any{text}, std::any{at.x}, std::any{at.y}, std::any{at.z},
