@@ -22,6 +22,10 @@
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
 #include "client/lobby/preset_slot_view.h"
+#include "client/lobby/popup_sub_lobby_another_thema_card.h"
+#include "client/lobby/popup_sub_lobby_card_list_info.h"
+#include "client/shop/popup_sub_buy_character.h"
+#include "client/tutorial/guide/lobby_guide_popups.h"
 
 namespace {
 LobbyDeckModel* Model(LobbyDeckPresenter* d) { return d && d->Lobby() ? d->Lobby()->Deck() : nullptr; }
@@ -180,7 +184,7 @@ void LobbyDeckEquipPresenter::TryToBuyCharacter() {
       self->ReEquipCardSetting(true);
       if (page.Alive()) page->RefreshPages();
       if (FacadeManager::Flow)
-        FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyBuyCharacter, {std::any{page.Get()}, std::any{bought}});
+        FacadeManager::Flow->ChangeSubPopup(PopupSubBuyCharacter::Args{bought});
     });
   });
 }
@@ -189,8 +193,7 @@ void LobbyDeckEquipPresenter::ShowCharacterCardInfo() {
   LobbyDeckModel* model = Model(deck_);
   const CharacterData* row = model ? model->CurrentCharacterRow() : nullptr;
   if (!row || !FacadeManager::Flow) return;
-  PopupBase* lobby = deck_ ? deck_->Lobby() : nullptr;
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardListInfo, {std::any{lobby}, std::any{row}});
+  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCardListInfo::Args{row});
 }
 
 bool LobbyDeckEquipPresenter::PushEquipCardView(int64_t cardID, int index, const std::vector<int64_t>& supportCardsIds,
@@ -272,8 +275,7 @@ void LobbyDeckEquipPresenter::OnTouchHint() {
   for (const char* id : kLines) text += (text.empty() ? "" : "\n") + StrMeta::Get(id);
   const engine::Vec3 at = hint->GetTransform().WorldPosition();
   const engine::Vec2 size = hint->GetTransform().Size();
-  FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyGuide, {std::any{text}, std::any{at.x}, std::any{at.y}, std::any{at.z},
-                                                               std::any{size.x}, std::any{size.y}, std::any{false}});
+  FacadeManager::Flow->AddSubPopup(PopupSubGuide::Args{text, at, size, false});
 }
 
 void LobbyDeckEquipPresenter::OnSubWindowAnotherThemaCard() {
@@ -295,8 +297,7 @@ void LobbyDeckEquipPresenter::OnSubWindowAnotherThemaCard() {
     return;
   }
   deck_->AllHideSubWindow();
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyAnotherThemaCard,
-                                      {std::any{row}, std::any{static_cast<PopupBase*>(deck_->Lobby())}});
+  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyAnotherThemaCard::Args{row});
 }
 
 void LobbyDeckEquipPresenter::LanguageUpdate() {

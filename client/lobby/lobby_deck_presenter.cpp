@@ -23,6 +23,7 @@
 #include "client/lobby/popup_lobby.h"
 #include "client/lobby/select_card_tooltip_view.h"
 #include "client/data/debugb.h"
+#include "client/lobby/sub_character_info_presenter.h"
 #include "platform/tween/stream.h"
 
 namespace {
@@ -73,7 +74,7 @@ void LobbyDeckPresenter::Init(PopupLobby& lobby) {
   if (SelectCardToolTipView* tip = SelectCardToolTipView_.Get()) {
     tip->Init();
     lobby_view::OnClick(tip->ChoiceDeckInfo.Get(), [self] {
-      if (self.Alive() && self->SelectCardToolTipView_.Get()) self->SelectCardToolTipView_->ShowCardInfoWindow(self->lobby_);
+      if (self.Alive() && self->SelectCardToolTipView_.Get()) self->SelectCardToolTipView_->ShowCardInfoWindow();
     });
     for (engine::GameObject* button : {tip->ChoiceDeckUse.Get(), tip->ChoiceDeckRemove.Get()})
       lobby_view::OnClick(button, [self] {
@@ -133,8 +134,7 @@ void LobbyDeckPresenter::OpenCharacterInfo(int index) {
   if (!record || !record->IsBuy || !FacadeManager::Flow) return;
   if (LobbyDeckCharacterPresenter* carousel = DeckCharacterPresenter.Get())
     if (LobbyDeckCharacterView* view = carousel->View.Get()) view->StopScroll();
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCharacterInfo,
-                                      {std::any{static_cast<PopupBase*>(lobby_)}, std::any{*row}});
+  FacadeManager::Flow->ChangeSubPopup(PopupSubDeckCharacter::Args{*row});
 }
 
 void LobbyDeckPresenter::ScrollTo(float y, float seconds) {

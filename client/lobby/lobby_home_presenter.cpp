@@ -139,7 +139,7 @@ void LobbyHomePresenter::LanguageUpdate() {
 
 void LobbyHomePresenter::ShowProfile() {
   if (FacadeManager::Flow)
-    FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyProfile, {std::any{static_cast<PopupBase*>(lobby_)}});
+    FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyProfile, PopupData{});
 }
 
 void LobbyHomePresenter::ShowOption() {

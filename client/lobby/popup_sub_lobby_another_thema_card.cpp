@@ -18,6 +18,7 @@
 #include "client/lobby/lobby_deck_presenter.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
+#include "client/lobby/sub_card_info_presenter.h"
 
 namespace {
 PopupLobby* Lobby() {
@@ -36,9 +37,8 @@ void PopupSubLobbyAnotherThemaCard::Initialize() {
 
 void PopupSubLobbyAnotherThemaCard::Show(const PopupData& data) {
   PopupSub::Show(data);
-  const CharacterData* character = nullptr;
-  if (!data.empty())
-    if (const auto* c = std::any_cast<const CharacterData*>(&data[0])) character = *c;
+  const Args* args = data.Get<Args>();
+  const CharacterData* character = args ? args->character : nullptr;
   MetaDataManager* meta = FacadeManager::Meta;
   PopupLobby* lobby = Lobby();
   cards_.clear();
@@ -106,5 +106,5 @@ void PopupSubLobbyAnotherThemaCard::Use() {
 }
 
 void PopupSubLobbyAnotherThemaCard::Info() {
-  if (picked_ > 0) FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardInfo, {std::any{picked_}});
+  if (picked_ > 0) FacadeManager::Flow->ChangeSubPopup(PopupSubDeckCard::Args{picked_});
 }

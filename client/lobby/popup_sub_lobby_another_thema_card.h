@@ -11,6 +11,7 @@
 #include "platform/task/task.h"
 
 class CardEquipView;
+class CharacterData;
 class MultiReuseComponent;
 
 class PopupSubLobbyAnotherThemaCard : public PopupSub {
@@ -20,8 +21,13 @@ class PopupSubLobbyAnotherThemaCard : public PopupSub {
   engine::Weak<engine::GameObject> btn_Close, btn_Info, btn_Use;
   engine::Weak<engine::ui::Text> txt_Title, txt_Close, txt_Info, txt_Use, txt_Picked, txt_Empty;
 
+  // The character whose deck borrows a card (a chart row, which outlives the popup).
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyAnotherThemaCard;
+    const CharacterData* character = nullptr;
+  };
+
   void Initialize() override;
-  // data[0]: the character (`const CharacterData*`); data[1]: the lobby page.
   void Show(const PopupData& data) override;
 
   const std::vector<int64_t>& Cards() const { return cards_; }

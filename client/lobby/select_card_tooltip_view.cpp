@@ -11,6 +11,7 @@
 #include "client/lobby/card_equip_view.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
+#include "client/lobby/sub_card_info_presenter.h"
 
 void SelectCardToolTipView::Init() {
   if (engine::GameObject* w = ChoiceDeckWindow.Get()) windowSizeY_ = w->GetTransform().SizeDelta().y;
@@ -78,9 +79,8 @@ void SelectCardToolTipView::ClearToolTipCaching() {
 
 void SelectCardToolTipView::OnlyHideWindow() { lobby_view::SetActive(ChoiceDeckWindow, false); }
 
-void SelectCardToolTipView::ShowCardInfoWindow(PopupLobby* main) {
+void SelectCardToolTipView::ShowCardInfoWindow() {
   if (cardID_ > 0 && FacadeManager::Flow)
-    FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardInfo,
-                                        {std::any{cardID_}, std::any{static_cast<PopupBase*>(main)}, std::any{fromCardType_}});
+    FacadeManager::Flow->ChangeSubPopup(PopupSubDeckCard::Args{cardID_, fromCardType_});
   OnlyHideWindow();
 }

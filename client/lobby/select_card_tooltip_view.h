@@ -11,7 +11,6 @@
 #include "platform/engine/ui/text.h"
 
 class CardEquipView;
-class PopupLobby;
 class ShakeAnimation;
 
 class SelectCardToolTipView : public engine::Component {
@@ -29,7 +28,7 @@ class SelectCardToolTipView : public engine::Component {
   void ClearToolTipCaching();
   void OnlyHideWindow();
   // The card info popup for the kept card; the window closes.
-  void ShowCardInfoWindow(PopupLobby* main);
+  void ShowCardInfoWindow();
   void LanguageUpdate();
 
   bool IsShown() const;

@@ -110,14 +110,11 @@ void SubCardInfoPresenter::Show(const PopupData& data) {
   cardId_ = 0;
   from_ = FromCardType::None;
   lobby_ = nullptr;
-  if (!data.empty()) {
-    if (const auto* id = std::any_cast<int64_t>(&data[0])) cardId_ = *id;
-    else if (const auto* text = std::any_cast<std::string>(&data[0])) cardId_ = std::atoll(text->c_str());
+  if (const PopupSubDeckCard::Args* args = data.Get<PopupSubDeckCard::Args>()) {
+    cardId_ = args->cardId;
+    from_ = args->from;
   }
-  if (data.size() > 1)
-    if (const auto* page = std::any_cast<PopupBase*>(&data[1])) lobby_ = dynamic_cast<PopupLobby*>(*page);
-  if (data.size() > 2)
-    if (const auto* from = std::any_cast<FromCardType>(&data[2])) from_ = *from;
+  if (FacadeManager::Popup) lobby_ = dynamic_cast<PopupLobby*>(FacadeManager::Popup->GetPopup(PopupStyle::Lobby));
   SubCardInfoView* view = View.Get();
   if (!view) return;
   if (CardEquipView* tile = view->Tile()) tile->SetCard(cardId_, false);

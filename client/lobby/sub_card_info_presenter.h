@@ -103,6 +103,12 @@ class PopupSubDeckCard : public PopupSub {
  public:
   const char* TypeName() const override { return "PopupSubDeckCard"; }
   engine::Weak<SubCardInfoPresenter> Presenter;
+  // The card, and where the deck page took it from (Use or Remove then acts on the deck).
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyCardInfo;
+    int64_t cardId = 0;
+    FromCardType from = FromCardType::None;
+  };
   void Initialize() override;
   void Show(const PopupData& data) override;
 };

@@ -15,6 +15,8 @@
 #include "client/lobby/lobby_purchases.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
+#include "client/framework/UI/popup_manager.h"
+#include "client/tutorial/guide/lobby_guide_popups.h"
 #include "platform/task/waits.h"
 #include "platform/tween/stream.h"
 
@@ -133,12 +135,8 @@ bool SubCharacterInfoPresenter::CanPay() const {
 }
 
 void SubCharacterInfoPresenter::SettingCharacterInfo(const PopupData& data) {
-  if (data.size() > 0)
-    if (const auto* page = std::any_cast<PopupBase*>(&data[0])) main_ = dynamic_cast<PopupLobby*>(*page);
-  if (data.size() > 1) {
-    if (const auto* c = std::any_cast<CharacterData>(&data[1])) characterData_ = *c;
-    else if (const auto* cp = std::any_cast<const CharacterData*>(&data[1]); cp && *cp) characterData_ = **cp;
-  }
+  if (FacadeManager::Popup) main_ = dynamic_cast<PopupLobby*>(FacadeManager::Popup->GetPopup(PopupStyle::Lobby));
+  if (const PopupSubDeckCharacter::Args* args = data.Get<PopupSubDeckCharacter::Args>()) characterData_ = args->character;
   isAnimatedSkillLevelUp_ = false;
   // Every character has three skill records; missing ones start at level 1.
   if (NetworkBE::CharacterDB* record = Record())
@@ -348,9 +346,7 @@ void SubCharacterInfoPresenter::ShowGuide() {
   if (!guide || !FacadeManager::Flow) return;
   const engine::Vec3 at = guide->GetTransform().WorldPosition();
   const engine::Vec2 size = guide->GetTransform().Size();
-  FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyGuide,
-                                   {std::any{StrMeta::Get("MSG_CHARACTER_GUIDE")}, std::any{at.x}, std::any{at.y}, std::any{at.z},
-                                    std::any{size.x}, std::any{size.y}, std::any{false}});
+  FacadeManager::Flow->AddSubPopup(PopupSubGuide::Args{StrMeta::Get("MSG_CHARACTER_GUIDE"), at, size, false});
 }
 
 void SubCharacterInfoPresenter::SwapBoards() {

@@ -117,6 +117,11 @@ class PopupSubDeckCharacter : public PopupSub {
  public:
   const char* TypeName() const override { return "PopupSubDeckCharacter"; }
   engine::Weak<SubCharacterInfoPresenter> Presenter;
+  // The character shown (a copy of its chart row).
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyCharacterInfo;
+    CharacterData character;
+  };
   void Initialize() override;
   void Show(const PopupData& data) override;
 };
