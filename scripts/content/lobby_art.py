@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from board_art import svg, write  # noqa: E402  (one writer for every art script)
+from match_views_art import grad  # noqa: E402  (the same upright gradient)
 
 RESOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources")
 NAVY0, NAVY1, NAVY2 = "#0e1630", "#1c2a52", "#243a6e"
@@ -26,11 +27,6 @@ ELEMENTS = {"fire": "#e8573a", "earth": "#8bbf4a", "water": "#3a9be8", "light": 
 GRADES = ["#c9d3e6", "#3a9be8", "#a274f0", "#f2c14e"]
 ART = "UI/Lobby/"
 TOUCH = {"type": "TouchSound", "properties": {"soundFileName": "ui_touch"}}
-
-
-def grad(id_, top, bottom):
-    return (f'<defs><linearGradient id="{id_}" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
-            f'<stop offset="1" stop-color="{bottom}"/></linearGradient></defs>')
 
 
 def panel(w, h, top=NAVY2, bottom=NAVY0, rim=RIM, r=28, opacity=0.96):
