@@ -12,6 +12,7 @@
 #include "platform/engine/input/text_input.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     const size_t space = line.find(' ');
     Step s{line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1)};
     const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
-                               s.verb == "sleep" || s.verb == "drag" || s.verb == "shot";
+                               s.verb == "sleep" || s.verb == "drag" || s.verb == "shot" || s.verb == "text";
     Drag drag;
     double seconds = 0;
     if (!(needsArgument || s.verb == "quit") || (needsArgument && s.argument.empty()) ||
@@ -156,6 +157,16 @@ bool InputScript::RunStep(const Step& step) {
     return true;
   }
   if (step.verb == "drag") return RunDrag(step);
+  if (step.verb == "text") {
+    const size_t slash = step.argument.find('/');
+    engine::GameObject* o = FindActive(step.argument.substr(0, slash));
+    if (o && slash != std::string::npos) o = o->Find(step.argument.substr(slash + 1));
+    auto* text = o && o->ActiveInHierarchy() ? o->GetComponent<engine::ui::Text>() : nullptr;
+    if (!text) return false;
+    std::printf("[script] text %s: %s\n", step.argument.c_str(), text->GetText().c_str());
+    std::fflush(stdout);
+    return true;
+  }
   if (step.verb == "shot") {
     if (shot_ && shot_(step.argument)) {
       std::printf("[script] shot %s\n", step.argument.c_str());

@@ -14,6 +14,9 @@
 //                    1080 x 1920 reference screen, x from the left and y from the top, as
 //                    read off a screenshot. A drag that does not move is a tap at (X1, Y1)
 //   shot FILE        save the frame drawn last as a PNG (with --screenshot or a window)
+//   text NAME[/CHILD...]
+//                    print the text the active object shows (NAME, or the path below it):
+//                    "[script] text NAME: TEXT"
 //   quit             quit the program (exit code 0)
 // '#' starts a comment. A step that cannot run within `stepTimeoutSeconds` of real time quits
 // with exit code 3.

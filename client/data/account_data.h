@@ -38,6 +38,8 @@ class AccountData : public AccountRecords {
 
   void SetMeta(MetaDataManager* meta) { meta_ = meta; }
   void SetWriter(IAccountWriter* writer) { writer_ = writer; }
+  // Where the account's records are written (the backend; none before it is up).
+  IAccountWriter* Writer() const { return writer_; }
 
   // Records and selection.
   UserDB& user();

@@ -53,7 +53,9 @@ inline constexpr char CSV_SEPERATOR = ',';
 // Reference screen (portrait) and screen distances.
 inline constexpr int SCREEN_WIDTH = 1080;
 inline constexpr int SCREEN_HEIGHT = 1920;
-inline constexpr float PIN_AUTO_SCROLL_CHANGE_DECK = 1690.0f;  // deck page scroll when a swap starts
+// The deck page's scroll when a swap starts: the equip area's filter row at the top, its tiles
+// and the replace banner below in view (the page's layout, scripts/content/lobby_art.py).
+inline constexpr float PIN_AUTO_SCROLL_CHANGE_DECK = 810.0f;
 inline constexpr int CLICK_DISTANCE = 30;  // a drag shorter than this is a click
 
 // Side colours of the match HUD.

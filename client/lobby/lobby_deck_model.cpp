@@ -299,12 +299,11 @@ bool LobbyDeckModel::Replace(int64_t waitingId, FromCardType from, int position,
 
 void LobbyDeckModel::UnlockPreset(int index) {
   if (index < 0 || index >= kPresets) return;
-  SetCurrentPresetIndex(index);
   CharacterDeckData& deck = GetSelectCharacter();
   deck.isBuyPreset[static_cast<size_t>(index)] = true;
   // The model's own character, never the account selection synced a frame later.
   const CharacterData* row = CurrentCharacterRow();
-  if (!row) return;
+  if (!row) return SetCurrentPresetIndex(index);
   const std::vector<int64_t> theme = s_.meta->Card->GetMyThemaCardIDs(row->thema);
   DeckPresetData& preset = deck.DeckPresets[static_cast<size_t>(index)];
   preset.Init(cardTypeCount_);
@@ -312,11 +311,13 @@ void LobbyDeckModel::UnlockPreset(int index) {
   for (size_t j = static_cast<size_t>(kSlots); j < theme.size(); ++j) preset.StandByCardIdList[0].push_back(theme[j]);
   std::vector<int64_t> shared = s_.meta->Card->GetSharedCardIDs(*row);
   preset.StandByCardIdList[1] = shared;
-  SyncSupportCount();
+  SyncSupportCount(SelectCharacterIndex(), index);
   if (NetworkBE::CharacterDB* record = RecordOf(deck.CharacterId)) {
     EnsureDecks(*record);
     record->Decks[static_cast<size_t>(index)] = CharacterDeckDB{index, true, theme};
   }
+  // Last: whoever follows the preset index finds the new preset filled.
+  SetCurrentPresetIndex(index);
 }
 
 void LobbyDeckModel::SaveDeckInfo() {
@@ -325,7 +326,7 @@ void LobbyDeckModel::SaveDeckInfo() {
   EnsureDecks(*record);
   const auto& slots = GetCurPreset().EquipCardIds;
   record->Decks[static_cast<size_t>(CurrentPresetIndex())].Cards.assign(slots.begin(), slots.end());
-  if (s_.writer) s_.writer->UpdateCharacterDB(*record, nullptr);
+  if (IAccountWriter* writer = s_.writer ? s_.writer : s_.account->Writer()) writer->UpdateCharacterDB(*record, nullptr);
 }
 
 CharacterDeckData LobbyDeckModel::CopyCharacter(int index) const { return CharacterDecks.at(static_cast<size_t>(index)); }

@@ -37,8 +37,8 @@ struct CharacterDeckData {
   std::vector<DeckPresetData> DeckPresets;
 };
 
-// Where the deck model reaches the backend: character writes through the account writer and
-// new rows through `insert`; `makeDefault` builds a fresh record for a character.
+// Where the deck model reaches the backend: character writes through `writer` (the account's
+// own writer when null) and new rows through `insert`; `makeDefault` builds a fresh record.
 struct LobbyDeckServices {
   MetaDataManager* meta = nullptr;
   AccountData* account = nullptr;

@@ -39,6 +39,8 @@ class LobbyPagePresenter : public engine::Component,
   // A slide or the end of a swipe is running; state changes wait for it.
   bool IsBusy() const { return changing_ || ending_; }
   bool IsDragging() const { return swipe_.IsDragging(); }
+  // A menu change and a swipe are both under way: other drags wait.
+  bool IsLockAnotherAction() const { return changing_ && swipe_.IsDragging(); }
   // Index of the page in view (-1: none).
   int ActivePage() const;
 

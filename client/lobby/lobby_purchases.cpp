@@ -18,6 +18,8 @@ int32_t LobbyPurchases::PresetPrice() const {
   return row ? row->price : -1;
 }
 
+IAccountWriter* LobbyPurchases::Writer() const { return writer_ ? writer_ : account_.Writer(); }
+
 void LobbyPurchases::RefundDia(int32_t freeSpent, int32_t costSpent) {
   // The local record is the truth; the next successful user write carries the refund.
   account_.user().Inventory.ReCallDiamond(DiamondSpend{freeSpent, costSpent});
@@ -36,11 +38,12 @@ void LobbyPurchases::WriteCharacterOrRefund(int64_t characterId, int32_t freeSpe
     }
     if (done) done(ok ? Result::Done : Result::WriteFailed);
   };
-  if (!record || !writer_) {
+  IAccountWriter* writer = Writer();
+  if (!record || !writer) {
     finish(false, "");
     return;
   }
-  writer_->UpdateCharacterDB(*record, finish);
+  writer->UpdateCharacterDB(*record, finish);
 }
 
 void LobbyPurchases::BuyPreset(int index, Done done) {
@@ -195,7 +198,8 @@ LobbyPurchases::Result LobbyPurchases::SkillUpgrade(int64_t characterId, int ski
       return;
     }
     NetworkBE::CharacterDB* rec = account_.GetMyCharacterDB(characterId);
-    if (!rec || !writer_) {
+    IAccountWriter* writer = Writer();
+    if (!rec || !writer) {
       busy_ = false;
       account_.AddCoin(price, nullptr);
       if (done) done(Result::WriteFailed);
@@ -204,7 +208,7 @@ LobbyPurchases::Result LobbyPurchases::SkillUpgrade(int64_t characterId, int ski
     const NetworkBE::CharacterDB before = *rec;
     rec->UsedSkillPoint -= needPoint;
     rec->Skills[static_cast<size_t>(skillIndex)].Level.Level += 1;
-    writer_->UpdateCharacterDB(*rec, [this, characterId, before, price, done](bool written, const std::string&) {
+    writer->UpdateCharacterDB(*rec, [this, characterId, before, price, done](bool written, const std::string&) {
       busy_ = false;
       if (!written) {
         if (auto* r = account_.GetMyCharacterDB(characterId)) *r = before;

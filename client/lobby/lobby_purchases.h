@@ -22,6 +22,7 @@ class LobbyPurchases {
                       NotForSale, WriteFailed, NoExchangeAmount, NoExchangeDia };
   using Done = std::function<void(Result)>;
 
+  // Character records go to `writer`, or to the account's own writer when it is null.
   LobbyPurchases(MetaDataManager& meta, AccountData& account, IAccountWriter* writer, LobbyDeckModel& deck)
       : meta_(meta), account_(account), writer_(writer), deck_(deck) {}
 
@@ -45,6 +46,7 @@ class LobbyPurchases {
   void WriteCharacterOrRefund(int64_t characterId, int32_t freeSpent, int32_t costSpent, std::function<void()> undo,
                               Done done);
   void RefundDia(int32_t freeSpent, int32_t costSpent);
+  IAccountWriter* Writer() const;
 
   MetaDataManager& meta_;
   AccountData& account_;

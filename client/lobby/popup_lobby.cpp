@@ -36,7 +36,9 @@
 #include "client/shop/shop_purchase.h"
 #include "client/data/pref.h"
 #include "client/framework/sound_manager.h"
+#include "client/rules/skylatch_main.h"
 #include "platform/engine/app/app.h"
+#include "platform/engine/input/pointer_input.h"
 #include "platform/rx/timers.h"
 #include "platform/task/waits.h"
 
@@ -57,14 +59,23 @@ void PopupLobby::Initialize() {
   s.meta = meta;
   s.account = &account;
   NetworkBEManager* be = FacadeManager::NetBE.Get();
-  s.writer = be;
+  // Character records are written where the account writes (the backend in the game).
   if (be) {
     s.insert = [be](const NetworkBE::CharacterDB& r) { be->InsertCharacterDB(r); };
     s.makeDefault = [be](const CharacterData& row) { return be->GetDefaultCharacterDB(row); };
   }
   deck_ = std::make_unique<LobbyDeckModel>(s);
   deck_->Init(2);
-  purchases_ = std::make_unique<LobbyPurchases>(*meta, account, be, *deck_);
+  purchases_ = std::make_unique<LobbyPurchases>(*meta, account, nullptr, *deck_);
+  // The match clock's offset from the server's time, before any match reads it.
+  if (NetworkBEManager* backend = FacadeManager::NetBE.Get())
+    backend->ServerTime(this, [](std::optional<Const::SystemTime> now) {
+      if (!now) return;
+      using namespace std::chrono;
+      SkylatchMain::playTick = SkylatchMain::UtcNowTicks() - duration_cast<nanoseconds>(now->time_since_epoch()).count() / 100;
+    });
+  // One finger at a time, for the whole app.
+  engine::input::PointerInput::Get().SetMultiTouch(false);
   // The texts are built for the language in use now; a later change rebuilds them.
   currentLang_ = StrMeta::GetLang();
   engine::Weak<PopupLobby> self(this);
@@ -198,8 +209,6 @@ void PopupLobby::SetState(LobbyMenuState state, int shopSection) {
   if (auto* m = Menu.Get()) m->Refresh(state);
   if (state == LobbyMenuState::Home)
     if (auto* h = Home.Get()) h->Refresh();
-  if (state == LobbyMenuState::Deck)
-    if (auto* d = DeckPage.Get()) d->Refresh();
 }
 
 void PopupLobby::ChangeState(LobbyMenuState state, int shopSection) {
@@ -219,8 +228,6 @@ void PopupLobby::ChangeState(LobbyMenuState state, int shopSection) {
   if (auto* w = Wheel.Get()) w->Show(false, false);
   if (state == LobbyMenuState::Home)
     if (auto* h = Home.Get()) h->Refresh();
-  if (state == LobbyMenuState::Deck)
-    if (auto* d = DeckPage.Get()) d->Refresh();
 }
 
 void PopupLobby::OpenShopSection(int shopSection) {
@@ -246,7 +253,7 @@ void PopupLobby::CheckTutorial() {
 void PopupLobby::RefreshPages() {
   if (auto* t = Top.Get()) t->Refresh();
   if (auto* h = Home.Get()) h->Refresh();
-  if (auto* d = DeckPage.Get()) d->Refresh();
+  if (auto* d = DeckPage.Get()) d->RefreshCardUpdate();
 }
 
 void PopupLobby::LanguageUpdate() {

@@ -11,12 +11,14 @@
 #include "client/framework/UI/popup_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
-#include "client/lobby/card_tile.h"
+#include "client/lobby/card_equip_view.h"
+#include "client/lobby/inner_reused_scroll.h"
+#include "platform/task/waits.h"
 #include "client/lobby/lobby_deck_model.h"
 #include "client/lobby/lobby_deck_presenter.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
-#include "client/lobby/popup_sub_lobby_card_info.h"
+#include "client/lobby/sub_card_info_presenter.h"
 
 namespace {
 PopupLobby* Lobby() {
@@ -55,34 +57,34 @@ void PopupSubLobbyAnotherThemaCard::Show(const PopupData& data) {
   lobby_view::SetText(txt_Use, StrMeta::Get("USE"));
   lobby_view::SetText(txt_Picked, "");
   lobby_view::SetText(txt_Empty, cards_.empty() ? StrMeta::Get("MSG_SUPPORT_CARD_NO_CARD") : "");
-  AccountData& account = DataFacade::Account();
-  for (size_t i = tiles_.size(); i < cards_.size(); ++i) {
-    const float x = (static_cast<float>(i % Columns) - 1.5f) * CellW;
-    const float y = -CellH * (static_cast<float>(i / Columns) + 0.5f) - 10.f;
-    CardTile* tile = CardTile::Create(Content.Get(), {x, y}, 0.9f);
-    if (!tile) break;
-    // Rows hang from the top of the list, which grows downwards.
-    engine::Transform& t = tile->Owner()->GetTransform();
-    t.SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    t.SetAnchoredPosition({x, y});
-    tile->onClick = [this, i](int64_t) { Pick(i); };
-    tiles_.emplace_back(tile);
-  }
-  for (size_t i = 0; i < tiles_.size(); ++i) {
-    CardTile* tile = tiles_[i].Get();
-    if (!tile) continue;
-    const CardData* card = i < cards_.size() && meta ? meta->Card->Get(cards_[i]) : nullptr;
-    tile->Owner()->SetActive(card != nullptr);
-    if (meta) tile->Set(card, *meta, account);
-  }
-  if (engine::GameObject* content = Content.Get()) {
-    engine::Transform& t = content->GetTransform();
-    const size_t rows = (cards_.size() + Columns - 1) / Columns;
-    t.SetSizeDelta({t.SizeDelta().x, CellH * static_cast<float>(rows)});
-    t.SetAnchoredPosition({t.AnchoredPosition().x, 0.f});
-  }
+  Fill().Forget();
   lobby_view::SetActive(btn_Info, false);
   lobby_view::SetActive(btn_Use, false);
+}
+
+task::Task<void> PopupSubLobbyAnotherThemaCard::Fill() {
+  const uint64_t serial = ++fillSerial_;
+  engine::Weak<PopupSubLobbyAnotherThemaCard> self(this);
+  while (self.Alive() && self->ReusedScroll.Get() && !self->ReusedScroll->IsInitComplete()) co_await task::Delay(0.1, self);
+  MultiReuseComponent* grid = self.Alive() ? self->ReusedScroll.Get() : nullptr;
+  if (!grid || self->fillSerial_ != serial) co_return;
+  grid->SetCount(static_cast<int>(self->cards_.size()));
+  const auto& cells = grid->GetAllComponets();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    CardEquipView* tile = cells[i].Get() ? cells[i]->GetComponent<CardEquipView>() : nullptr;
+    if (!tile) continue;
+    tile->Init(static_cast<int>(i));
+    if (i < self->cards_.size()) tile->SetCard(self->cards_[i], true);
+    tile->onClick = [self](CardEquipView& v) {
+      if (self.Alive()) self->Pick(static_cast<size_t>(v.GetIndex()));
+    };
+  }
+  // The content as tall as its rows, from its top.
+  if (engine::GameObject* content = grid->GetContentTransform()) {
+    const size_t rows = (std::min(self->cards_.size(), cells.size()) + 3) / 4;
+    engine::Transform& t = content->GetTransform();
+    t.SetSizeDelta({t.SizeDelta().x, 20.f + 316.f * static_cast<float>(rows)});
+  }
 }
 
 void PopupSubLobbyAnotherThemaCard::Pick(size_t index) {
@@ -104,5 +106,5 @@ void PopupSubLobbyAnotherThemaCard::Use() {
 }
 
 void PopupSubLobbyAnotherThemaCard::Info() {
-  if (picked_ > 0) FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCardInfo::Args{picked_});
+  if (picked_ > 0) FacadeManager::Flow->ChangeSubPopup(PopupSubDeckCard::Args{picked_});
 }

@@ -1,22 +1,24 @@
 #pragma once
 // The support picker: the theme cards the side's other bought characters can lend, minus those
-// already in the current preset. A tap picks a card; Info opens it, Use hands it to the deck
-// page (equipped, or replace mode when the deck is full) and closes the picker.
+// already in the current preset, on a grid of card tiles. A tap picks a card; Info opens it,
+// Use hands it to the deck page (equipped, or replace mode when the deck is full) and closes
+// the picker.
 #include <cstdint>
 #include <vector>
 
 #include "client/framework/UI/popup_base.h"
 #include "platform/engine/ui/text.h"
+#include "platform/task/task.h"
 
-class CardTile;
+class CardEquipView;
 class CharacterData;
+class MultiReuseComponent;
 
 class PopupSubLobbyAnotherThemaCard : public PopupSub {
  public:
   const char* TypeName() const override { return "PopupSubLobbyAnotherThemaCard"; }
-  static constexpr int Columns = 4;
-  static constexpr float CellW = 225.f, CellH = 290.f;
-  engine::Weak<engine::GameObject> Content, btn_Close, btn_Info, btn_Use;
+  engine::Weak<MultiReuseComponent> ReusedScroll;
+  engine::Weak<engine::GameObject> btn_Close, btn_Info, btn_Use;
   engine::Weak<engine::ui::Text> txt_Title, txt_Close, txt_Info, txt_Use, txt_Picked, txt_Empty;
 
   // The character whose deck borrows a card (a chart row, which outlives the popup).
@@ -35,8 +37,10 @@ class PopupSubLobbyAnotherThemaCard : public PopupSub {
   void Info();
 
  private:
+  // The grid's cells show the cards once the grid has made them.
+  task::Task<void> Fill();
   std::vector<int64_t> cards_;
-  std::vector<engine::Weak<CardTile>> tiles_;
+  uint64_t fillSerial_ = 0;
   int64_t picked_ = 0;
   bool built_ = false;
 };

@@ -8,7 +8,7 @@
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
-#include "client/lobby/card_tile.h"
+#include "client/lobby/card_equip_view.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/data/records.h"
 #include "platform/engine/templates/resources.h"
@@ -28,7 +28,7 @@ PopupSubLobbyCardListInfo::Row& PopupSubLobbyCardListInfo::RowAt(size_t i) {
     auto* root = engine::Resources::Instantiate("UI/Lobby/CardListRow", Content.Get());
     if (root) {
       row.root = engine::Weak<engine::GameObject>(root);
-      if (CardTile* tile = CardTile::Create(root->Find("TileHolder"), {0.f, 0.f}, 0.85f)) row.tile = engine::Weak<CardTile>(tile);
+      if (CardEquipView* tile = CardEquipView::Create(root->Find("TileHolder"), 0.85f)) row.tile = engine::Weak<CardEquipView>(tile);
       auto text = [root](const char* name) {
         engine::GameObject* o = root->Find(name);
         return engine::Weak<engine::ui::Text>(o ? o->GetComponent<engine::ui::Text>() : nullptr);
@@ -56,7 +56,7 @@ void PopupSubLobbyCardListInfo::Fill(Row& row, int64_t cardId) {
     return;
   }
   AccountData& account = DataFacade::Account();
-  if (CardTile* tile = row.tile.Get()) tile->Set(card, *meta, account);
+  if (CardEquipView* tile = row.tile.Get()) tile->SetCard(cardId, true);
   const CardDB* owned = account.GetMyCardDB(cardId);
   const int32_t level = owned ? owned->Level.Level : card->level;
   lobby_view::SetText(row.title, lobby_view::FormatArgs("Lv {0} {1}", {std::to_string(level), card->name}));

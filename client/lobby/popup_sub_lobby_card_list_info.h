@@ -8,7 +8,7 @@
 #include "client/framework/UI/popup_base.h"
 #include "platform/engine/ui/text.h"
 
-class CardTile;
+class CardEquipView;
 class CharacterData;
 
 class PopupSubLobbyCardListInfo : public PopupSub {
@@ -35,7 +35,7 @@ class PopupSubLobbyCardListInfo : public PopupSub {
  private:
   struct Row {
     engine::Weak<engine::GameObject> root;
-    engine::Weak<CardTile> tile;
+    engine::Weak<CardEquipView> tile;
     engine::Weak<engine::ui::Text> title, summary, skills;
     int64_t cardId = 0;
   };

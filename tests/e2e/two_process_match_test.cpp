@@ -111,10 +111,12 @@ std::string NewGuestScript(const std::string& nickname, bool runner, const std::
                   "scene SceneMain\n"
                   // A new player's first lobby opens the how-to-play pages.
                   "tap Btn_Skip\nsleep 1\n";
-  // A new player plays the Demon; the Runner picks the first character of the deck page. A
-  // page switch ignores touches while it slides, as it does a person's.
-  if (runner) s += "tap btn_Deck\nsleep 2\ntap CharacterChip\nsleep 2\ntap btn_Home\nsleep 2\n";
-  s += "tap btn_Play\nscene SceneIngame\n" + inMatch;
+  // A new player plays the Demon; the Runner taps left of the middle card of the deck page's
+  // carousel twice, to its first character. A page switch ignores touches while it slides,
+  // as it does a person's.
+  if (runner)
+    s += "tap btn_Deck\nsleep 3\ndrag 120 514 120 514 0\nsleep 2\ndrag 120 514 120 514 0\nsleep 2\ntap btn_Home\nsleep 2\n";
+  s += "tap PlayButton\nscene SceneIngame\n" + inMatch;
   return s;
 }
 

@@ -55,19 +55,20 @@ class LobbyHomeSlotsTest : public LobbyScreenTest {
 TEST_P(LobbyHomeSlotsTest, PlusButtonsOpenTheShopAtTheirSection) {
   PopupLobby* lobby = Lobby();
   ASSERT_NE(lobby, nullptr);
-  LobbyTopPresenter* top = lobby->Top.Get();
-  ASSERT_TRUE(top && top->btn_GoldPlus.Get() && top->btn_DiaPlus.Get());
+  LobbyTopView* top = lobby->Top->View.Get();
+  ASSERT_TRUE(top && top->Info(LobbyTopView::TopInfoType::GOLD)->PlusButton.Get() &&
+              top->Info(LobbyTopView::TopInfoType::DIA)->PlusButton.Get());
   ASSERT_EQ(lobby->State(), LobbyMenuState::Home);
   lobby->ShopPage->EnrollGoods(Const::UtcNow());  // the day's goods, as a server time would
   Step(2);
   lobby->ShopPage->ShopScrollView->SetVerticalNormalizedPosition(1.f);
   // From the home page: the shop slides in already at the gold goods (the bottom).
-  PointerTrigger::On(top->btn_GoldPlus.Get())->Click().Emit();
+  PointerTrigger::On(top->Info(LobbyTopView::TopInfoType::GOLD)->PlusButton.Get())->Click().Emit();
   Step(40);
   EXPECT_EQ(lobby->State(), LobbyMenuState::Shop);
   EXPECT_NEAR(ShopScroll(), 0.f, 0.01f);
   // On the shop page: it scrolls to the dia goods, over a few frames, without a page change.
-  PointerTrigger::On(top->btn_DiaPlus.Get())->Click().Emit();
+  PointerTrigger::On(top->Info(LobbyTopView::TopInfoType::DIA)->PlusButton.Get())->Click().Emit();
   Step(1);
   EXPECT_LT(ShopScroll(), 0.29f) << "the scroll is animated";
   Step(20);
@@ -146,7 +147,7 @@ TEST_P(LobbyHomeSlotsTest, VictorySlotsFillInOrderRunTheirTimersAndOpenInOneWrit
   EXPECT_EQ(writer.userWrites, writesBefore + 1);
   EXPECT_EQ(account.user().Inventory.GetPackage(3), nullptr);
   EXPECT_EQ(account.user().Inventory.GetDiamond(), 0);
-  EXPECT_EQ(lobby->Top->txt_Dia->GetText(), "0") << "the top bar shows what is left";
+  EXPECT_EQ(lobby->Top->View->Info(LobbyTopView::TopInfoType::DIA)->ValueText->GetText(), "0") << "the top bar shows what is left";
   EXPECT_FALSE(slots->SlotAt(1).isSet);
   EXPECT_TRUE(slots->View(1)->txt_EmptyStr->Owner()->ActiveSelf());
   // The next showing fills the freed slot with the package that was waiting.

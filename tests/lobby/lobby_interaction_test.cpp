@@ -6,7 +6,12 @@
 #include <algorithm>
 
 #include "client/data/config_meta_data.h"
-#include "client/lobby/card_tile.h"
+#include "client/lobby/card_equip_view.h"
+#include "client/lobby/inner_reused_scroll.h"
+#include "client/lobby/lobby_deck_equip_presenter.h"
+#include "client/lobby/lobby_deck_view.h"
+#include "client/lobby/preset_slot_view.h"
+#include "client/data/const.h"
 #include "client/lobby/lobby_deck_model.h"
 #include "client/lobby/lobby_deck_presenter.h"
 #include "client/lobby/lobby_home_presenter.h"
@@ -18,7 +23,6 @@
 #include "client/lobby/lobby_widget_wheel_view.h"
 #include "client/lobby/popup_sub_lobby_another_thema_card.h"
 #include "client/lobby/popup_sub_lobby_card_list_info.h"
-#include "client/lobby/popup_sub_lobby_character_info.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/lobby/lobby_purchases.h"
@@ -48,11 +52,12 @@ TEST_P(LobbyInteractionTest, SwipesMoveOnlyPastHalfAPageOrOnAFlick) {
   EXPECT_TRUE(lobby->DeckPage->Owner()->ActiveSelf());
   EXPECT_FALSE(lobby->Home->Owner()->ActiveSelf());
   EXPECT_EQ(lobby->DeckPage->Owner()->GetTransform().AnchoredPosition().x, 0.f);
-  // The deck page is the last: a swipe further left always springs back.
-  Drag({900, 1200}, Path(900, 100, 16), 1200);
+  // The deck page is the last: a swipe further left always springs back. (Below its
+  // character carousel, whose drags stay its own.)
+  Drag({900, 600}, Path(900, 100, 16), 600);
   EXPECT_EQ(lobby->State(), LobbyMenuState::Deck);
   // A short quick flick to the right goes back home.
-  Drag({500, 1200}, {510, 540, 570, 600, 630}, 1200);
+  Drag({500, 600}, {510, 540, 570, 600, 630}, 600);
   EXPECT_EQ(lobby->State(), LobbyMenuState::Home);
 }
 
@@ -94,8 +99,11 @@ TEST_P(LobbyInteractionTest, APresetPurchaseWithoutEnoughDiaSaysSo) {
   Step(2);
   ASSERT_GT(lobby->Purchases()->PresetPrice(), 0);
   ASSERT_FALSE(lobby->Deck()->IsPresetOwned(1));
-  ASSERT_GE(lobby->DeckPage->presets.size(), 2u);
-  Tap(lobby->DeckPage->presets[1].Get());
+  LobbyDeckEquipView& equip = *lobby->DeckPage->DeckEquipPresenter->View.Get();
+  ASSERT_GE(equip.PresetBtnList.size(), 2u);
+  lobby->DeckPage->LobbyDeckView_->DeckScrollView->SetPosY(0.f);
+  Step(2);
+  Tap(equip.PresetBtnList[1]->PresetBtn.Get());
   Step(5);
   ASSERT_TRUE(MessageShown()) << "the offer";
   PressMessage(true);
@@ -232,61 +240,18 @@ TEST_P(LobbyInteractionTest, LanguageChangeRelabelsAndKeepsTheCards) {
   StrMeta::SetLang(GetParam());
 }
 
-TEST_P(LobbyInteractionTest, TooltipUsesRemovesAndReplacesInAFullDeck) {
-  PopupLobby* lobby = Lobby();
-  lobby->SetState(LobbyMenuState::Deck);
-  Step(2);
-  LobbyDeckPresenter& page = *lobby->DeckPage.Get();
-  LobbyDeckModel& deck = *lobby->Deck();
-  const auto& equip = deck.GetCurPresetEquipCards();
-  ASSERT_NE(equip[11], 0);
-  const std::vector<int64_t> standby = deck.GetCurPresetFromCards(FromCardType::Thema);
-  ASSERT_GE(standby.size(), 2u);
-  EXPECT_EQ(page.StandbyTileCount(), standby.size() + deck.GetCurPresetFromCards(FromCardType::Shared).size())
-      << "every standby card has its tile in the strip";
-  // Use into the full deck: replace mode; a tap on an equipped card swaps it out.
-  page.TouchStandby(1);
-  ASSERT_TRUE(page.IsTooltipShown());
-  EXPECT_EQ(page.TooltipCard(), standby[1]);
-  screen_.Render();
-  screen_.Save("lobby_deck_tooltip_" + Lang());
-  page.TipAction();
-  ASSERT_TRUE(page.IsReplaceMode());
-  Step(2);
-  screen_.Render();
-  screen_.Save("lobby_deck_replace_" + Lang());
-  const int64_t replaced = equip[3];
-  page.TouchSlot(3);
-  EXPECT_FALSE(page.IsReplaceMode());
-  EXPECT_EQ(deck.GetCurPresetEquipCards()[3], standby[1]);
-  const auto& after = deck.GetCurPresetFromCards(FromCardType::Thema);
-  EXPECT_EQ(after.back(), replaced) << "the replaced card waits at the end of its list";
-  EXPECT_EQ(std::count(after.begin(), after.end(), standby[1]), 0);
-  // Remove from the tooltip of an equipped card.
-  const int64_t first = deck.GetCurPresetEquipCards()[0];
-  page.TouchSlot(0);
-  page.TipAction();
-  EXPECT_EQ(deck.GetCurPresetEquipCards()[0], 0);
-  EXPECT_EQ(deck.GetCurPresetFromCards(FromCardType::Thema).back(), first);
-  EXPECT_FALSE(page.IsTooltipShown());
-  // Use with a free slot equips at once.
-  page.TouchStandby(0);
-  const int64_t used = page.TooltipCard();
-  page.TipAction();
-  EXPECT_EQ(deck.GetCurPresetEquipCards()[0], used);
-}
-
 TEST_P(LobbyInteractionTest, SupportPickerListsLendableCardsAndEquipsThePick) {
   PopupLobby* lobby = Lobby();
   lobby->SetState(LobbyMenuState::Deck);
   LobbyDeckPresenter& page = *lobby->DeckPage.Get();
+  LobbyDeckEquipPresenter& equip = *page.DeckEquipPresenter.Get();
   LobbyDeckModel& deck = *lobby->Deck();
   // Below the first support level the button only says so.
   ASSERT_GT(FacadeManager::Meta->Config->GetInt("SUPPORT_CARD_1"), 0);
   NetworkBE::CharacterDB* record = const_cast<NetworkBE::CharacterDB*>(DataFacade::Account().GetMyCharacterDB(deck.CurrentCharacterId()));
   ASSERT_NE(record, nullptr);
   record->Level.Level = 0;
-  page.TouchSupport();
+  equip.OnSubWindowAnotherThemaCard();
   Step(5);
   EXPECT_TRUE(MessageShown());
   EXPECT_EQ(Sub<PopupSubLobbyAnotherThemaCard>(PopupStyle::SubLobbyAnotherThemaCard), nullptr);
@@ -295,13 +260,13 @@ TEST_P(LobbyInteractionTest, SupportPickerListsLendableCardsAndEquipsThePick) {
   ASSERT_GE(deck.SupportSlotCount(), 1);
   // With only one runner bought there is nobody to lend cards.
   ASSERT_EQ(DataFacade::Account().GetMyBuyCharacterCount(RacesType::Runner), 1);
-  page.TouchSupport();
+  equip.OnSubWindowAnotherThemaCard();
   Step(5);
   EXPECT_EQ(Sub<PopupSubLobbyAnotherThemaCard>(PopupStyle::SubLobbyAnotherThemaCard), nullptr);
   FacadeManager::Flow->CloseSubPopup(PopupStyle::SubLobbyMessage);
   const_cast<NetworkBE::CharacterDB*>(DataFacade::Account().GetMyCharacterDB(Eleos))->IsBuy = true;
   ASSERT_TRUE(deck.RemoveEquipped(deck.GetCurPresetEquipCards()[11]));
-  page.TouchSupport();
+  equip.OnSubWindowAnotherThemaCard();
   Step(20);
   auto* picker = Sub<PopupSubLobbyAnotherThemaCard>(PopupStyle::SubLobbyAnotherThemaCard);
   ASSERT_NE(picker, nullptr);
@@ -310,65 +275,25 @@ TEST_P(LobbyInteractionTest, SupportPickerListsLendableCardsAndEquipsThePick) {
   screen_.Save("lobby_support_picker_" + Lang());
   for (int64_t id : picker->Cards()) EXPECT_NE(FacadeManager::Meta->Card->Get(id)->thema, ThemaType::Ellie);
   const int64_t lent = picker->Cards().front();
-  picker->Pick(0);
-  picker->Use();
+  // The grid's first cell shows the first card; a tap picks it, Use lends it.
+  MultiReuseComponent* grid = picker->ReusedScroll.Get();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->IsInitComplete());
+  CardEquipView* cell = grid->GetAllComponets()[0]->GetComponent<CardEquipView>();
+  EXPECT_EQ(cell->GetCardID(), lent);
+  EXPECT_EQ(grid->EnrollCount(), static_cast<int>(picker->Cards().size()));
+  Tap(cell->Owner());
+  EXPECT_EQ(picker->Picked(), lent);
+  Tap(picker->btn_Use.Get());
   Step(5);
   EXPECT_EQ(deck.GetCurPresetEquipCards()[11], lent);
   EXPECT_EQ(deck.GetCurAnotherThemaCard(), std::vector<int64_t>{lent});
   // Lent to this preset, it is not offered again.
-  page.TouchSupport();
+  equip.OnSubWindowAnotherThemaCard();
   Step(5);
   if (auto* again = Sub<PopupSubLobbyAnotherThemaCard>(PopupStyle::SubLobbyAnotherThemaCard)) {
     EXPECT_EQ(std::count(again->Cards().begin(), again->Cards().end(), lent), 0);
   }
-}
-
-TEST_P(LobbyInteractionTest, ReplaceModeForASupportCardBlinksTheSupportTiles) {
-  PopupLobby* lobby = Lobby();
-  lobby->SetState(LobbyMenuState::Deck);
-  Step(2);
-  LobbyDeckPresenter& page = *lobby->DeckPage.Get();
-  LobbyDeckModel& deck = *lobby->Deck();
-  AccountData& account = DataFacade::Account();
-  const_cast<NetworkBE::CharacterDB*>(account.GetMyCharacterDB(Eleos))->IsBuy = true;
-  const_cast<NetworkBE::CharacterDB*>(account.GetMyCharacterDB(deck.CurrentCharacterId()))->Level.Level = 99;
-  ASSERT_GE(deck.SupportSlotCount(), 2);
-  const std::vector<int64_t> lent = FacadeManager::Meta->Card->GetMyThemaCardIDs(FacadeManager::Meta->Character->GetCharacter(Eleos)->thema);
-  ASSERT_GE(lent.size(), 2u);
-  ASSERT_TRUE(deck.RemoveEquipped(deck.GetCurPresetEquipCards()[11]));
-  page.UseSupportCard(lent[0]);
-  page.Refresh();
-  ASSERT_EQ(deck.GetCurPresetEquipCards()[11], lent[0]);
-  CardTile* support = page.SlotTile(11);
-  CardTile* own = page.SlotTile(0);
-  ASSERT_TRUE(support && own && support->img_Splash.Get());
-  ASSERT_TRUE(support->ShowsSupportMarker());
-  // A standby card of the character's own into the full deck: nothing blinks.
-  page.TouchStandby(0);
-  page.TipAction();
-  ASSERT_TRUE(page.IsReplaceMode());
-  EXPECT_FALSE(support->IsBlinking());
-  page.HideSubWindows();
-  // A second support card: the support tiles pulse, the others stay still.
-  page.UseSupportCard(lent[1]);
-  ASSERT_TRUE(page.IsReplaceMode());
-  EXPECT_TRUE(support->IsBlinking());
-  EXPECT_FALSE(own->IsBlinking());
-  Step(30);  // half way up the first fade
-  const float alpha = support->img_Splash->GetColor().a;
-  EXPECT_GT(alpha, 0.1f);
-  EXPECT_LT(alpha, 0.5f);
-  EXPECT_TRUE(support->img_Splash->Owner()->ActiveSelf());
-  EXPECT_FALSE(own->img_Splash->Owner()->ActiveSelf());
-  screen_.Render();
-  screen_.Save("lobby_deck_support_blink_" + Lang());
-  Step(150);  // into the fade back down: still blinking
-  EXPECT_TRUE(support->IsBlinking());
-  EXPECT_LT(support->img_Splash->GetColor().a, 0.5f);
-  // Ending replace mode stops it and hides the splash at once.
-  page.HideSubWindows();
-  EXPECT_FALSE(support->IsBlinking());
-  EXPECT_FALSE(support->img_Splash->Owner()->ActiveSelf());
 }
 
 TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
@@ -419,25 +344,40 @@ TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
   }
 }
 
-TEST_P(LobbyInteractionTest, StandbyStripScrollsSidewaysWithoutTurningThePage) {
+TEST_P(LobbyInteractionTest, TheDeckPageScrollsUprightAndTurnsOnASidewaysDrag) {
+  PopupLobby* lobby = Lobby();
+  lobby->SetState(LobbyMenuState::Deck);
+  Step(60);
+  LobbyDeckScrollView& scroll = *lobby->DeckPage->LobbyDeckView_->DeckScrollView.Get();
+  const engine::Vec2 mid{540.f, 500.f};
+  auto& in = engine::input::PointerInput::Get();
+  in.Dispatch({PointerEvent::Down, 0, mid, t_});
+  Step(1);
+  for (int i = 1; i <= 20; ++i) {
+    in.Dispatch({PointerEvent::Move, 0, {mid.x, mid.y + 25.f * static_cast<float>(i)}, t_ += 1.0 / 60.0});
+    Step(1);
+  }
+  in.Dispatch({PointerEvent::Up, 0, {mid.x, mid.y + 500.f}, t_});
+  Step(20);
+  EXPECT_GT(scroll.GetPosY(), 200.f) << "the page scrolled down";
+  EXPECT_EQ(lobby->State(), LobbyMenuState::Deck);
+  Drag({300.f, 900.f}, Path(300.f, 900.f, 40), 900.f);
+  EXPECT_EQ(lobby->State(), LobbyMenuState::Home);
+}
+
+TEST_P(LobbyInteractionTest, TheBuyPanelOpensTheCharactersCardList) {
   PopupLobby* lobby = Lobby();
   lobby->SetState(LobbyMenuState::Deck);
   Step(2);
-  engine::GameObject* content = lobby->DeckPage->Standby->Find("Content");
-  ASSERT_NE(content, nullptr);
-  const float before = content->GetTransform().AnchoredPosition().x;
-  const engine::Vec3 strip = lobby->DeckPage->Standby->GetTransform().WorldPosition();
-  Drag({strip.x + 300, strip.y}, Path(strip.x + 300, strip.x - 200, 20), strip.y);
-  EXPECT_EQ(lobby->State(), LobbyMenuState::Deck);
-  EXPECT_LT(content->GetTransform().AnchoredPosition().x, before - 100.f);
-}
-
-TEST_P(LobbyInteractionTest, CharacterInfoOpensItsCardList) {
-  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCharacterInfo::Args{Eleos});
-  Step(20);
-  auto* info = Sub<PopupSubLobbyCharacterInfo>(PopupStyle::SubLobbyCharacterInfo);
-  ASSERT_NE(info, nullptr);
-  PointerTrigger::On(info->btn_Cards.Get())->Click().Emit();
+  LobbyDeckModel& deck = *lobby->Deck();
+  for (size_t i = 0; i < deck.Characters().size(); ++i)
+    if (deck.Characters()[i].CharacterId == Eleos) deck.SetSelectCharacterIndex(static_cast<int>(i));
+  Step(60);
+  LobbyDeckEquipView& equip = *lobby->DeckPage->DeckEquipPresenter->View.Get();
+  ASSERT_TRUE(equip.IsBuyPanelShown());
+  lobby->DeckPage->LobbyDeckView_->DeckScrollView->SetPosY(Const::PIN_AUTO_SCROLL_CHANGE_DECK);
+  Step(2);
+  Tap(equip.Btn_DetailCardsInfo.Get());
   Step(20);
   auto* list = Sub<PopupSubLobbyCardListInfo>(PopupStyle::SubLobbyCardListInfo);
   ASSERT_NE(list, nullptr);
@@ -483,8 +423,9 @@ TEST_P(LobbyInteractionTest, NicknameMarkupShowsAsTyped) {
   LoginPacket login = DataFacade::Account().loginData();
   login.NickName = "<color=red>Zed</color><sprite=3>";
   DataFacade::Account().Set(&login);
-  Lobby()->Top->Refresh();
-  const auto items = engine::ui::ParseRichText(Lobby()->Top->txt_Nick->GetText(), true, false);
+  LobbyHomeView& home = *Lobby()->Home->View.Get();
+  home.Init();
+  const auto items = engine::ui::ParseRichText(home.UserNameText->GetText(), true, false);
   std::string shown;
   for (const auto& item : items) {
     EXPECT_EQ(item.kind, engine::ui::RichItem::Glyph);

@@ -1,29 +1,36 @@
-// The lobby's home page, deck page, card info and character purchase drawn offscreen in Korean
-// and English; the frames are kept under $SKYLATCH_BUILD_DIR/screenshots/.
+// The lobby's home page, deck page, card tiles, card info and character popup drawn offscreen
+// in Korean and English; the frames are kept under $SKYLATCH_BUILD_DIR/screenshots/.
 #include <gtest/gtest.h>
 
-#include "client/lobby/card_tile.h"
+#include "client/data/level_meta_data.h"
+#include "client/lobby/card_equip_view.h"
+#include "client/lobby/lobby_deck_equip_presenter.h"
 #include "client/lobby/lobby_deck_model.h"
 #include "client/lobby/lobby_deck_presenter.h"
 #include "client/lobby/lobby_home_presenter.h"
 #include "client/lobby/lobby_top_presenter.h"
-#include "client/lobby/popup_sub_lobby_card_info.h"
-#include "client/lobby/popup_sub_lobby_character_info.h"
-#include "client/framework/UI/pointer_trigger.h"
+#include "client/lobby/sub_card_info_presenter.h"
+#include "client/lobby/sub_character_info_presenter.h"
+#include "client/framework/UI/widgets/gauge_slider_with_text.h"
+#include "client/framework/const_ui.h"
 #include "tests/lobby/lobby_screen_fixture.h"
 
 namespace lobby_test {
 namespace {
 
-using testutil::Near;
 using testutil::Rgba;
 
 TEST_P(LobbyScreenTest, HomePage) {
   PopupLobby* lobby = Lobby();
   ASSERT_NE(lobby, nullptr);
   EXPECT_EQ(lobby->State(), LobbyMenuState::Home);
-  EXPECT_EQ(lobby->Home->txt_CharName->GetText(), Kor() ? "엘리" : "Ellie");
-  EXPECT_EQ(lobby->Home->txt_Play->GetText(), Kor() ? "대전 시작" : "Battle");
+  LobbyHomeView& home = *lobby->Home->View.Get();
+  EXPECT_EQ(home.TxT_CharacterName->GetText(), Kor() ? "엘리" : "Ellie");
+  EXPECT_EQ(home.txt_Play->GetText(), Kor() ? "대전 시작" : "Battle");
+  EXPECT_EQ(home.UserNameText->GetText(), Kor() ? "달빛러너" : "NightOwl");
+  EXPECT_EQ(home.TxT_CharacterLv->GetText(), "Lv 1");
+  EXPECT_EQ(home.TxT_DeckNumber->GetText(), "1");
+  EXPECT_TRUE(home.LeftBanner->ActiveSelf() && home.RightBanner->ActiveSelf()) << "both banners have links";
   screen_.Render();
   screen_.Save("lobby_home_" + Lang());
   // The Play button's blue below the portrait, away from its label.
@@ -31,10 +38,8 @@ TEST_P(LobbyScreenTest, HomePage) {
   EXPECT_GT(play.b, 150);
   EXPECT_LT(play.r, 140);
   EXPECT_GT(screen_.CountNot(play, 340, 380, 740, 450), 100) << "the Play label";
-  // The portrait's theme colour (Ellie's amber) somewhere on her figure.
-  EXPECT_GT(screen_.CountNot(screen_.At(540, 1700), 300, 700, 780, 1500), 5000);
   // The top bar's gold counter and the menu bar's highlighted middle tab.
-  EXPECT_EQ(lobby->Top->txt_Gold->GetText(), "12,500");
+  EXPECT_EQ(lobby->Top->View->Info(LobbyTopView::TopInfoType::GOLD)->ValueText->GetText(), "12,500");
   const Rgba tab = screen_.At(540, 30);
   EXPECT_GT(tab.b, 120) << tab.r << "," << tab.g << "," << tab.b;
   // The idle matchmaking overlay shows nothing: no cancel button over the menu bar, no
@@ -43,28 +48,34 @@ TEST_P(LobbyScreenTest, HomePage) {
   EXPECT_LT(screen_.At(980, 1840).b, 200) << "minimise button";
 }
 
+TEST_P(LobbyScreenTest, TheTopBarShowsTheAccountsClassAndLevelGauge) {
+  AccountData& account = DataFacade::Account();
+  LobbyTopView& top = *Lobby()->Top->View.Get();
+  GaugeSliderWithText& gauge = *top.AccountView.Get();
+  EXPECT_EQ(gauge.txt_Num->GetText(), "7");
+  const MetaDataManager& meta = *FacadeManager::Meta;
+  EXPECT_FLOAT_EQ(gauge.slider_Gauge->MaxValue(), static_cast<float>(meta.Level->GetAccountNeedExp(account.user().MyClass)));
+  // Experience gained shows at once, however it was gained.
+  for (int i = 0; i < 1000 && meta.Level->GetAccountCurExp(account.user().MyClass) <= 0; ++i) account.AccountExpUp(10);
+  ASSERT_GT(meta.Level->GetAccountCurExp(account.user().MyClass), 0);
+  EXPECT_FLOAT_EQ(gauge.slider_Gauge->Value(), static_cast<float>(meta.Level->GetAccountCurExp(account.user().MyClass)));
+  EXPECT_TRUE(top.AccountClassIcon->GetSprite().texture != nullptr);
+}
+
 TEST_P(LobbyScreenTest, DeckPage) {
   PopupLobby* lobby = Lobby();
   ASSERT_NE(lobby, nullptr);
   lobby->SetState(LobbyMenuState::Deck);
-  Step(2);
+  Step(60);
   screen_.Render();
   screen_.Save("lobby_deck_" + Lang());
   LobbyDeckModel& deck = *lobby->Deck();
-  const auto& equip = deck.GetCurPresetEquipCards();
-  ASSERT_NE(equip[0], 0);
-  EXPECT_EQ(lobby->DeckPage->txt_Title->GetText(), Kor() ? "엘리의 덱" : "Ellie's deck");
+  ASSERT_NE(deck.GetCurPresetEquipCards()[0], 0);
+  LobbyDeckEquipView& equip = *lobby->DeckPage->DeckEquipPresenter->View.Get();
+  EXPECT_EQ(equip.NameText->GetText(), Kor() ? "\"엘리\"의 덱" : "\"Ellie\"'s deck");
   // The home page is off screen; the middle tab is no longer lit, the right one is.
   EXPECT_FALSE(lobby->Home->Owner()->ActiveSelf());
   EXPECT_GT(screen_.At(900, 30).b, 120);
-  // First slot (upper left): a card frame, not the backdrop.
-  const Rgba backdrop = screen_.At(540, 1905);
-  EXPECT_GT(screen_.CountNot(backdrop, 70, 1090, 260, 1350), 3000);
-  // Tapping a standby card equips it when a slot is free: take the last card out first.
-  const int64_t last = equip[11];
-  ASSERT_TRUE(deck.RemoveEquipped(last));
-  lobby->DeckPage->Refresh();
-  EXPECT_EQ(deck.GetCurPresetEquipCards()[11], 0);
 }
 
 TEST_P(LobbyScreenTest, TilesShowTheCreditACardCosts) {
@@ -75,58 +86,51 @@ TEST_P(LobbyScreenTest, TilesShowTheCreditACardCosts) {
   int differs = 0;
   for (size_t i = 0; i < equip.size(); ++i) {
     const CardData* card = FacadeManager::Meta->Card->Get(equip[i]);
-    CardTile* tile = lobby->DeckPage->SlotTile(i);
+    CardEquipView* tile = lobby->DeckPage->SlotTile(i);
     ASSERT_TRUE(card && tile) << i;
-    EXPECT_EQ(tile->txt_Cost->GetText(), std::to_string(card->credit)) << card->num;
+    EXPECT_EQ(tile->CardMana->GetText(), std::to_string(card->credit)) << card->num;
+    EXPECT_EQ(tile->ElementPower->GetText(), std::to_string(card->power)) << card->num;
+    EXPECT_EQ(tile->TxT_Grade->GetText(), Const::GetGrade(card->grade));
     if (card->credit != card->actionPoint) ++differs;
   }
   ASSERT_GT(differs, 0) << "the deck tells the credit from the other cost";
 }
 
-TEST_P(LobbyScreenTest, CardInfo) {
+TEST_P(LobbyScreenTest, TileLevelMarksAndGradeColours) {
+  // A card at 30 of 50 shows 30/50 and no mark; at the need the mark shows; at the highest
+  // level "Max" on a full bar.
   PopupLobby* lobby = Lobby();
-  ASSERT_NE(lobby, nullptr);
   lobby->SetState(LobbyMenuState::Deck);
+  Step(2);
+  AccountData& account = DataFacade::Account();
   const int64_t id = lobby->Deck()->GetCurPresetEquipCards()[0];
-  const CardData* card = FacadeManager::Meta->Card->Get(id);
-  ASSERT_NE(card, nullptr);
-  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCardInfo::Args{id});
-  Step(20);
-  auto* info = Sub<PopupSubLobbyCardInfo>(PopupStyle::SubLobbyCardInfo);
-  ASSERT_NE(info, nullptr);
-  screen_.Render();
-  screen_.Save("lobby_card_info_" + Lang());
-  EXPECT_EQ(info->txt_Name->GetText(), card->name);
-  EXPECT_EQ(info->txt_Desc->GetText(), card->desc);
-  EXPECT_EQ(info->txt_Close->GetText(), Kor() ? "닫기" : "Close");
-  // The board's navy over the dimmed page, and both buttons (red left, blue right).
-  const Rgba red = screen_.At(200, 380), blue = screen_.At(900, 380);
-  EXPECT_GT(red.r, 150);
-  EXPECT_LT(red.b, 120);
-  EXPECT_GT(blue.b, 150);
-}
-
-TEST_P(LobbyScreenTest, CharacterPurchase) {
-  PopupLobby* lobby = Lobby();
-  ASSERT_NE(lobby, nullptr);
-  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCharacterInfo::Args{Eleos});
-  Step(20);
-  auto* info = Sub<PopupSubLobbyCharacterInfo>(PopupStyle::SubLobbyCharacterInfo);
-  ASSERT_NE(info, nullptr);
-  EXPECT_TRUE(info->btn_Buy->ActiveSelf()) << "Eleos is not owned yet";
-  EXPECT_EQ(info->txt_Buy->GetText(), StrMeta::Get("BUY") + "  150");
-  EXPECT_EQ(info->txt_Name->GetText(), Kor() ? "엘레오스" : "Eleos");
-  screen_.Render();
-  screen_.Save("lobby_character_info_" + Lang());
-  // Buy asks first, with the price in the question.
-  PointerTrigger::On(info->btn_Buy.Get())->Click().Emit();
-  Step(12);
-  screen_.Render();
-  screen_.Save("lobby_character_buy_" + Lang());
-  EXPECT_NE(FacadeManager::Popup->GetPopup(PopupStyle::SubLobbyMessage), nullptr);
-  const NetworkBE::CharacterDB* record = DataFacade::Account().GetMyCharacterDB(Eleos);
-  ASSERT_NE(record, nullptr);
-  EXPECT_FALSE(record->IsBuy) << "nothing is bought before the answer";
+  CardDB* owned = account.GetMyCardDB(id);
+  ASSERT_NE(owned, nullptr);
+  CardEquipView* tile = lobby->DeckPage->SlotTile(0);
+  CardData row = *FacadeManager::Meta->Card->Get(id);
+  const LevelMetaData& level = *FacadeManager::Meta->Level;
+  owned->Level = LevelDB{1, 0};
+  const int64_t need = level.GetCardNeedExp(row);
+  ASSERT_GT(need, 1);
+  owned->Level.Exp = need - 1;
+  tile->RefreshCardUpdate();
+  EXPECT_FALSE(tile->Go_LevelUpIcon->ActiveSelf());
+  EXPECT_EQ(tile->ProgressText->GetText(), std::to_string(need - 1) + "/" + std::to_string(need));
+  owned->Level.Exp += 1;
+  tile->RefreshCardUpdate();
+  EXPECT_TRUE(tile->Go_LevelUpIcon->ActiveSelf());
+  owned->Level = LevelDB{Const::MAX_CARD_LEVEL, level.GetCardMaxExp(row)};
+  tile->RefreshCardUpdate();
+  EXPECT_EQ(tile->ProgressText->GetText(), std::string(Const::STR_CARD_LEVEL_MAX));
+  EXPECT_FLOAT_EQ(tile->SliderProgress->NormalizedValue(), 1.f);
+  EXPECT_FALSE(tile->Go_LevelUpIcon->ActiveSelf());
+  // The frame takes the grade's colour.
+  const int g = static_cast<int>(row.grade) - 1;
+  ASSERT_GE(g, 0);
+  ASSERT_LT(g, static_cast<int>(tile->colors.size()));
+  const engine::Color c = tile->Grade->GetColor(), want = tile->colors[static_cast<size_t>(g)];
+  EXPECT_FLOAT_EQ(c.r, want.r);
+  EXPECT_FLOAT_EQ(c.b, want.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LobbyScreenTest, ::testing::Values(23, 10), LanguageName);

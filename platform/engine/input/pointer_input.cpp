@@ -125,6 +125,7 @@ void PointerInput::DispatchNow(const PointerEvent& e) {
 }
 
 void PointerInput::OnDown(const PointerEvent& e) {
+  if (!multi_touch_ && !pointers_.empty() && !pointers_.count(e.pointer_id)) return;
   if (pointers_.count(e.pointer_id)) {
     // A press without its release (a lost event): finish the old one first.
     PointerEvent up = e;

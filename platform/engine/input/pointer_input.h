@@ -56,6 +56,9 @@ class PointerInput {
   void CancelClick(int pointer_id);
   float DragThreshold() const { return drag_threshold_; }
   void SetDragThreshold(float units) { drag_threshold_ = units > 0 ? units : 0; }
+  // Off: while one pointer is pressed, another's press (and all it does) is ignored.
+  bool MultiTouch() const { return multi_touch_; }
+  void SetMultiTouch(bool on) { multi_touch_ = on; }
   GameObject* Selected() const;
 
   // The object hit at a point (nullptr for none). Replaceable for tests of dispatch alone.
@@ -82,6 +85,7 @@ class PointerInput {
   std::map<int, Pointer> pointers_;
   Weak<GameObject> selected_;
   float drag_threshold_ = kDefaultDragThreshold;
+  bool multi_touch_ = true;
   Raycaster raycaster_;
   bool dispatching_ = false;
   std::deque<PointerEvent> deferred_;

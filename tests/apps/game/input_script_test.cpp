@@ -1,5 +1,6 @@
 // The scripted player's drag: what a line may say, and the press, moves and release it plays
-// through the engine's pointer dispatch, frame by frame, at points read off a screenshot.
+// through the engine's pointer dispatch, frame by frame, at points read off a screenshot; and
+// the text it reads off the screen.
 #include "apps/game/input_script.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/input/pointer_handlers.h"
+#include "platform/engine/ui/text.h"
 #include "tests/platform/engine/input/ui_fixture.h"
 
 namespace {
@@ -153,6 +155,23 @@ TEST_F(InputScriptPlay, ADragThatDoesNotMoveIsATapAndOneOverNothingGoesOn) {
   Play("drag 900 100 900 200 0.1\ndrag 200 300 200 300 0\nquit\n");
   Frames(nullptr, 20);
   EXPECT_EQ(clicks, (std::vector<std::string>{"Button"}));
+  EXPECT_EQ(quitCode_, 0);
+}
+
+TEST_F(InputScriptPlay, TextPrintsWhatTheObjectShowsOnceItIsOnScreen) {
+  engine::GameObject* panel = ImageBox("Panel", {540, 960}, {400, 200});
+  engine::GameObject* label = engine::GameObject::Create("Label", panel);
+  label->GetTransform().SetIsRect(true);
+  label->AddComponent<engine::ui::Text>()->SetText("12,500");
+  panel->SetActive(false);
+  testing::internal::CaptureStdout();
+  Play("text Panel/Label\nquit\n");
+  Frames(nullptr, 5);
+  EXPECT_EQ(quitCode_, -1) << "waits for the object";
+  panel->SetActive(true);
+  Frames(nullptr, 5);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("[script] text Panel/Label: 12,500"), std::string::npos) << out;
   EXPECT_EQ(quitCode_, 0);
 }
 

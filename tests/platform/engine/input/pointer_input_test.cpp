@@ -205,3 +205,29 @@ TEST_F(PointerInputTest, TouchCountFollowsPressedPointers) {
 }
 
 }  // namespace
+
+TEST_F(PointerInputTest, WithMultiTouchOffASecondFingerDoesNothing) {
+  GameObject* a = ImageBox("a", {200, 200}, {100, 100});
+  GameObject* b = ImageBox("b", {800, 800}, {100, 100});
+  a->AddComponent<Recorder>(&log);
+  b->AddComponent<Recorder>(&log);
+  auto& in = PointerInput::Get();
+  for (bool multi : {true, false}) {
+    log.clear();
+    in.SetMultiTouch(multi);
+    in.Dispatch({PointerEvent::Down, 0, {200, 200}, 0});
+    in.Dispatch({PointerEvent::Down, 1, {800, 800}, 0});
+    EXPECT_EQ(in.TouchCount(), multi ? 2 : 1);
+    in.Dispatch({PointerEvent::Up, 1, {800, 800}, 0});
+    in.Dispatch({PointerEvent::Up, 0, {200, 200}, 0});
+    const std::vector<std::string> both = {"a:down", "b:down", "b:up", "b:click", "a:up", "a:click"};
+    const std::vector<std::string> first = {"a:down", "a:up", "a:click"};
+    EXPECT_EQ(log, multi ? both : first);
+  }
+  // Once the first finger is up, the next press is the one pointer again, whichever it is.
+  log.clear();
+  in.Dispatch({PointerEvent::Down, 1, {800, 800}, 0});
+  in.Dispatch({PointerEvent::Up, 1, {800, 800}, 0});
+  EXPECT_EQ(log, (std::vector<std::string>{"b:down", "b:up", "b:click"}));
+  in.SetMultiTouch(true);
+}
