@@ -239,8 +239,15 @@ def card_use_view():
             node("SplashHolder", 0, 0, 200, 1000, [image(ART + "dim.png", False, "#ffffff30")], active=False),
             node("tf_OtherCardAppear", 0, 760, 10, 10),
             node("tf_OtherCardAppearDest", 0, 120, 10, 10),
-            node("CardHolder", 0, 120, 420, 560, [image(ART + "use_card_frame.png"), {"type": "CanvasGroup", "properties": {}}], [
-                node("Img_Card", 0, 60, 380, 300, [{"type": "RawImage", "properties": {"raycastTarget": False}}]),
+            node("CardHolder", 0, 120, 420, 560, [{"type": "CanvasGroup", "properties": {}}], [
+                # The frame is a raw picture, so the card's dissolve breaks it up with the art.
+                stretch("Frame", [{"type": "RawImage", "properties": {"texture": ART + "use_card_frame.png",
+                                                                      "raycastTarget": False}}]),
+                node("Img_Card", 0, 60, 380, 300, [{"type": "RawImage", "properties": {"raycastTarget": False}},
+                                                   {"type": "EffectDissolve", "properties": {
+                                                       "Image": ".", "applyList": [
+                                                           "ActionCardUseView/go_Window/CardHolder/Frame",
+                                                           "ActionCardUseView/go_Window/CardHolder/TxT_Name"]}}]),
                 node("TxT_Mana", -160, 230, 80, 80, [bold("", 44, GOLD)]),
                 node("TxT_Power", 160, 230, 80, 80, [bold("", 44)]),
                 node("PowerHolder", 150, -60, 90, 90, [], [node("Img_Power", 0, 0, 90, 90, [image("UI/Ingame/ingame_sheet.png#ingame_icon80_core")])]),
