@@ -309,7 +309,7 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
     if (strip) view->AttachSlotView(strip);
   }
   if (InGameUIPresenter* hud = ingameUI_.Get()) {
-    co_await hud->LoadEmoticons(view->EmoticonHandView);
+    co_await hud->LoadEmoticons(view);
     if (!self.Alive()) co_return false;
   }
   engine::GameObject* cardUseParent = view->CanvasUI ? view->CanvasUI->Owner() : view->Owner();

@@ -66,15 +66,19 @@ void InGameUIPresenter::Awake() {
   }
 }
 
-task::Task<> InGameUIPresenter::LoadEmoticons(engine::GameObject* place) {
+task::Task<> InGameUIPresenter::LoadEmoticons(TowerFieldView* view) {
   engine::Weak<InGameUIPresenter> self(this);
+  engine::Weak<TowerFieldView> viewRef(view);
   // The board view may name a place; otherwise the HUD's own, drawn over the hand.
+  engine::GameObject* place = view ? view->EmoticonHandView : nullptr;
   engine::GameObject* parent = place ? place : Owner()->Find(kEmoticonPlace);
   if (!parent) parent = Owner();
   engine::Weak<engine::GameObject> parentRef(parent);
   // The local player's emoticon picker.
   EmoticonHandView* emoticons = co_await GResourceManager::LoadPrefab<EmoticonHandView>(kEmoticonKey, parentRef.Get());
   if (!self.Alive() || !emoticons || !m_MainGame) co_return;
+  // The board shows the own emoticons on the picker it names.
+  if (TowerFieldView* v = viewRef.Get()) v->EmoticonHandView = emoticons->Owner();
   co_await emoticons->Init(DataFacade::Account().character.spriteName, m_MainGame->GetHomeInfluence(),
                            [](const EmoticonPacket& packet) {
                              if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->UseEmoticon(packet);

@@ -33,6 +33,7 @@ class IngameResultView;
 struct MiniGamePacket;
 class SkylatchMain;
 class SkylatchPresenter;
+class TowerFieldView;
 class WinPointReactions;
 
 class InGameUIPresenter : public engine::Component, public HudLink, public HandHudLink, public HudScoreLink {
@@ -71,8 +72,9 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   // The views library's widgets, made from their templates under the HUD and set up (before
   // the hand loads).
   task::Task<> LoadWidgets();
-  // The local player's emoticon picker, at the board's place for it.
-  task::Task<> LoadEmoticons(engine::GameObject* place);
+  // The local player's emoticon picker, at the board's place for it (else the HUD's); the
+  // board view then names the picker itself.
+  task::Task<> LoadEmoticons(TowerFieldView* view);
   static constexpr const char* kResultKey = "InGame/HUD/IngameResultView.prefab";
   static constexpr const char* kBattleKey = "InGame/HUD/CreatureBattleView.prefab";
   static constexpr const char* kCoreNoticeKey = "InGame/HUD/CoreNotice.prefab";
