@@ -128,8 +128,10 @@ def art():
     write(ART + "result_vs.svg", svg(160, 160, f'<circle cx="80" cy="80" r="72" fill="{NAVY1}" stroke="{GOLD}" stroke-width="5"/>'))
     write(ART + "result_part_home.svg", panel(900, 300, "#1d4f78", "#12284a", HOME, 30))
     write(ART + "result_part_away.svg", panel(900, 300, "#6e2235", "#2e1020", AWAY, 30))
-    write(ART + "ruby.svg", svg(70, 70, f'<polygon points="35,4 64,26 54,64 16,64 6,26" fill="{AWAY}" stroke="#fff" stroke-width="3"/>'
-          f'<polygon points="35,14 52,28 35,40 18,28" fill="#fff" fill-opacity="0.55"/>'))
+    # A win point in the side's own colour: the local player's blue, the opponent's red.
+    for name, colour in (("ruby", AWAY), ("ruby_home", HOME)):
+        write(ART + name + ".svg", svg(70, 70, f'<polygon points="35,4 64,26 54,64 16,64 6,26" fill="{colour}" '
+              f'stroke="#fff" stroke-width="3"/><polygon points="35,14 52,28 35,40 18,28" fill="#fff" fill-opacity="0.55"/>'))
     write(ART + "ruby_empty.svg", svg(70, 70, f'<polygon points="35,6 62,27 52,62 18,62 8,27" fill="none" stroke="{RIM}" '
           f'stroke-opacity="0.5" stroke-width="3"/>'))
     write(ART + "trophy.svg", svg(70, 70, f'<path d="M18 8 H52 V26 Q52 44 35 46 Q18 44 18 26 Z" fill="{GOLD}"/>'
@@ -372,7 +374,8 @@ def emoticons():
 
 def result():
     def part(name, y, home):
-        rubies = [node(f"Ruby{i}", -250 + i * 80, -70, 64, 64, [image(ART + "ruby.png")], active=False) for i in range(5)]
+        ruby = "ruby_home.png" if home else "ruby.png"
+        rubies = [node(f"Ruby{i}", -250 + i * 80, -70, 64, 64, [image(ART + ruby)], active=False) for i in range(5)]
         empties = [node(f"RubyEmpty{i}", -250 + i * 80, -70, 64, 64, [image(ART + "ruby_empty.png")]) for i in range(5)]
         return node(name, 0, y, 900, 300, [image(ART + ("result_part_home.png" if home else "result_part_away.png")),
                                             {"type": "ResultPartView", "properties": {
