@@ -353,6 +353,11 @@ def asset_bar():
         node("ManaGuideArrow", 0, 80, 60, 60, [image("UI/Ingame/Board/guide_ring.png")], active=False)])
 
 
+def credit_flight_sprite():
+    # One flying sprite: the flight clones its component's credit picture under it.
+    return node("EaseCreditElement", 0, 0, 64, 64, [{"type": "EaseCreditElement"}])
+
+
 def credit_flight():
     return stretch("EaseCredit", [{"type": "EaseCreditComponent", "properties": {"parentObject": "."}}], [
         node("Credit", 0, 0, 64, 64, [image(ART + "credit_chip.png")], active=False)])
@@ -562,6 +567,7 @@ def templates():
     dump("InGame/HUD/IngameResultView.prefab.json", result())
     dump("InGame/HUD/EmoticonHandView.prefab.json", emoticons())
     dump("Animation/EaseCredit.prefab.json", credit_flight())
+    dump("Animation/EaseCreditElement.prefab.json", credit_flight_sprite())
     for view_type in ("RunnerAvatarView", "EnterpriseAvatarView", "AvatarShadowView"):
         dump(f"InGame/{view_type}.prefab.json", avatar_view(view_type))
     emotion_sheets()

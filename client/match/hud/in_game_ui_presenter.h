@@ -55,6 +55,9 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   CreatureBattleView* BattleView = nullptr;
   CoreNoticePresenter* CoreNotice = nullptr;
   engine::Weak<engine::widgets::Button> LogoutButton, APButton, CPButton, ResultButton;
+  // The hand cards' arrow tooltip, found on the HUD's template ("HUD/HandCardHelpView").
+  HandCardHelpLink* HandCardHelpView = nullptr;
+  static constexpr const char* kHandCardHelpPath = "HUD/HandCardHelpView";
   engine::Weak<engine::ui::Text> FpsText;
 
   // Where the widgets go (a path under the HUD's object).
@@ -135,6 +138,11 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   SkylatchMain* MainGame() const { return m_MainGame; }
   // Where credit flights land: the hand's credit anchor, else the hand itself.
   static engine::GameObject* CreditTargetOf(HandPresenter* hand);
+  // An animated credit gain of the Runner: `amount` sprites fly from the lane's server anchor
+  // to the hand's credit.
+  void PlayCreditGain(int amount, int lineIndex);
+  // The debug credit button's flight: 1 to 8 sprites, then 20 credit to both sides.
+  void DebugCreditFlight();
 
  protected:
   void Awake() override;
