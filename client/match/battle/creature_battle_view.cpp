@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/board/hand/board_art.h"
+#include "client/board/presenter/field_view.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/debugb.h"
 #include "client/match/battle/access_cam_view.h"
@@ -246,7 +247,11 @@ void CreatureBattleView::Update() {
   SafeText(TxT_RunnerStamina, Const::STR_DIGIT_00(runner.actionPoint));
 }
 
-void CreatureBattleView::ShowGuide(bool /*onceGuide*/) { guideShown_ = true; }
+void CreatureBattleView::ShowGuide(bool onceGuide) {
+  // The guide's pages come with the guidance library; a dialog without them shows none.
+  if (!guideView) guideView = FindLink<GuidePagesLink>(guideViewObject);
+  if (guideView) guideView->SetGuide(onceGuide, [](int) {});
+}
 
 void CreatureBattleView::MinimalizedView() {
   Owner()->GetTransform().SetLocalScale({0, 0, 0});
