@@ -1,6 +1,7 @@
 // The match presenter inside a running training match: the card-use queue's order, its
 // resilience and the trap animation's length; who decides the match and that a decided match
-// stays decided; the focus watchdog's thresholds; calls without a receiver.
+// stays decided; the close and victory calls; the focus watchdog's thresholds; calls without a
+// receiver.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -206,6 +207,59 @@ TEST_P(MatchPresenterTest, FocusWatchdogThresholds) {
     EXPECT_EQ(Scene() == "SceneMain", r.exits);
     EXPECT_EQ(IntroErrorMsg() == "Background", r.exits);
     NetworkRelayManager::Instance()->IsMatching = false;
+  }
+}
+
+// The close call (the relay's game out in training) and the victory call (the opponent left a
+// two-player match), by where the match stands when they come.
+TEST_P(MatchPresenterTest, TheCloseAndVictoryCallsByWhereTheMatchStands) {
+  enum class Before { Nothing, Decided, GaveUp };
+  enum class Call { Close, Victory };
+  struct Row {
+    const char* name;
+    Before before;
+    Call call;
+    bool localWins;   // else the match stays without a winner, or with the one it had
+    bool networkWin;  // the win came by the victory call, with its critical message
+    bool toLobby;     // the call itself leads out (else the result screen or the quit does)
+  } rows[] = {
+      {"close mid-match: back to the lobby, no winner", Before::Nothing, Call::Close, false, false, true},
+      {"close after the decision: the result screen stays", Before::Decided, Call::Close, true, false, false},
+      {"victory mid-match: the local player wins", Before::Nothing, Call::Victory, true, true, false},
+      {"victory after the decision: nothing changes", Before::Decided, Call::Victory, true, false, false},
+      {"victory after this player gave up: no win", Before::GaveUp, Call::Victory, false, false, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (Scene() != "SceneMain") {
+      engine::SceneManager::Get().LoadSceneNow("SceneMain");
+    }
+    ASSERT_TRUE(RunUntil([this] { return Lobby() != nullptr; }, 10));
+    EnterTraining();
+    SkylatchMain* main = Main();
+    InGameUIPresenter* hud = Match()->IngameUI();
+    const RacesType local = main->GetHomeInfluence();
+    if (r.before == Before::Decided) {
+      main->GetPlayerData(local).winPoint = static_cast<int>(main->Charts().ConfigNumber("MAX_WIN_POINT"));
+      Match()->CheckEnd();
+      ASSERT_TRUE(RunUntil([&] { return main->IsGameOver() && hud->resultShown; }, 5));
+    } else if (r.before == Before::GaveUp) {
+      hud->LogOut();
+    }
+    if (r.call == Call::Close)
+      Match()->CloseInGame();
+    else
+      Match()->NetVictoryInGame();
+    EXPECT_EQ(main->WinnerType(), r.localWins ? local : RacesType::None);
+    EXPECT_EQ(main->IsNetworkWin, r.networkWin);
+    EXPECT_EQ(main->Message().InGameCriticalMsg == main->Charts().Text("MSG_NETWORK_GAME_OUT"), r.networkWin);
+    if (r.toLobby || r.before == Before::GaveUp) {
+      EXPECT_TRUE(RunUntil([this] { return Scene() == "SceneMain"; }, 10));
+    } else {
+      // Well past the lobby's 1 s of overlay and wait: the match screen is still up.
+      Seconds(3);
+      EXPECT_EQ(Scene(), "SceneTraining");
+    }
   }
 }
 
