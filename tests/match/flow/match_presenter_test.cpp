@@ -1,7 +1,7 @@
 // The match presenter inside a running training match: the card-use queue's order, its
-// resilience and the trap animation's length; who decides the match and that a decided match
-// stays decided; the close and victory calls; the focus watchdog's thresholds; calls without a
-// receiver.
+// resilience, a card whose animation is cut short, and the trap animation's length; who decides
+// the match and that a decided match stays decided; the close and victory calls; the focus
+// watchdog's thresholds; calls without a receiver.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,6 +92,30 @@ TEST_P(MatchPresenterTest, QueuedCardsPlayOneAfterAnotherAndAFailingOneDoesNotSt
   EXPECT_GE(ends[2].second - ends[0].second, 2 * animation - 0.02) << "never two animations at once";
   EXPECT_FALSE(Match()->CardUse()->isPlaying);
   EXPECT_EQ(queue.Count(), 0u);
+}
+
+// The card-use view goes while a card is animating: the match goes on, so that card and the
+// ones queued behind it still take effect (the opponent's client applies them too).
+TEST_P(MatchPresenterTest, ACardWhoseAnimationIsCutShortStillTakesEffect) {
+  EnterTraining();
+  const int64_t card = AnimatedCard();
+  ASSERT_NE(card, 0);
+  ActionCardModel& queue = Main()->ActionCard();
+  std::vector<int> ends;
+  const RacesType local = Main()->GetHomeInfluence();
+  queue.AddActionCard(local, card, CardActionType::UseCardAction, -1, -1, 0, [&] { ends.push_back(1); },
+                      [&] { ends.push_back(10); });
+  queue.AddActionCard(local, card, CardActionType::UseCardAction, -1, -1, 0, [&] { ends.push_back(2); }, nullptr);
+  Tick(ActionCardUseView::kGrow / 2);
+  ActionCardUseView* view = Match()->CardUse()->ActionCardView.Get();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ends.empty()) << "the first card is still animating";
+  engine::Component::Destroy(view);
+  ASSERT_TRUE(RunUntil([&] { return ends.size() == 3; }, 5)) << ends.size() << " of 3 card actions ran";
+  EXPECT_EQ(ends, (std::vector<int>{1, 10, 2}));
+  EXPECT_FALSE(Match()->CardUse()->isPlaying);
+  EXPECT_EQ(queue.Count(), 0u);
+  EXPECT_EQ(Scene(), "SceneTraining");
 }
 
 TEST_P(MatchPresenterTest, ATrapWithoutADestinationSpinsAwayIn1Point61Seconds) {
