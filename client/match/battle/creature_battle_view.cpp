@@ -179,6 +179,12 @@ void CreatureBattleView::Show(bool isShow, AccessCamLink* accessCam, ObjectCamer
   if (battle_.IsRunner() && !battle_.DeviceData()) Debugb::Info("[battle] no matching device: the run stays disabled");
 }
 
+std::string CreatureBattleView::LevelText(int32_t level) {
+  // The chart's level-0 row is the card before any level-up, which the card itself shows as
+  // its first level.
+  return "Lv " + std::to_string(std::max(level, 1));
+}
+
 void CreatureBattleView::ShowRunnerView(StateRun stateRun) {
   SafeActive(RunnerObject, true);
   LockButton(stateRun != StateRun::BattleFirewall);
@@ -186,7 +192,7 @@ void CreatureBattleView::ShowRunnerView(StateRun stateRun) {
   if (creature) {
     SafeText(txt_CreatureName, BoardArt::DefaultCardName(creature->Card));
     const bool solo = m_MainGame && m_MainGame->Session().IsSolo();
-    SafeText(txt_CreatureLevel, solo ? "Lv 1" : "Lv " + std::to_string(creature->Card.level));
+    SafeText(txt_CreatureLevel, LevelText(solo ? 1 : creature->Card.level));
     LoadSprite(Power, "ingame_runner_slot_element_" + creature->PowerType);
   }
   const auto& rows = battle_.Rows();

@@ -116,6 +116,8 @@ class CreatureBattleView : public engine::Component, public BattleDialogLink, pu
             std::shared_ptr<DeviceSlotData> element, std::function<void(bool)> resultCallBack,
             std::function<void()> closeCallBack);
   void ShowGuide(bool onceGuide);
+  // "Lv N" of the creature's card, a level-0 card at level 1.
+  static std::string LevelText(int32_t level);
   void MinimalizedView();
   void Close();
   void ShowActionButton(bool isShow);
