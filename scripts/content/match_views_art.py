@@ -275,9 +275,29 @@ def battle_dialog():
         node("CancelButton", -220, -655, 400, 120, [image(ART + "btn_giveup.png", True), button()], [
             node("Text", 0, 0, 380, 100, [text("Give up", 48, "#ffffff", bold=True), label("GIVE_UP")])]),
         node("CloseButton", 440, 670, 90, 90, [image(ART + "btn_close.png", True), button()], active=False)])
-    binds = {"SubRoutines": [f"Window/RunnerObject/Row{i}" for i in range(4)], "SelectAllToggle": "Window/SelectAllButton/SelectAllToggle"}
+    binds = {"SubRoutines": [f"Window/RunnerObject/Row{i}" for i in range(4)], "SelectAllToggle": "Window/SelectAllButton/SelectAllToggle",
+             "guideView": "GuideView"}
     return stretch("CreatureBattleView", [{"type": "CreatureBattleView", "properties": binds}],
-                   [stretch("Dim", [image(ART + "dim.png", True, "#050914b8")]), window])
+                   [stretch("Dim", [image(ART + "dim.png", True, "#050914b8")]), window, battle_guide()])
+
+
+def battle_guide():
+    """The tutorial's pages over the battle dialog, one per guide text: the run, the elements,
+    then the power-up, which the player does by tapping the element slot (the only page a later
+    battle shows again)."""
+    from tutorial_art import guide_view  # noqa: E402  (the guide's own layout)
+    pages = [("Page0", "Window/CreatureFrame", False, 120), ("Page1", "Window/Power", False, 120),
+             ("Page2", "Window/slotItem", True, 0)]
+    guide = guide_view()
+    places = []
+    for name, box, touch, y in pages:
+        places.append(node(name, 0, y, 10, 10, [{"type": "GuideListView", "properties": {
+            "Box": box, "Text": f"GuideView/Pages/{name}", "useTouch": touch}}]))
+    guide["children"].append(stretch("Pages", children=places))
+    guide["components"][1]["properties"]["guideLists"] = [f"GuideView/Pages/{n}" for n, _, _, _ in pages]
+    # Off outside the tutorial: its button would offer the pages in every match.
+    guide["active"] = False
+    return guide
 
 
 def access_cam():

@@ -18,6 +18,7 @@
 #include "client/rules/board/field_line_data.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/skylatch_main.h"
+#include "client/tutorial/guide/guide_view.h"
 #include "client/tutorial/guide/helper_presenter.h"
 #include "client/tutorial/guide/in_game_guide_presenter.h"
 #include "client/tutorial/tutorial_data_manager.h"
@@ -74,6 +75,20 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
       return true;
     }
     CreatureBattleView* battle = hud ? hud->BattleView : nullptr;
+    // The battle dialog's guide pages: the text box's next button, or the tap on the page's control.
+    if (auto* guide = dynamic_cast<GuideView*>(battle ? battle->guideView : nullptr); guide && guide->isGuide) {
+      ++guidePages;
+      DialogView* box = guide->dialogView.Get();
+      if (box && box->IsShown() && box->CloseButton && Shown(box->CloseButton.Get())) {
+        TapAt(box->CloseButton->Owner());
+        return true;
+      }
+      TutorialFocusView* focus = guide->FocusView.Get();
+      if (focus && focus->isFocus && focus->CloseImage && Shown(focus->CloseImage.Get())) {
+        TapAt(focus->CloseImage->Owner());
+        return true;
+      }
+    }
     if (battle && battle->Owner()->ActiveInHierarchy() && battle->ActionButton && Shown(battle->ActionButton)) {
       TapAt(battle->ActionButton->Owner());
       return true;
@@ -147,9 +162,11 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     }
     ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneMain"; }, 5)) << "back to the lobby";
     EXPECT_GT(taps, 10);
+    if (side == RacesType::Runner) EXPECT_GT(guidePages, 0) << "the first battle shows its guide pages";
   }
 
   int taps = 0;
+  int guidePages = 0;
   double now_ = 100;
 };
 

@@ -254,8 +254,13 @@ void CreatureBattleView::Update() {
 }
 
 void CreatureBattleView::ShowGuide(bool onceGuide) {
-  // The guide's pages come with the guidance library; a dialog without them shows none.
-  if (!guideView) guideView = FindLink<GuidePagesLink>(guideViewObject);
+  // The pages sit switched off in the dialog until the tutorial's first battle asks for them
+  // (their guide button would offer them in every match); a dialog without them shows none.
+  if (!guideView && guideViewObject) {
+    guideViewObject->SetActive(true);
+    guideView = FindLink<GuidePagesLink>(guideViewObject);
+    if (guideView) guideView->Init();
+  }
   if (guideView) guideView->SetGuide(onceGuide, [](int) {});
 }
 

@@ -49,6 +49,8 @@ class HandCardHelpLink {
 class GuidePagesLink {
  public:
   virtual ~GuidePagesLink() = default;
+  // Once, before the first pages: the focus and the text box start hidden.
+  virtual void Init() = 0;
   // Shows the pages from the first; with `once`, only those that wait for a touch.
   virtual void SetGuide(bool once, std::function<void(int)> endAction) = 0;
 };

@@ -38,7 +38,7 @@ class GuideView : public engine::Component, public GuidePagesLink {
   bool isGuide = false;
   bool m_OnceGuide = false;
 
-  void Init();
+  void Init() override;
   // Shows every page from the first (with `once`, only the pages that wait for a tap).
   void SetGuide(bool once, std::function<void(int)> endAction) override;
   void ShowGuide();
