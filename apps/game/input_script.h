@@ -12,6 +12,9 @@
 //                    game time, one move a frame, and release there; points are on the
 //                    1080 x 1920 reference screen, x from the left and y from the top, as
 //                    read off a screenshot. A drag that does not move is a tap at (X1, Y1)
+//   press X Y        press at (X, Y) (reference screen, y from the top) and keep holding, so
+//                    that a long press shows what it shows while the next steps run
+//   release          lift the held press where it went down (nothing held: nothing happens)
 //   shot FILE        save the frame drawn last as a PNG (with --screenshot or a window)
 //   quit             quit the program (exit code 0)
 // '#' starts a comment. A step that cannot run within `stepTimeoutSeconds` of real time quits
@@ -39,6 +42,8 @@ class InputScript {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0, seconds = 0;
   };
   static bool ParseDrag(const std::string& argument, Drag& out);
+  // A press's point; false when the argument is not a point on the reference screen.
+  static bool ParsePoint(const std::string& argument, float& x, float& y);
 
  private:
   bool RunStep(const Step& step);
@@ -48,6 +53,8 @@ class InputScript {
   double stepStarted_ = -1;
   int sleepFrames_ = -1;
   int dragFrame_ = -1;  // frames of the running drag so far; -1 while none is pressed
+  bool held_ = false;   // a press step's finger is down at heldAt_ (engine units, y up)
+  float heldX_ = 0, heldY_ = 0;
   std::function<bool(const std::string&)> shot_;
   std::function<void(int)> quit_;
 };
