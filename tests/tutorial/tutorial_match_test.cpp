@@ -83,9 +83,9 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
         TapAt(box->CloseButton->Owner());
         return true;
       }
-      TutorialFocusView* focus = guide->FocusView.Get();
-      if (focus && focus->isFocus && focus->CloseImage && Shown(focus->CloseImage.Get())) {
-        TapAt(focus->CloseImage->Owner());
+      TutorialFocusView* pageFocus = guide->FocusView.Get();
+      if (pageFocus && pageFocus->isFocus && pageFocus->CloseImage && Shown(pageFocus->CloseImage.Get())) {
+        TapAt(pageFocus->CloseImage->Owner());
         return true;
       }
     }
@@ -162,7 +162,9 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     }
     ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneMain"; }, 5)) << "back to the lobby";
     EXPECT_GT(taps, 10);
-    if (side == RacesType::Runner) EXPECT_GT(guidePages, 0) << "the first battle shows its guide pages";
+    if (side == RacesType::Runner) {
+      EXPECT_GT(guidePages, 0) << "the first battle shows its guide pages";
+    }
   }
 
   int taps = 0;
