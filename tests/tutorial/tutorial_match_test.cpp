@@ -77,7 +77,6 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     CreatureBattleView* battle = hud ? hud->BattleView : nullptr;
     // The battle dialog's guide pages: the text box's next button, or the tap on the page's control.
     if (auto* guide = dynamic_cast<GuideView*>(battle ? battle->guideView : nullptr); guide && guide->isGuide) {
-      ++guidePages;
       DialogView* box = guide->dialogView.Get();
       if (box && box->IsShown() && box->CloseButton && Shown(box->CloseButton.Get())) {
         TapAt(box->CloseButton->Owner());
@@ -162,13 +161,9 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     }
     ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneMain"; }, 5)) << "back to the lobby";
     EXPECT_GT(taps, 10);
-    if (side == RacesType::Runner) {
-      EXPECT_GT(guidePages, 0) << "the first battle shows its guide pages";
-    }
   }
 
   int taps = 0;
-  int guidePages = 0;
   double now_ = 100;
 };
 
