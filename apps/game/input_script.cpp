@@ -65,11 +65,14 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     const size_t space = line.find(' ');
     Step s{line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1)};
     const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
-                               s.verb == "sleep" || s.verb == "drag" || s.verb == "shot" || s.verb == "text";
+                               s.verb == "sleep" || s.verb == "drag" || s.verb == "shot" || s.verb == "text" ||
+                               s.verb == "press";
     Drag drag;
     double seconds = 0;
-    if (!(needsArgument || s.verb == "quit") || (needsArgument && s.argument.empty()) ||
-        (s.verb == "drag" && !ParseDrag(s.argument, drag)) || (s.verb == "sleep" && !ParseSleep(s.argument, seconds))) {
+    float px = 0, py = 0;
+    if (!(needsArgument || s.verb == "quit" || (s.verb == "release" && s.argument.empty())) ||
+        (needsArgument && s.argument.empty()) || (s.verb == "drag" && !ParseDrag(s.argument, drag)) ||
+        (s.verb == "sleep" && !ParseSleep(s.argument, seconds)) || (s.verb == "press" && !ParsePoint(s.argument, px, py))) {
       *error = file.string() + ":" + std::to_string(number) + ": unknown or incomplete command '" + line + "'";
       return false;
     }
@@ -96,6 +99,16 @@ bool InputScript::ParseDrag(const std::string& argument, Drag& out) {
   auto onScreen = [](float x, float y) { return x >= 0 && x <= 1080 && y >= 0 && y <= 1920; };
   if (!onScreen(d.x1, d.y1) || !onScreen(d.x2, d.y2) || !(d.seconds >= 0 && d.seconds <= 60)) return false;
   out = d;
+  return true;
+}
+
+bool InputScript::ParsePoint(const std::string& argument, float& x, float& y) {
+  std::istringstream in(argument);
+  float px = 0, py = 0;
+  std::string rest;
+  if (!(in >> px >> py) || (in >> rest) || !(px >= 0 && px <= 1080 && py >= 0 && py <= 1920)) return false;
+  x = px;
+  y = py;
   return true;
 }
 
@@ -165,6 +178,21 @@ bool InputScript::RunStep(const Step& step) {
     if (!text) return false;
     std::printf("[script] text %s: %s\n", step.argument.c_str(), text->GetText().c_str());
     std::fflush(stdout);
+    return true;
+  }
+  if (step.verb == "press" || step.verb == "release") {
+    auto& input = engine::input::PointerInput::Get();
+    const double now = engine::GetClock().MonotonicSeconds();
+    // One finger: a new press lifts the one still held.
+    if (held_) input.Dispatch({PointerEvent::Up, -1, {heldX_, heldY_}, now});
+    held_ = false;
+    if (step.verb == "release") return true;
+    float x = 0, y = 0;
+    ParsePoint(step.argument, x, y);  // checked when the script was read
+    heldX_ = x;
+    heldY_ = 1920 - y;
+    input.Dispatch({PointerEvent::Down, -1, {heldX_, heldY_}, now});
+    held_ = true;
     return true;
   }
   if (step.verb == "shot") {

@@ -13,6 +13,9 @@
 //                    game time, one move a frame, and release there; points are on the
 //                    1080 x 1920 reference screen, x from the left and y from the top, as
 //                    read off a screenshot. A drag that does not move is a tap at (X1, Y1)
+//   press X Y        press at (X, Y) (reference screen, y from the top) and keep holding, so
+//                    that a long press shows what it shows while the next steps run
+//   release          lift the held press where it went down (nothing held: nothing happens)
 //   shot FILE        save the frame drawn last as a PNG (with --screenshot or a window)
 //   text NAME[/CHILD...]
 //                    print the text the active object shows (NAME, or the path below it):
@@ -45,6 +48,8 @@ class InputScript {
   static bool ParseDrag(const std::string& argument, Drag& out);
   // A sleep's seconds; false unless the argument is one number from 0 to 3600.
   static bool ParseSleep(const std::string& argument, double& seconds);
+  // A press's point; false when the argument is not a point on the reference screen.
+  static bool ParsePoint(const std::string& argument, float& x, float& y);
 
  private:
   bool RunStep(const Step& step);
@@ -54,6 +59,8 @@ class InputScript {
   double stepStarted_ = -1;
   int sleepFrames_ = -1;
   int dragFrame_ = -1;  // frames of the running drag so far; -1 while none is pressed
+  bool held_ = false;   // a press step's finger is down at heldAt_ (engine units, y up)
+  float heldX_ = 0, heldY_ = 0;
   std::function<bool(const std::string&)> shot_;
   std::function<void(int)> quit_;
 };

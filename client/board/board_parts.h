@@ -116,6 +116,14 @@ class SlotTooltipLink {
   virtual void SetSoloMatch(std::function<bool()> isSolo) { (void)isSolo; }
 };
 
+// The local player's emoticon picker on the board.
+class EmoticonLink {
+ public:
+  virtual ~EmoticonLink() = default;
+  // The local side's emoticon, as its own copy of the emoticon call arrives.
+  virtual void NetShowEmoticon() = 0;
+};
+
 // The close-up camera of the accessed object.
 class ObjectCameraLink {
  public:

@@ -53,6 +53,7 @@ void PlayerData::AddCredit(int amount, bool isAnim, int getManaLine) {
   if (isAnim) {
     getAnimManaCount = amount;
     manaGetLine = getManaLine;
+    ++animManaSerial_;
   }
 }
 

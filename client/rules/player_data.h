@@ -47,6 +47,8 @@ class PlayerData {
   bool IsGetCoreKeepAccess() const { return isGetCoreKeepAccess; }
   int GetWinPoint() const { return getWinPoint; }
   int GetManaLine() const { return manaGetLine; }
+  // Counts the animated credit gains, so that a watch sees two equal gains in a row.
+  int64_t AnimManaSerial() const { return animManaSerial_; }
 
   PlayerType playerType = PlayerType::None;
   RacesType racesType = RacesType::None;
@@ -69,4 +71,5 @@ class PlayerData {
 
  private:
   const MatchEnv* env_ = nullptr;
+  int64_t animManaSerial_ = 0;
 };

@@ -47,6 +47,12 @@ def button():
 
 # ---- art -------------------------------------------------------------------------------
 def art():
+    # The hand cards' tooltip: a box with a gold rim and an arrow that points at the card.
+    write(ART + "help_box.svg", svg(560, 220,
+          f'<rect x="3" y="3" width="554" height="214" rx="24" fill="{NAVY0}" fill-opacity="0.96" stroke="{GOLD}" '
+          f'stroke-width="3"/><rect x="14" y="14" width="532" height="62" rx="14" fill="{NAVY1}"/>'))
+    write(ART + "help_arrow.svg", svg(60, 40, f'<path d="M2 2 L58 2 L30 38 Z" fill="{NAVY0}" stroke="{GOLD}" '
+          f'stroke-width="3" stroke-linejoin="round"/><path d="M4 1 L56 1" stroke="{NAVY0}" stroke-width="4"/>'))
     write(ART + "top_bar.svg", svg(1080, 170,
           f'<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{NAVY0}"/>'
           f'<stop offset="1" stop-color="{NAVY1}"/></linearGradient></defs>'
@@ -208,6 +214,29 @@ def draw_game():
     ])
 
 
+def hand_card_help():
+    # The box is the tooltip's close button; 45 units on each side of it are empty, as the
+    # tooltip's shift to stay on the screen counts on. Arrows: top, bottom, left, right.
+    arrows = [node("ArrowTop", 0, 268, 60, 40, [image(ART + "help_arrow.png")], active=False, ),
+              node("ArrowBottom", 0, 20, 60, 40, [image(ART + "help_arrow.png")], active=False),
+              node("ArrowLeft", -300, 140, 60, 40, [image(ART + "help_arrow.png")], active=False),
+              node("ArrowRight", 300, 140, 60, 40, [image(ART + "help_arrow.png")], active=False)]
+    arrows[0]["rotation"] = [0, 0, 180]
+    arrows[2]["rotation"] = [0, 0, -90]
+    arrows[3]["rotation"] = [0, 0, 90]
+    box = node("Box", 0, 148, 650, 220, [image(ART + "dim.png", True, "#ffffff00"), button()], [
+        node("Panel", 0, 0, 560, 220, [image(ART + "help_box.png")]),
+        node("TextName", 0, 64, 520, 56, [bold("", 34, GOLD)]),
+        node("TextDesc", 0, -38, 520, 130, [{"type": "Text", "properties": {
+            "text": "", "fontSize": 32, "color": "#ffffff", "alignment": "MiddleCenter", "wrap": True,
+            "raycastTarget": False}}])])
+    return node("HandCardHelpView", 0, 0, 10, 10, [{"type": "HelpTextView", "properties": {
+        "Popup": "HUD/HandCardHelpView/Popup", "CloseButton": "HUD/HandCardHelpView/Popup/Box",
+        "TextName": "HUD/HandCardHelpView/Popup/Box/TextName", "TextDesc": "HUD/HandCardHelpView/Popup/Box/TextDesc",
+        "Arrow": ["HUD/HandCardHelpView/Popup/" + a["name"] for a in arrows], "parent": "HUD"}}], [
+        node("Popup", 0, 0, 10, 10, [], [box] + arrows, active=False)])
+
+
 def debug_buttons():
     return [node(n, 0, 0, 10, 10, [image(ART + "dim.png", True), button()], active=False)
             for n in ("LogoutButton", "APButton", "CPButton", "ResultButton")]
@@ -222,6 +251,8 @@ def main_game():
         castle_panel(),
         draw_game(),
         stretch("Widgets"),
+        # Over everything of the HUD but the debug controls: a held card's tooltip.
+        hand_card_help(),
     ] + debug_buttons())
     return stretch("MainGame", [{"type": "Canvas", "properties": {"sortOrder": 0}}, {"type": "InGameUIPresenter", "properties": {
         "PlayerHandDeck": "HUD/PlayerHandDeck", "TopView": "HUD/TopBar", "CastleView": "HUD/CastleCardView",
@@ -239,8 +270,15 @@ def card_use_view():
             node("SplashHolder", 0, 0, 200, 1000, [image(ART + "dim.png", False, "#ffffff30")], active=False),
             node("tf_OtherCardAppear", 0, 760, 10, 10),
             node("tf_OtherCardAppearDest", 0, 120, 10, 10),
-            node("CardHolder", 0, 120, 420, 560, [image(ART + "use_card_frame.png"), {"type": "CanvasGroup", "properties": {}}], [
-                node("Img_Card", 0, 60, 380, 300, [{"type": "RawImage", "properties": {"raycastTarget": False}}]),
+            node("CardHolder", 0, 120, 420, 560, [{"type": "CanvasGroup", "properties": {}}], [
+                # The frame is a raw picture, so the card's dissolve breaks it up with the art.
+                stretch("Frame", [{"type": "RawImage", "properties": {"texture": ART + "use_card_frame.png",
+                                                                      "raycastTarget": False}}]),
+                node("Img_Card", 0, 60, 380, 300, [{"type": "RawImage", "properties": {"raycastTarget": False}},
+                                                   {"type": "EffectDissolve", "properties": {
+                                                       "Image": ".", "applyList": [
+                                                           "ActionCardUseView/go_Window/CardHolder/Frame",
+                                                           "ActionCardUseView/go_Window/CardHolder/TxT_Name"]}}]),
                 node("TxT_Mana", -160, 230, 80, 80, [bold("", 44, GOLD)]),
                 node("TxT_Power", 160, 230, 80, 80, [bold("", 44)]),
                 node("PowerHolder", 150, -60, 90, 90, [], [node("Img_Power", 0, 0, 90, 90, [image("UI/Ingame/ingame_sheet.png#ingame_icon80_core")])]),

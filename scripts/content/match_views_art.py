@@ -128,8 +128,10 @@ def art():
     write(ART + "result_vs.svg", svg(160, 160, f'<circle cx="80" cy="80" r="72" fill="{NAVY1}" stroke="{GOLD}" stroke-width="5"/>'))
     write(ART + "result_part_home.svg", panel(900, 300, "#1d4f78", "#12284a", HOME, 30))
     write(ART + "result_part_away.svg", panel(900, 300, "#6e2235", "#2e1020", AWAY, 30))
-    write(ART + "ruby.svg", svg(70, 70, f'<polygon points="35,4 64,26 54,64 16,64 6,26" fill="{AWAY}" stroke="#fff" stroke-width="3"/>'
-          f'<polygon points="35,14 52,28 35,40 18,28" fill="#fff" fill-opacity="0.55"/>'))
+    # A win point in the side's own colour: the local player's blue, the opponent's red.
+    for name, colour in (("ruby", AWAY), ("ruby_home", HOME)):
+        write(ART + name + ".svg", svg(70, 70, f'<polygon points="35,4 64,26 54,64 16,64 6,26" fill="{colour}" '
+              f'stroke="#fff" stroke-width="3"/><polygon points="35,14 52,28 35,40 18,28" fill="#fff" fill-opacity="0.55"/>'))
     write(ART + "ruby_empty.svg", svg(70, 70, f'<polygon points="35,6 62,27 52,62 18,62 8,27" fill="none" stroke="{RIM}" '
           f'stroke-opacity="0.5" stroke-width="3"/>'))
     write(ART + "trophy.svg", svg(70, 70, f'<path d="M18 8 H52 V26 Q52 44 35 46 Q18 44 18 26 Z" fill="{GOLD}"/>'
@@ -273,9 +275,29 @@ def battle_dialog():
         node("CancelButton", -220, -655, 400, 120, [image(ART + "btn_giveup.png", True), button()], [
             node("Text", 0, 0, 380, 100, [text("Give up", 48, "#ffffff", bold=True), label("GIVE_UP")])]),
         node("CloseButton", 440, 670, 90, 90, [image(ART + "btn_close.png", True), button()], active=False)])
-    binds = {"SubRoutines": [f"Window/RunnerObject/Row{i}" for i in range(4)], "SelectAllToggle": "Window/SelectAllButton/SelectAllToggle"}
+    binds = {"SubRoutines": [f"Window/RunnerObject/Row{i}" for i in range(4)], "SelectAllToggle": "Window/SelectAllButton/SelectAllToggle",
+             "guideView": "GuideView"}
     return stretch("CreatureBattleView", [{"type": "CreatureBattleView", "properties": binds}],
-                   [stretch("Dim", [image(ART + "dim.png", True, "#050914b8")]), window])
+                   [stretch("Dim", [image(ART + "dim.png", True, "#050914b8")]), window, battle_guide()])
+
+
+def battle_guide():
+    """The tutorial's pages over the battle dialog, one per guide text: the run, the elements,
+    then the power-up, which the player does by tapping the element slot (the only page a later
+    battle shows again)."""
+    from tutorial_art import guide_view  # noqa: E402  (the guide's own layout)
+    pages = [("Page0", "Window/CreatureFrame", False, 120), ("Page1", "Window/Power", False, 120),
+             ("Page2", "Window/slotItem", True, 0)]
+    guide = guide_view()
+    places = []
+    for name, box, touch, y in pages:
+        places.append(node(name, 0, y, 10, 10, [{"type": "GuideListView", "properties": {
+            "Box": box, "Text": f"GuideView/Pages/{name}", "useTouch": touch}}]))
+    guide["children"].append(stretch("Pages", children=places))
+    guide["components"][1]["properties"]["guideLists"] = [f"GuideView/Pages/{n}" for n, _, _, _ in pages]
+    # Off outside the tutorial: its button would offer the pages in every match.
+    guide["active"] = False
+    return guide
 
 
 def access_cam():
@@ -351,6 +373,11 @@ def asset_bar():
         node("ManaGuideArrow", 0, 80, 60, 60, [image("UI/Ingame/Board/guide_ring.png")], active=False)])
 
 
+def credit_flight_sprite():
+    # One flying sprite: the flight clones its component's credit picture under it.
+    return node("EaseCreditElement", 0, 0, 64, 64, [{"type": "EaseCreditElement"}])
+
+
 def credit_flight():
     return stretch("EaseCredit", [{"type": "EaseCreditComponent", "properties": {"parentObject": "."}}], [
         node("Credit", 0, 0, 64, 64, [image(ART + "credit_chip.png")], active=False)])
@@ -372,7 +399,8 @@ def emoticons():
 
 def result():
     def part(name, y, home):
-        rubies = [node(f"Ruby{i}", -250 + i * 80, -70, 64, 64, [image(ART + "ruby.png")], active=False) for i in range(5)]
+        ruby = "ruby_home.png" if home else "ruby.png"
+        rubies = [node(f"Ruby{i}", -250 + i * 80, -70, 64, 64, [image(ART + ruby)], active=False) for i in range(5)]
         empties = [node(f"RubyEmpty{i}", -250 + i * 80, -70, 64, 64, [image(ART + "ruby_empty.png")]) for i in range(5)]
         return node(name, 0, y, 900, 300, [image(ART + ("result_part_home.png" if home else "result_part_away.png")),
                                             {"type": "ResultPartView", "properties": {
@@ -559,6 +587,7 @@ def templates():
     dump("InGame/HUD/IngameResultView.prefab.json", result())
     dump("InGame/HUD/EmoticonHandView.prefab.json", emoticons())
     dump("Animation/EaseCredit.prefab.json", credit_flight())
+    dump("Animation/EaseCreditElement.prefab.json", credit_flight_sprite())
     for view_type in ("RunnerAvatarView", "EnterpriseAvatarView", "AvatarShadowView"):
         dump(f"InGame/{view_type}.prefab.json", avatar_view(view_type))
     emotion_sheets()

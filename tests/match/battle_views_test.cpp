@@ -367,6 +367,30 @@ TEST_F(BattleDialogTest, RunnerDecisionLocksBothButtons) {
   EXPECT_EQ(results, (std::vector<bool>{true}));
 }
 
+TEST_F(BattleDialogTest, CreatureLevelReadsLikeItsCard) {
+  auto d = MakeDialog(canvas, 2);
+  d.view->txt_CreatureLevel = Child("Level", d.view->Owner())->AddComponent<engine::ui::Text>();
+  // The chart's level-0 card is the card before any level-up: its card says Lv.1. A solo
+  // match shows every creature at level 1.
+  struct Case {
+    bool solo;
+    int level;
+    const char* shown;
+  };
+  for (Case c : {Case{false, 0, "Lv 1"}, Case{false, 1, "Lv 1"}, Case{false, 4, "Lv 4"}, Case{true, 4, "Lv 1"}}) {
+    h.Env().solo = c.solo;
+    const int level = c.level;
+    const char* shown = c.shown;
+    auto creature = Creature(7, {1, 2});
+    creature->Card.level = level;
+    d.view->Init(&h.Main());
+    d.view->Show(true, nullptr, nullptr, nullptr, StateRun::BattleFirewall, RacesType::Runner, creature,
+                 Device(3, {990001, 990002}), [](bool) {}, nullptr);
+    h.Step();
+    EXPECT_EQ(d.view->txt_CreatureLevel->GetText(), shown) << "level " << level;
+  }
+}
+
 TEST_F(BattleDialogTest, NoDeviceAndDemonViews) {
   auto d = MakeDialog(canvas, 2);
   Open(d, RacesType::Runner, /*device=*/false);

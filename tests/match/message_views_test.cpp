@@ -210,10 +210,9 @@ class EmoticonTest : public match_test::MatchViewsTest {
     view->EmojiIcon = Child("EmojiIcon", o);
     view->FaceICon = Child("FaceICon", o);
     view->img_FaceIcon = view->FaceICon->AddComponent<engine::ui::Image>();
-    view->Init("nosuchsprite", RacesType::Runner, [this](const EmoticonPacket& p) {
-      sent.push_back(p);
-      view->NetShowEmoticon().Forget();  // the sender's own receiver runs inside the send
-    }).Forget();
+    // The relay's send only records here: the own copy's show is the receiver's, tested in a
+    // training match.
+    view->Init("nosuchsprite", RacesType::Runner, [this](const EmoticonPacket& p) { sent.push_back(p); }).Forget();
     h.StepSeconds(0.2);
   }
   std::vector<engine::widgets::Button*> buttons;
@@ -221,25 +220,43 @@ class EmoticonTest : public match_test::MatchViewsTest {
   std::vector<EmoticonPacket> sent;
 };
 
-TEST_F(EmoticonTest, ChoosingSendsOnceAndMissingFramesRetryAtFrameRate) {
+TEST_F(EmoticonTest, ChoosingSendsOnceAndStaysClosedUntilItsOwnCopyShows) {
   view->OnClickEmoticonOpen();
   view->OnClickEmoticonOpen();  // during the 0.2 s opening: ignored
   h.StepSeconds(0.25);
   ASSERT_TRUE(view->isSlideOnState);
   view->OnClickEmoticon(1);
+  view->OnClickEmoticon(2);  // the picker is closing: ignored
   h.StepSeconds(0.15);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].emoticonPath.value_or(""), "nosuchsprite_joy_1");
   EXPECT_EQ(sent[0].choiceIndex, 1);
   EXPECT_EQ(sent[0].racesType, RacesType::Runner);
-  const int before = view->FrameRequests();
-  view->OnClickEmoticonOpen();  // blocked while the own emoticon shows
-  h.StepSeconds(3.0);
-  EXPECT_FALSE(view->isShowEmoticon);
   EXPECT_FALSE(view->isSlideOnState);
+  // Until the own copy comes back the picker does not open again.
+  h.StepSeconds(3.5);
+  view->OnClickEmoticonOpen();
+  h.StepSeconds(0.25);
+  EXPECT_FALSE(view->isSlideOnState);
+  EXPECT_TRUE(view->isShowEmoticon);
+}
+
+TEST_F(EmoticonTest, AnOwnEmoticonWithoutFramesAsksAgainOnlyAtFrameRate) {
+  view->OnClickEmoticonOpen();
+  h.StepSeconds(0.25);
+  view->OnClickEmoticon(0);
+  h.StepSeconds(0.15);
+  const int before = view->FrameRequests();
+  static_cast<EmoticonLink*>(view)->NetShowEmoticon();  // as the receiver does with the own copy
+  h.StepSeconds(3.05);
+  EXPECT_FALSE(view->isShowEmoticon);
+  EXPECT_EQ(view->FramesShown(), 0);
   // With no frame to show the loop asks again only once per frame time, never every frame.
   EXPECT_LE(view->FrameRequests() - before, static_cast<int>(3.0 / EmoticonHandView::kFrameSeconds) + 2);
   EXPECT_GE(view->FrameRequests() - before, 10);
+  view->OnClickEmoticonOpen();
+  h.StepSeconds(0.25);
+  EXPECT_TRUE(view->isSlideOnState) << "the picker opens again once the show has ended";
 }
 
 }  // namespace

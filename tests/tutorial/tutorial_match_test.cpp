@@ -24,6 +24,7 @@
 #include "client/rules/board/field_line_data.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/skylatch_main.h"
+#include "client/tutorial/guide/guide_view.h"
 #include "client/tutorial/guide/helper_presenter.h"
 #include "client/tutorial/guide/in_game_guide_presenter.h"
 #include "client/tutorial/tutorial_data_manager.h"
@@ -81,6 +82,19 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
       return true;
     }
     CreatureBattleView* battle = hud ? hud->BattleView : nullptr;
+    // The battle dialog's guide pages: the text box's next button, or the tap on the page's control.
+    if (auto* guide = dynamic_cast<GuideView*>(battle ? battle->guideView : nullptr); guide && guide->isGuide) {
+      DialogView* box = guide->dialogView.Get();
+      if (box && box->IsShown() && box->CloseButton && Shown(box->CloseButton.Get())) {
+        TapAt(box->CloseButton->Owner());
+        return true;
+      }
+      TutorialFocusView* pageFocus = guide->FocusView.Get();
+      if (pageFocus && pageFocus->isFocus && pageFocus->CloseImage && Shown(pageFocus->CloseImage.Get())) {
+        TapAt(pageFocus->CloseImage->Owner());
+        return true;
+      }
+    }
     if (battle && battle->Owner()->ActiveInHierarchy() && battle->ActionButton && Shown(battle->ActionButton)) {
       TapAt(battle->ActionButton->Owner());
       return true;

@@ -110,6 +110,11 @@ bool FieldPresenter::IsSpeakingClient() const {
   return HomeRace() == RacesType::Runner;
 }
 
+void FieldPresenter::NetShowEmoticon() {
+  TowerFieldView* tower = GetTowerField();
+  if (EmoticonLink* picker = tower ? FindLink<EmoticonLink>(tower->EmoticonHandView) : nullptr) picker->NetShowEmoticon();
+}
+
 void FieldPresenter::EndGame() {
   HideSubWindow(true, true);
   AvatarState(StateAvatar::End);

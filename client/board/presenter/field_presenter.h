@@ -73,6 +73,8 @@ class FieldPresenter : public engine::Component {
   // Runs, access, servers and firewalls.
   void ShowAccessCamView();
   void EndRun();
+  // The local player's own emoticon on the board's picker.
+  void NetShowEmoticon();
   task::Task<> BreakFirewall(BattleDialogLink* dialog, int lineIndex, int stageIndex, std::vector<int64_t> crashSkills,
                              bool isRunnerGiveUp);
   // Whether this client sends the run follow-up requests.

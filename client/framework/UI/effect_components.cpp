@@ -177,7 +177,9 @@ void ShakeAnimation::PlayAnimation() {
 void EffectDissolve::SetDissolve(bool isShow) {
   if (isShow) {
     m_Material = DissolveMaterial ? DissolveMaterial->Clone() : engine::ui::Material::Create("Dissolve");
-    m_Material->SetFloat("_Progress", 0.9f);
+    // The picture breaks up in noise patches as the progress falls from whole to 0.
+    m_Material->SetNoiseDissolve(kWholeProgress, edgeColor);
+    m_Material->SetFloat("_Progress", kWholeProgress);
   } else {
     m_Material = nullptr;
   }
@@ -192,7 +194,7 @@ void EffectDissolve::UpdateDissolve(float from, float to, float ease) {
 
 task::Task<> EffectDissolve::PlayDissolve(float timer) {
   Weak<EffectDissolve> self(this);
-  tween::Tween(timer, 0, 1, tween::Curve::Linear, Owner()).Subscribe([self](const float& v) { self->UpdateDissolve(0.9f, 0, v); });
+  tween::Tween(timer, 0, 1, tween::Curve::Linear, Owner()).Subscribe([self](const float& v) { self->UpdateDissolve(kWholeProgress, 0, v); });
   co_await task::Delay(timer, self);
 }
 

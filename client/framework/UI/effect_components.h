@@ -93,6 +93,10 @@ class EffectDissolve : public engine::Component {
   std::vector<engine::Weak<engine::ui::Graphic>> applyList;
   engine::ui::MaterialPtr DissolveMaterial;
   engine::ui::MaterialPtr m_Material;
+  // The progress at which the picture is whole (where a dissolve starts), and the colour of
+  // the rim where its pixels break away.
+  static constexpr float kWholeProgress = 0.9f;
+  engine::Color edgeColor{1.0f, 0.83f, 0.36f, 1};
 
   void SetDissolve(bool isShow);
   task::Task<> PlayDissolve(float timer);

@@ -130,7 +130,9 @@ void RegisterEffects(ComponentRegistry& r) {
       .Bind("Circle", &CircleTimer::Circle)
       .Bind("Head", &CircleTimer::Head)
       .BindExplicit("TxT_Timer", &CircleTimer::TxT_Timer);
-  r.Register<EffectDissolve>("EffectDissolve").BindExplicit("Image", &EffectDissolve::Image);
+  r.Register<EffectDissolve>("EffectDissolve")
+      .BindExplicit("Image", &EffectDissolve::Image)
+      .BindExplicit("applyList", &EffectDissolve::applyList);
   r.Register<AlphaMeshComponent>("AlphaMeshComponent", [](AlphaMeshComponent& c, const PropertyReader& p) { p.Read("alpha", c.alpha); });
   r.Register<GlitchControl>("GlitchControl", [](GlitchControl& c, const PropertyReader& p) { p.Read("glitchChance", c.glitchChance); });
   r.Register<PointMoveComponent>("PointMoveComponent", [](PointMoveComponent& c, const PropertyReader& p) { p.Read("waitTime", c.waitTime); })

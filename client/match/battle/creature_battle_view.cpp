@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/board/hand/board_art.h"
+#include "client/board/presenter/field_view.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/debugb.h"
 #include "client/match/battle/access_cam_view.h"
@@ -178,6 +179,12 @@ void CreatureBattleView::Show(bool isShow, AccessCamLink* accessCam, ObjectCamer
   if (battle_.IsRunner() && !battle_.DeviceData()) Debugb::Info("[battle] no matching device: the run stays disabled");
 }
 
+std::string CreatureBattleView::LevelText(int32_t level) {
+  // The chart's level-0 row is the card before any level-up, which the card itself shows as
+  // its first level.
+  return "Lv " + std::to_string(std::max(level, 1));
+}
+
 void CreatureBattleView::ShowRunnerView(StateRun stateRun) {
   SafeActive(RunnerObject, true);
   LockButton(stateRun != StateRun::BattleFirewall);
@@ -185,7 +192,7 @@ void CreatureBattleView::ShowRunnerView(StateRun stateRun) {
   if (creature) {
     SafeText(txt_CreatureName, BoardArt::DefaultCardName(creature->Card));
     const bool solo = m_MainGame && m_MainGame->Session().IsSolo();
-    SafeText(txt_CreatureLevel, solo ? "Lv 1" : "Lv " + std::to_string(creature->Card.level));
+    SafeText(txt_CreatureLevel, LevelText(solo ? 1 : creature->Card.level));
     LoadSprite(Power, "ingame_runner_slot_element_" + creature->PowerType);
   }
   const auto& rows = battle_.Rows();
@@ -246,7 +253,16 @@ void CreatureBattleView::Update() {
   SafeText(TxT_RunnerStamina, Const::STR_DIGIT_00(runner.actionPoint));
 }
 
-void CreatureBattleView::ShowGuide(bool /*onceGuide*/) { guideShown_ = true; }
+void CreatureBattleView::ShowGuide(bool onceGuide) {
+  // The pages sit switched off in the dialog until the tutorial's first battle asks for them
+  // (their guide button would offer them in every match); a dialog without them shows none.
+  if (!guideView && guideViewObject) {
+    guideViewObject->SetActive(true);
+    guideView = FindLink<GuidePagesLink>(guideViewObject);
+    if (guideView) guideView->Init();
+  }
+  if (guideView) guideView->SetGuide(onceGuide, [](int) {});
+}
 
 void CreatureBattleView::MinimalizedView() {
   Owner()->GetTransform().SetLocalScale({0, 0, 0});

@@ -11,6 +11,7 @@
 
 #include "client/ai/ai_actions.h"
 #include "client/board/presenter/match_services.h"
+#include "client/match/hud/match_view_links.h"
 #include "client/data/enums.h"
 #include "client/match/battle/battle_controller.h"
 #include "platform/engine/component.h"
@@ -101,6 +102,9 @@ class CreatureBattleView : public engine::Component, public BattleDialogLink, pu
   engine::ui::Text* TxT_RunnerStamina = nullptr;
   engine::GameObject* backgroundCamera = nullptr;
   ObjectCameraLink* objectCamera = nullptr;
+  // The tutorial's guide pages over the dialog: the template's object, and its guide view.
+  engine::GameObject* guideViewObject = nullptr;
+  GuidePagesLink* guideView = nullptr;
   std::function<void()> CloseCallBack;
   std::function<void(bool)> ResultCallBack;
   int32_t skillCount = 0;
@@ -112,6 +116,8 @@ class CreatureBattleView : public engine::Component, public BattleDialogLink, pu
             std::shared_ptr<DeviceSlotData> element, std::function<void(bool)> resultCallBack,
             std::function<void()> closeCallBack);
   void ShowGuide(bool onceGuide);
+  // "Lv N" of the creature's card, a level-0 card at level 1.
+  static std::string LevelText(int32_t level);
   void MinimalizedView();
   void Close();
   void ShowActionButton(bool isShow);
@@ -151,5 +157,4 @@ class CreatureBattleView : public engine::Component, public BattleDialogLink, pu
   BattleController battle_;
   AccessCamView* accessCam_ = nullptr;
   bool started_ = false;
-  bool guideShown_ = false;
 };

@@ -4,6 +4,7 @@
 #include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/records.h"
+#include "client/framework/UI/effect_components.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/framework/facade_manager.h"
 #include "client/rules/board/slot_data.h"
@@ -18,6 +19,17 @@ void Show(const engine::Weak<engine::GameObject>& o, bool on) {
 }
 engine::Vec3 Scaled(engine::Vec3 v, float s) { return {v.x * s, v.y * s, v.z * s}; }
 }  // namespace
+
+engine::Color ActionCardUseView::ElementEdge(ElementType element) {
+  switch (element) {
+    case ElementType::Fire: return {0.91f, 0.34f, 0.23f, 1};
+    case ElementType::Earth: return {0.55f, 0.75f, 0.29f, 1};
+    case ElementType::Water: return {0.23f, 0.61f, 0.91f, 1};
+    case ElementType::Light: return {0.95f, 0.83f, 0.36f, 1};
+    case ElementType::Dark: return {0.54f, 0.35f, 0.84f, 1};
+    default: return {1.0f, 0.83f, 0.36f, 1};
+  }
+}
 
 int ActionCardUseView::EffectIndex(ElementType element) {
   const int n = static_cast<int>(element);
@@ -112,6 +124,12 @@ task::Task<> ActionCardUseView::PlayUseCardAction(RacesType useRaces, const Card
   t.SetLocalScale(Scaled(originScale_, startScale));
   if (auto* g = group.Get()) g->SetAlpha(1);
   holder->SetActive(true);
+  EffectDissolve* picture = dissolve.Get();
+  if (picture) {
+    // The rim glows in the card's element colour (a card without one in the light of gold).
+    picture->edgeColor = ElementEdge(cardData.firewallType);
+    picture->SetDissolve(true);
+  }
 
   const engine::Vec3 origin = originScale_;
   const float s0 = scale;
@@ -130,11 +148,16 @@ task::Task<> ActionCardUseView::PlayUseCardAction(RacesType useRaces, const Card
     effect->GetTransform().SetLocalPosition({0, 0, 0});
     effect->SetActive(true);
   }
-  co_await Animate(kDissolve, [this, fxRef, fxScale](float p) {
-    if (auto* g = group.Get()) g->SetAlpha(1 - p);
+  // The card breaks up in the dissolve while the element's effect grows.
+  engine::Weak<EffectDissolve> pictureRef(dissolve);
+  tween::Stream(kDissolve, self).Subscribe([fxRef, fxScale](const float& p) {
     if (engine::GameObject* e = fxRef.Get(); e && e->ActiveSelf())
       e->GetTransform().SetLocalScale(Scaled(fxScale, 0.5f * tween::InOutQuad(p)));
   });
+  if (EffectDissolve* d = pictureRef.Get())
+    co_await d->PlayDissolve(kDissolve);
+  else
+    co_await task::Delay(kDissolve, self);
   if (!self.Alive()) co_return;
   Show(Desc_Container, false);
   if (auto* n = TxT_Name.Get()) n->SetText("");
@@ -155,6 +178,7 @@ task::Task<> ActionCardUseView::PlayUseCardAction(RacesType useRaces, const Card
     }
     if (engine::GameObject* e = fxRef.Get()) e->SetActive(false);
   }
+  if (EffectDissolve* d = pictureRef.Get()) d->SetDissolve(false);
   Show(SplashHolder, false);
   Show(CardHolder, false);
   Show(go_Window, false);

@@ -16,6 +16,7 @@
 #include "platform/task/task.h"
 
 class CardData;
+class EffectDissolve;
 
 class ActionCardUseView : public engine::Component {
  public:
@@ -36,11 +37,15 @@ class ActionCardUseView : public engine::Component {
   // Per element: index 0 for none, then Fire, Earth, Water, Light, Dark.
   std::vector<engine::Weak<engine::GameObject>> ps_elements, ps_explosions;
   engine::Vec3 destRot{0, 720, 0};
+  // The card picture's dissolve (the frame and the name share it).
+  engine::Weak<EffectDissolve> dissolve;
   // This client's side: its own cards start at the hand place.
   RacesType localRaces = RacesType::None;
 
   // The effect pair of an element: 0 for none, else the element's number + 1.
   static int EffectIndex(ElementType element);
+  // The dissolve rim's colour for a card of that element.
+  static engine::Color ElementEdge(ElementType element);
 
   void Init();
   task::Task<> PlayUseCardAction(RacesType useRaces, const CardData& cardData, std::string path,

@@ -40,6 +40,7 @@ void RegisterMatchComponents() {
       .Bind("group", &ActionCardUseView::group, "CardHolder")
       .Bind("Img_Card", &ActionCardUseView::Img_Card)
       .Bind("Img_Power", &ActionCardUseView::Img_Power)
+      .Bind("dissolve", &ActionCardUseView::dissolve, "Img_Card")
       .BindExplicit("ps_elements", &ActionCardUseView::ps_elements)
       .BindExplicit("ps_explosions", &ActionCardUseView::ps_explosions);
   r.Register<DrawGameCardView>("DrawGameCardView",

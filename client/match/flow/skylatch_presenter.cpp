@@ -36,6 +36,7 @@
 #include "client/rules/match_receivers.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input/pointer_input.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/rx/watch.h"
 #include "platform/task/waits.h"
@@ -70,6 +71,11 @@ HudLink* SkylatchPresenter::Hud() { return ingameUI_.Get(); }
 
 void SkylatchPresenter::Awake() {
   SetLoading(InGameLoading::Awake);
+  seenPresses_ = engine::input::PointerInput::Get().PressCount();
+  engine::GameObject* bgm = Owner()->Find("BgmAudio");
+  if (!bgm) bgm = engine::GameObject::Create("BgmAudio", Owner());
+  BgmAudio = bgm->GetComponent<engine::audio::AudioSource>();
+  if (!BgmAudio) BgmAudio = bgm->AddComponent<engine::audio::AudioSource>();
   ingameUI_ = Owner()->GetComponent<InGameUIPresenter>();
   Init();
 }
@@ -313,7 +319,7 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
     if (strip) view->AttachSlotView(strip);
   }
   if (InGameUIPresenter* hud = ingameUI_.Get()) {
-    co_await hud->LoadEmoticons(view->EmoticonHandView);
+    co_await hud->LoadEmoticons(view);
     if (!self.Alive()) co_return false;
   }
   engine::GameObject* cardUseParent = view->CanvasUI ? view->CanvasUI->Owner() : view->Owner();
@@ -381,8 +387,17 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
 
 void SkylatchPresenter::AfterLoaded() {}
 
-// Touch positions are not tracked by the engine's pointer input; the centre stands in.
-engine::Vec2 SkylatchPresenter::LastTouchPos() const { return {0, 0}; }
+engine::Vec2 SkylatchPresenter::LastTouchPos() const { return lastTouch_; }
+
+void SkylatchPresenter::Update() {
+  // The notices that answer a touch show where it was; the match's own touches count, not
+  // those of the screen before it.
+  const engine::input::PointerInput& input = engine::input::PointerInput::Get();
+  if (input.PressCount() != seenPresses_) {
+    seenPresses_ = input.PressCount();
+    lastTouch_ = input.LastPressPosition();
+  }
+}
 
 void SkylatchPresenter::StartInGame() {
   if (NetworkRelayManager* relay = Relay()) relay->SetState(StateMatchType::PlayGame);

@@ -19,6 +19,7 @@
 #include "client/match/hud/match_view_links.h"
 #include "client/data/records.h"
 #include "client/rules/packets/relay_packets.h"
+#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/component.h"
 #include "platform/relay/network_view.h"
 #include "platform/rx/disposable.h"
@@ -141,6 +142,8 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
   bool IsAuthority() const;
   // The view every match call goes through; the scene sets it before the first frame.
   relay::NetworkView* relayView = nullptr;
+  // The scene's music source ("BgmAudio" under the match root); stopped with the presenter.
+  engine::Weak<engine::audio::AudioSource> BgmAudio;
   void OwnView(std::unique_ptr<relay::NetworkView> view) {
     ownedView_ = std::move(view);
     relayView = ownedView_.get();
@@ -158,6 +161,7 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   NetworkRelayManager* Relay() const;
@@ -180,4 +184,7 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
   std::vector<rx::Disposable> watches_;
   bool ended_ = false;
   bool leaving_ = false;
+  // The last touch in the match (the screen's centre before the first).
+  engine::Vec2 lastTouch_{540, 960};
+  uint64_t seenPresses_ = 0;
 };

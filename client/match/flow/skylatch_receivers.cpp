@@ -170,7 +170,11 @@ void SkylatchPresenter::OnEndSkill() {
 }
 
 void SkylatchPresenter::OnEmoticon(const EmoticonPacket& p) {
-  if (p.racesType == LocalRaces()) return;  // the own balloon is the board's
+  if (p.racesType == LocalRaces()) {
+    // The own emoticon shows on the board's picker, which stays closed until it ends.
+    if (FieldPresenter* field = field_.Get()) field->NetShowEmoticon();
+    return;
+  }
   InGameUIPresenter* hud = ingameUI_.Get();
   if (InGameUITopView* top = hud ? hud->TopView.Get() : nullptr)
     top->NetShowOtherEmoticon(p.emoticonPath.value_or(""), p.choiceIndex).Forget();

@@ -100,4 +100,7 @@ void SkylatchPresenter::OnDestroy() {
   watches_.clear();
   link_.reset();
   if (NetworkRelayManager* relay = Relay()) relay->InitRelayView(nullptr);
+  if (engine::audio::AudioSource* bgm = BgmAudio.Get(); bgm && bgm->IsPlaying()) bgm->Stop();
+  // The scene's page flow and popups go with the match.
+  FacadeManager::DeActiveObjects();
 }

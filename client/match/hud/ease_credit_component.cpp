@@ -3,7 +3,9 @@
 #include <chrono>
 #include <random>
 
+#include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/const_ui.h"
+#include "client/data/debugb.h"
 #include "platform/task/waits.h"
 #include "platform/tween/stream.h"
 
@@ -124,7 +126,7 @@ void EaseCreditComponent::Stop() {
 }
 
 EaseCreditElement* EaseCreditComponent::CreateElement(float moveTime) {
-  // Sprites are made here rather than loaded, so a flight never waits for its pool to grow.
+  // Without the sprite's template (a catalogue that lacks it) the element is made here.
   engine::GameObject* o = engine::GameObject::Create("EaseCreditElement", parentObject ? parentObject : Owner());
   if (o->Parent() && o->Parent()->GetTransform().IsRect()) o->GetTransform().SetIsRect(true);
   auto* e = o->AddComponent<EaseCreditElement>();
@@ -132,15 +134,48 @@ EaseCreditElement* EaseCreditComponent::CreateElement(float moveTime) {
   return e;
 }
 
+task::Task<EaseCreditElement*> EaseCreditComponent::LoadElement(float moveTime) {
+  engine::Weak<EaseCreditComponent> self(this);
+  EaseCreditElement* e = nullptr;
+  try {
+    e = co_await GResourceManager::LoadPrefab<EaseCreditElement>(kElementKey, parentObject ? parentObject : Owner());
+  } catch (const AssetsNotInitialized&) {
+  }
+  if (!self.Alive()) {
+    if (e) engine::GameObject::Destroy(e->Owner());
+    co_return nullptr;
+  }
+  if (!e) {
+    if (!warnedNoTemplate_) Debugb::Warn(std::string("[hud] no flight sprite template ") + kElementKey);
+    warnedNoTemplate_ = true;
+    co_return CreateElement(moveTime);
+  }
+  e->Init(Credit, moveTime);
+  co_return e;
+}
+
 task::Task<> EaseCreditComponent::Init(int maxSprite, float moveTime) {
   Stop();
-  while (static_cast<int>(elements.size()) < maxSprite) elements.push_back(CreateElement(moveTime));
+  activeMax_ = maxSprite;
+  // The pool is set up before it grows: sprites come one after another, and a flight that
+  // starts meanwhile flies the ones already there without their being hidden under it.
   for (size_t i = 0; i < elements.size(); ++i) {
     elements[i]->Owner()->SetActive(static_cast<int>(i) <= maxSprite);
     elements[i]->m_moveTime = moveTime;
     elements[i]->Show(false);
   }
-  co_return;
+  engine::Weak<EaseCreditComponent> self(this);
+  while (static_cast<int>(elements.size()) + growing_ < maxSprite) {
+    ++growing_;
+    EaseCreditElement* e = co_await LoadElement(moveTime);
+    if (!self.Alive()) co_return;
+    --growing_;
+    if (!e) co_return;
+    // The latest Init decides, should another have begun while this sprite loaded.
+    e->Owner()->SetActive(static_cast<int>(elements.size()) <= activeMax_);
+    e->Show(false);
+    elements.push_back(e);
+  }
 }
 
 std::vector<EaseCreditElement*> EaseCreditComponent::GetActiveObject() const {

@@ -48,7 +48,8 @@ class EaseCreditComponent : public engine::Component {
   std::vector<EaseCreditElement*> elements;       // the pool; only grows
   bool IsPlay = false;
 
-  // Grows the pool to maxSprite elements and leaves elements 0..maxSprite active.
+  // Grows the pool to maxSprite elements, each from the sprite template, and leaves elements
+  // 0..maxSprite active.
   task::Task<> Init(int maxSprite, float moveTime);
   // Flies the active sprites (see Init's count rule) and runs actionEnd 1.5 s later, or as
   // soon as another Play or Stop cancels this flight.
@@ -63,5 +64,9 @@ class EaseCreditComponent : public engine::Component {
 
  private:
   EaseCreditElement* CreateElement(float moveTime);
+  task::Task<EaseCreditElement*> LoadElement(float moveTime);
+  int growing_ = 0;  // sprites on their way into the pool
+  int activeMax_ = 0;
+  bool warnedNoTemplate_ = false;
   std::optional<task::CancellationTokenSource> s_cts;
 };

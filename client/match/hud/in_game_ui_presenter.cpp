@@ -1,6 +1,7 @@
 #include "client/match/hud/in_game_ui_presenter.h"
 
 #include <memory>
+#include <random>
 
 #include "client/board/hand/enterprise_hand_presenter.h"
 #include "client/board/hand/hand_presenter.h"
@@ -34,6 +35,7 @@
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/board/slot_data.h"
+#include "client/rules/player_data.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"
 #include "platform/engine/templates/resources.h"
@@ -60,6 +62,7 @@ std::pair<const char*, std::string> FixedTexts(size_t i) {
 }  // namespace
 
 void InGameUIPresenter::Awake() {
+  if (!HandCardHelpView) HandCardHelpView = FindLink<HandCardHelpLink>(Owner()->Find(kHandCardHelpPath));
   for (size_t i = 0;; ++i) {
     auto [path, value] = FixedTexts(i);
     if (!path) break;
@@ -68,15 +71,19 @@ void InGameUIPresenter::Awake() {
   }
 }
 
-task::Task<> InGameUIPresenter::LoadEmoticons(engine::GameObject* place) {
+task::Task<> InGameUIPresenter::LoadEmoticons(TowerFieldView* view) {
   engine::Weak<InGameUIPresenter> self(this);
+  engine::Weak<TowerFieldView> viewRef(view);
   // The board view may name a place; otherwise the HUD's own, drawn over the hand.
+  engine::GameObject* place = view ? view->EmoticonHandView : nullptr;
   engine::GameObject* parent = place ? place : Owner()->Find(kEmoticonPlace);
   if (!parent) parent = Owner();
   engine::Weak<engine::GameObject> parentRef(parent);
   // The local player's emoticon picker.
   EmoticonHandView* emoticons = co_await GResourceManager::LoadPrefab<EmoticonHandView>(kEmoticonKey, parentRef.Get());
   if (!self.Alive() || !emoticons || !m_MainGame) co_return;
+  // The board shows the own emoticons on the picker it names.
+  if (TowerFieldView* v = viewRef.Get()) v->EmoticonHandView = emoticons->Owner();
   co_await emoticons->Init(DataFacade::Account().character.spriteName, m_MainGame->GetHomeInfluence(),
                            [](const EmoticonPacket& packet) {
                              if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->UseEmoticon(packet);
@@ -138,6 +145,10 @@ void InGameUIPresenter::Start() {
       h->m_MainGame->GetPlayerData(RacesType::Runner).AddOverAP(1);
       h->m_MainGame->GetPlayerData(RacesType::Demon).AddOverAP(1);
     });
+  if (auto* b = CPButton.Get())
+    b->OnClick().Connect([self] {
+      if (InGameUIPresenter* h = self.Get()) h->DebugCreditFlight();
+    });
   if (auto* b = ResultButton.Get())
     b->OnClick().Connect([self] {
       InGameUIPresenter* h = self.Get();
@@ -165,6 +176,7 @@ void InGameUIPresenter::Init(SkylatchMain* mainGame, SkylatchPresenter* manager)
     if (names.empty()) names.assign(6, std::string());
     castle->Init(std::move(names), home == RacesType::Runner);
   }
+  if (HandCardHelpView) HandCardHelpView->Init();
   if (InGameUITopView* top = TopView.Get()) {
     NetworkRelayManager* relay = NetworkRelayManager::Instance();
     // Every match but the tutorial (which has its own exit) can be given up from the top bar,
@@ -251,6 +263,14 @@ void InGameUIPresenter::StartGame(std::optional<int64_t> clockStart) {
     top->opponentSpriteName = other.otherCharacter.spriteName;
     top->SetCharacter(other.userNickname, other.otherCharacter.thema);
   }
+  // The Runner's animated credit gains fly, on both clients; the serial tells two equal gains
+  // in a row apart, which the amount alone would not.
+  PlayerData* runner = &main->GetPlayerData(RacesType::Runner);
+  Keep(rx::Watch(this, [runner] { return std::make_pair(runner->AnimManaSerial(), runner->getAnimManaCount); })
+           .Subscribe([self, runner](const std::pair<int64_t, int32_t>& gain) {
+             InGameUIPresenter* h = self.Get();
+             if (h && gain.first > 0) h->PlayCreditGain(gain.second, runner->GetManaLine());
+           }));
   StartTimer(clockStart);
 }
 
@@ -361,9 +381,39 @@ void InGameUIPresenter::GiveUpFirewall() {
   m_MainGame->Runner().ActionFirewallBreak(*creature, device, skills, true);
 }
 
-void InGameUIPresenter::ShowHandCardHelp(const std::string& /*title*/, const std::string& /*desc*/,
-                                         engine::GameObject* /*target*/) {}
-void InGameUIPresenter::CloseHandCardHelp() {}
+void InGameUIPresenter::ShowHandCardHelp(const std::string& title, const std::string& desc, engine::GameObject* target) {
+  if (HandCardHelpView) HandCardHelpView->ShowOver(title, desc, target);
+}
+
+void InGameUIPresenter::CloseHandCardHelp() {
+  if (HandCardHelpView) HandCardHelpView->Close();
+}
+
+void InGameUIPresenter::PlayCreditGain(int amount, int lineIndex) {
+  HandPresenter* hand = hand_.Get();
+  if (!EaseMana || !hand || amount <= 0) return;
+  FieldPresenter* field = m_Presenter ? m_Presenter->Field() : nullptr;
+  TowerFieldView* tower = field ? field->GetTowerField() : nullptr;
+  FieldLineUIView* lane = tower ? tower->UILine(lineIndex) : nullptr;
+  engine::GameObject* from = lane && lane->ServerUIPlace ? lane->ServerUIPlace : lane ? lane->Owner() : nullptr;
+  EaseMana->Play(from, CreditTargetOf(hand), amount - 1, nullptr).Forget();
+}
+
+void InGameUIPresenter::DebugCreditFlight() {
+  if (!EaseMana) return;
+  static std::mt19937 rng(std::random_device{}());
+  const int count = std::uniform_int_distribution<int>(1, 8)(rng);
+  engine::Weak<InGameUIPresenter> self(this);
+  engine::GameObject* from = CPButton.Get() ? CPButton->Owner() : Owner();
+  EaseMana
+      ->Play(from, CreditTargetOf(hand_.Get()), count, [self] {
+        InGameUIPresenter* h = self.Get();
+        if (!h || !h->m_MainGame) return;
+        h->m_MainGame->GetPlayerData(RacesType::Runner).AddCredit(20, false, -1);
+        h->m_MainGame->GetPlayerData(RacesType::Demon).AddCredit(20, false, -1);
+      })
+      .Forget();
+}
 
 void InGameUIPresenter::GuideActionMana() {
   if (MatchGuideLink* guide = m_Presenter ? m_Presenter->MatchGuide() : nullptr) guide->ActionMana();

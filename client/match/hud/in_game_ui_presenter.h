@@ -33,6 +33,7 @@ class IngameResultView;
 struct MiniGamePacket;
 class SkylatchMain;
 class SkylatchPresenter;
+class TowerFieldView;
 class WinPointReactions;
 
 class InGameUIPresenter : public engine::Component, public HudLink, public HandHudLink, public HudScoreLink {
@@ -54,6 +55,9 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   CreatureBattleView* BattleView = nullptr;
   CoreNoticePresenter* CoreNotice = nullptr;
   engine::Weak<engine::widgets::Button> LogoutButton, APButton, CPButton, ResultButton;
+  // The hand cards' arrow tooltip, found on the HUD's template ("HUD/HandCardHelpView").
+  HandCardHelpLink* HandCardHelpView = nullptr;
+  static constexpr const char* kHandCardHelpPath = "HUD/HandCardHelpView";
   engine::Weak<engine::ui::Text> FpsText;
 
   // Where the widgets go (a path under the HUD's object).
@@ -71,8 +75,9 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   // The views library's widgets, made from their templates under the HUD and set up (before
   // the hand loads).
   task::Task<> LoadWidgets();
-  // The local player's emoticon picker, at the board's place for it.
-  task::Task<> LoadEmoticons(engine::GameObject* place);
+  // The local player's emoticon picker, at the board's place for it (else the HUD's); the
+  // board view then names the picker itself.
+  task::Task<> LoadEmoticons(TowerFieldView* view);
   static constexpr const char* kResultKey = "InGame/HUD/IngameResultView.prefab";
   static constexpr const char* kBattleKey = "InGame/HUD/CreatureBattleView.prefab";
   static constexpr const char* kCoreNoticeKey = "InGame/HUD/CoreNotice.prefab";
@@ -136,6 +141,11 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   SkylatchMain* MainGame() const { return m_MainGame; }
   // Where credit flights land: the hand's credit anchor, else the hand itself.
   static engine::GameObject* CreditTargetOf(HandPresenter* hand);
+  // An animated credit gain of the Runner: `amount` sprites fly from the lane's server anchor
+  // to the hand's credit.
+  void PlayCreditGain(int amount, int lineIndex);
+  // The debug credit button's flight: 1 to 8 sprites, then 20 credit to both sides.
+  void DebugCreditFlight();
 
  protected:
   void Awake() override;

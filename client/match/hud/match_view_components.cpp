@@ -108,7 +108,8 @@ void RegisterMatchViewComponents() {
       .Bind("RunnerActionPoint", &CreatureBattleView::RunnerActionPoint)
       .Bind("TotalCreditText", &CreatureBattleView::TotalCreditText)
       .Bind("TxT_RunnerMana", &CreatureBattleView::TxT_RunnerMana)
-      .Bind("TxT_RunnerStamina", &CreatureBattleView::TxT_RunnerStamina);
+      .Bind("TxT_RunnerStamina", &CreatureBattleView::TxT_RunnerStamina)
+      .Bind("guideView", &CreatureBattleView::guideViewObject);
   r.Register<AccessCamView>("AccessCamView")
       .Bind("MiniView", &AccessCamView::MiniView)
       .Bind("TimerSlider", &AccessCamView::TimerSlider)

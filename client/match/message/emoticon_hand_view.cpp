@@ -189,7 +189,7 @@ task::Task<> EmoticonHandView::ActionEmoticon(int index) {
     isShowEmoticon = false;
 }
 
-task::Task<> EmoticonHandView::NetShowEmoticon() {
+task::Task<> EmoticonHandView::ShowEmoticon() {
   isShowEmoticon = true;
   if (SoundManager* sound = FacadeManager::Sound.Get()) sound->PlaySFX(std::string("ingame_emoji_use"));
   if (EmoticonBalloon) {

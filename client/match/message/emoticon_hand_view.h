@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/board/board_parts.h"
 #include "client/rules/packets/relay_packets.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -19,7 +20,7 @@
 enum class EmoticonType : int32_t { angry = 0, joy = 1, sad = 2, surprise = 3 };
 const char* EmoticonName(EmoticonType type);
 
-class EmoticonHandView : public engine::Component {
+class EmoticonHandView : public engine::Component, public EmoticonLink {
  public:
   const char* TypeName() const override { return "EmoticonHandView"; }
   static constexpr const char* PREF_EMOTICON_ALLOW = "EMOTICON_ALLOW";
@@ -54,7 +55,9 @@ class EmoticonHandView : public engine::Component {
   void OnClickEmoticonOpen();
   void OnClickEmoticon(int index);
   void OnClickLock();
-  task::Task<> NetShowEmoticon();
+  // The own emoticon's 3 s show; the sender's copy of the emoticon call starts it.
+  void NetShowEmoticon() override { ShowEmoticon().Forget(); }
+  task::Task<> ShowEmoticon();
   int FramesShown() const { return framesShown_; }
   int FrameRequests() const { return frameRequests_; }
 

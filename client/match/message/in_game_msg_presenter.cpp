@@ -12,6 +12,7 @@
 #include "client/match/message/ingame_floating_msg_view.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/skylatch_main.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/rx/watch.h"
 
 void InGameUIMsgView::Init(SkylatchMain* mainGame) {
@@ -79,6 +80,14 @@ void InGameMsgPresenter::ShowRunMsg(const RunMsgData& data) {
 
 void InGameMsgPresenter::ShowFloatingText(const std::string& text) {
   if (text.empty() || !MessageView || !MessageView->inGameFloatingText) return;
+  // The touch is in canvas units from the bottom-left corner, the notice's place from the
+  // middle: the view's size is read now (at Start its rect may not be laid out yet), and a view
+  // without one stands for the whole canvas.
+  if (const engine::Vec2 size = Owner()->GetTransform().Size(); size.x > 0 && size.y > 0)
+    rectSize = {size.x, size.y, 0};
+  else if (rectSize.x <= 0 || rectSize.y <= 0)
+    rectSize = {engine::ui::Canvas::kReferenceWidth, engine::ui::Canvas::kReferenceHeight, 0};
+  MessageView->inGameFloatingText->screenWidth = rectSize.x;
   const engine::Vec2 touch = m_Manager ? m_Manager->LastTouchPos() : engine::Vec2{rectSize.x * 0.5f, rectSize.y * 0.5f};
   MessageView->inGameFloatingText->ShowMsg(text, {touch.x - rectSize.x * 0.5f, touch.y - rectSize.y * 0.5f, 0});
   if (m_MainGame) m_MainGame->Message().ClearFloatingText();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/match/hud/match_view_links.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/widgets/button.h"
@@ -23,7 +24,7 @@ class GuideListView : public engine::Component {
   void SetClick();
 };
 
-class GuideView : public engine::Component {
+class GuideView : public engine::Component, public GuidePagesLink {
  public:
   const char* TypeName() const override { return "GuideView"; }
 
@@ -37,9 +38,9 @@ class GuideView : public engine::Component {
   bool isGuide = false;
   bool m_OnceGuide = false;
 
-  void Init();
+  void Init() override;
   // Shows every page from the first (with `once`, only the pages that wait for a tap).
-  void SetGuide(bool once, std::function<void(int)> endAction);
+  void SetGuide(bool once, std::function<void(int)> endAction) override;
   void ShowGuide();
   void NextGuide();
   void OnClickGuideButton();

@@ -56,10 +56,16 @@ void HelpTextView::SetPosX(engine::GameObject* target, float screenWidth) {
   const float shift = CloseShift(sx, w, screenWidth);
   engine::Transform& t = Owner()->GetTransform();
   Owner()->SetParent(target, true);
-  const engine::Vec2 size = target->GetTransform().Size();
-  t.SetLocalPosition({size.x * 0.5f, size.y * 0.9f, 0});
+  // Over the middle of the target, at 0.9 of its height from its bottom edge, whatever its pivot.
+  const engine::Vec2 size = target->GetTransform().Size(), pivot = target->GetTransform().Pivot();
+  t.SetLocalPosition({size.x * (0.5f - pivot.x), size.y * (0.9f - pivot.y), 0});
   if (parent) Owner()->SetParent(parent.Get(), true);
   if (CloseButton) CloseButton->Owner()->GetTransform().SetLocalPosition({shift, 0, 0});
+}
+
+void HelpTextView::ShowOver(const std::string& title, const std::string& desc, engine::GameObject* target) {
+  SetPosX(target);
+  Show(title, desc, StateArrow::Bottom, false, nullptr);
 }
 
 void HelpTextView::ResetMoving() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/match/hud/match_view_links.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
@@ -14,7 +15,7 @@
 #include "platform/task/cancellation.h"
 #include "platform/task/task.h"
 
-class HelpTextView : public engine::Component {
+class HelpTextView : public engine::Component, public HandCardHelpLink {
  public:
   enum class StateArrow : int32_t { None = -1, Top = 0, Bottom = 1, Left = 2, Right = 3 };
 
@@ -31,14 +32,16 @@ class HelpTextView : public engine::Component {
   engine::Vec3 prevPos{};
   engine::Weak<engine::GameObject> parent;
 
-  void Init();
+  void Init() override;
   void SetArrow(StateArrow state);
   void Show(const std::string& name, const std::string& description, StateArrow state, bool bobbing,
             engine::GameObject* parentObject);
   // Over `target`, its close button shifted to stay on a screen `screenWidth` wide.
   void SetPosX(engine::GameObject* target, float screenWidth = 1080);
   void ResetMoving();
-  void Close();
+  void Close() override;
+  // The match's hand-card tooltip: over the card, arrow at the bottom, not bobbing.
+  void ShowOver(const std::string& title, const std::string& desc, engine::GameObject* target) override;
   void SetMoving(float t, StateArrow state);
   // The close button's shift for a target at screen x `sx` (w: half the button less 45).
   static float CloseShift(float sx, float w, float screenWidth);

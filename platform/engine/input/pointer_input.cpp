@@ -133,6 +133,8 @@ void PointerInput::OnDown(const PointerEvent& e) {
     up.position = pointers_[e.pointer_id].data.position;
     OnUp(up);
   }
+  last_press_ = e.position;
+  ++press_count_;
   GameObject* hit = Raycast(e.position);
   Pointer p;
   p.data.pointer_id = e.pointer_id;

@@ -16,6 +16,7 @@
 //   checked once per frame; time scale does not matter and moving does not cancel it.
 // - Liveness is re-checked after every handler call; a handler may destroy its own widget.
 //   Events injected while a dispatch runs are queued and dispatched after it.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -60,6 +61,10 @@ class PointerInput {
   bool MultiTouch() const { return multi_touch_; }
   void SetMultiTouch(bool on) { multi_touch_ = on; }
   GameObject* Selected() const;
+  // Where the latest press went down (canvas units, y up), and how many presses there were;
+  // screens that answer where the player touched read them.
+  Vec2 LastPressPosition() const { return last_press_; }
+  uint64_t PressCount() const { return press_count_; }
 
   // The object hit at a point (nullptr for none). Replaceable for tests of dispatch alone.
   using Raycaster = std::function<GameObject*(Vec2)>;
@@ -92,6 +97,8 @@ class PointerInput {
   std::vector<PointerEvent> queued_;  // from the sink, dispatched by the input hook
   Engine* engine_ = nullptr;
   int hook_ = 0;
+  Vec2 last_press_{};
+  uint64_t press_count_ = 0;
 };
 
 // Nearest object, from `from` up its ancestors, with an active and enabled component that

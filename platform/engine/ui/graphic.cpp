@@ -40,6 +40,8 @@ Color Graphic::EffectiveColor() const {
   if (material_) {
     c = c * material_->Tint();
     c.a *= material_->AlphaFactor();
+    // A graphic that cannot cut its pixels shows a noise dissolve as a fade.
+    if (material_->IsNoiseDissolve() && !CutsNoiseDissolve()) c.a *= material_->DissolveKept();
   }
   c.a *= GroupAlpha();
   return c;

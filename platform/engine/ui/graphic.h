@@ -48,6 +48,8 @@ class Graphic : public Component {
 
   // False when the graphic draws nothing (the mask graphic with showMaskGraphic off).
   bool Drawn() const;
+  // Whether Paint cuts a noise dissolve's pixels itself (else the colour fades with it).
+  virtual bool CutsNoiseDissolve() const { return false; }
 
  protected:
   // The point in the object's local rect space; false when the matrix cannot be inverted.

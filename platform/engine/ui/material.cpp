@@ -19,7 +19,14 @@ Color Material::GetColor(const std::string& name) const {
   return it == colors_.end() ? Color::White() : it->second;
 }
 
+float Material::DissolveKept() const {
+  auto it = floats_.find(dissolve_property_);
+  if (it == floats_.end()) return 1;
+  return std::clamp(it->second / noise_whole_, 0.f, 1.f);
+}
+
 float Material::AlphaFactor() const {
+  if (noise_) return 1;  // the painter cuts the pixels instead
   auto it = floats_.find(dissolve_property_);
   if (it == floats_.end()) return 1;
   return 1 - std::clamp(it->second, 0.f, 1.f);

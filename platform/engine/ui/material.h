@@ -4,6 +4,9 @@
 // renderer draws:
 //   - the dissolve progress ("_Progress" by default, see SetDissolveProperty) hides the
 //     graphic as it rises: drawn alpha x (1 - progress), so 0 is fully shown, 1 fully gone;
+//   - a noise dissolve (SetNoiseDissolve) reads the same value the other way, as how much of
+//     the picture is left: `whole` shows all of it, 0 nothing; a raw image then loses its
+//     pixels in noise patches with a glowing rim (render/dissolve.h) instead of fading;
 //   - "_Color" multiplies the graphic's colour;
 //   - "_SrcBlend"/"_DstBlend" (blend factors 0 zero, 1 one, 5 source alpha, 10 one minus
 //     source alpha) choose the blend mode.
@@ -54,6 +57,16 @@ class Material {
   const std::string& DissolveProperty() const { return dissolve_property_; }
   void SetDissolveProperty(std::string name) { dissolve_property_ = std::move(name); }
 
+  void SetNoiseDissolve(float whole, Color edge) {
+    noise_whole_ = whole > 0 ? whole : 1;
+    noise_edge_ = edge;
+    noise_ = true;
+  }
+  bool IsNoiseDissolve() const { return noise_; }
+  // The fraction of the picture a noise dissolve leaves (1 when the value is missing).
+  float DissolveKept() const;
+  Color DissolveEdge() const { return noise_edge_; }
+
   // What the renderer applies.
   float AlphaFactor() const;
   Color Tint() const { return HasColor("_Color") ? GetColor("_Color") : Color::White(); }
@@ -68,6 +81,9 @@ class Material {
   std::set<std::string> keywords_;
   int render_queue_ = -1;
   std::string dissolve_property_ = "_Progress";
+  bool noise_ = false;
+  float noise_whole_ = 1;
+  Color noise_edge_ = Color::White();
 };
 
 }  // namespace engine::ui

@@ -14,6 +14,7 @@ class RawImage : public Graphic {
   Rect UvRect() const { return uv_; }
   void SetUvRect(Rect r) { uv_ = r; }
   void Paint(Painter& painter) override;
+  bool CutsNoiseDissolve() const override { return true; }
 
  private:
   render::TexturePtr texture_;

@@ -195,4 +195,26 @@ TEST_F(InputScriptPlay, ATapNamesItsTargetWithItsParentsWhenNamesRepeat) {
   EXPECT_EQ(quitCode_, 0);
 }
 
+TEST_F(InputScriptPlay, APressHeldOverStepsIsALongPressAndItsReleaseLiftsIt) {
+  struct Hold : engine::Component, engine::input::LongPressHandler, engine::input::PointerUpHandler {
+    std::vector<std::string> log;
+    void OnLongPress(PointerEventData&) override { log.push_back("long"); }
+    void OnPointerUp(PointerEventData& e) override { log.push_back("up " + std::to_string(static_cast<int>(e.position.y))); }
+  };
+  engine::input::PointerInput::Get().Install(*engine_);
+  auto* card = ImageBox("Card", {200, 1620}, {200, 200})->AddComponent<Hold>();
+  Play("press 200 300\nsleep 1.5\nshot held.png\nrelease\nrelease\nquit\n");
+  Frames(nullptr, 120);
+  EXPECT_EQ(shots_, (std::vector<std::string>{"held.png"}));
+  ASSERT_EQ(card->log, (std::vector<std::string>{"long", "up 1620"})) << "held through the shot, lifted once";
+  EXPECT_EQ(quitCode_, 0);
+  // Points off the screen and extra words are refused when the script is read.
+  for (const char* bad : {"press 200\n", "press 200 1921\n", "press -1 5\n", "press 1 2 3\n", "release now\n"}) {
+    InputScript s;
+    std::string error;
+    std::ofstream(file_) << bad;
+    EXPECT_FALSE(s.Load(file_, &error)) << bad;
+  }
+}
+
 }  // namespace

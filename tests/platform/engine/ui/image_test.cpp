@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/render/camera.h"
 #include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/raw_image.h"
@@ -219,6 +221,60 @@ TEST_F(ImageTest, GroupAlphaAndDissolveProgressFadeTheImage) {
   top->SetMaterial(add);
   screen_.Render();
   EXPECT_TRUE(Near(screen_.At(540, 600), {255, 0, 0, 255}, 4));
+}
+
+TEST_F(ImageTest, NoiseDissolveCutsARawImageInPatchesWithAGlowingRim) {
+  // A 32 x 32 white picture drawn 640 units wide: every texel covers 20 x 20 units.
+  constexpr int kN = 32;
+  auto picture = Paint(kN, kN, [](int, int) { return kWhite; });
+  auto* raw = Rect("card", {540, 960}, {640, 640})->AddComponent<engine::ui::RawImage>();
+  raw->SetTexture(picture);
+  auto material = engine::ui::Material::Create("Dissolve");
+  material->SetNoiseDissolve(0.9f, {1, 0, 0, 1});
+  raw->SetMaterial(material);
+  // Per texel: 0 cut away (background), 1 whole, 2 rim (reddened).
+  auto states = [&] {
+    screen_.Render();
+    std::vector<int> out;
+    for (int y = 0; y < kN; ++y)
+      for (int x = 0; x < kN; ++x) {
+        Rgba p = screen_.At(220 + (x + 0.5f) * 20, 640 + (y + 0.5f) * 20);
+        out.push_back(Near(p, kBlack, 30) ? 0 : p.r > p.g + 8 ? 2 : Near(p, kWhite, 30) ? 1 : -1);
+      }
+    return out;
+  };
+  auto count = [](const std::vector<int>& s, int v) { return static_cast<int>(std::count(s.begin(), s.end(), v)); };
+
+  material->SetFloat("_Progress", 0.9f);  // whole
+  EXPECT_EQ(count(states(), 1), kN * kN);
+  material->SetFloat("_Progress", 0.45f);  // half of it left
+  const std::vector<int> half = states();
+  screen_.Save("noise_dissolve_half");
+  // A texel is whole, rim or gone, never faded (a few samples on texel borders are blended).
+  EXPECT_LT(count(half, -1), kN * kN / 50);
+  EXPECT_NEAR(count(half, 0), kN * kN / 2, kN * kN / 10);
+  EXPECT_GT(count(half, 2), 0);
+  // Patches, not salt and pepper: few neighbours differ in whether they are gone.
+  int borders = 0;
+  for (int y = 0; y < kN; ++y)
+    for (int x = 0; x + 1 < kN; ++x) borders += (half[y * kN + x] == 0) != (half[y * kN + x + 1] == 0);
+  EXPECT_LT(borders, kN * (kN - 1) / 5);
+  material->SetFloat("_Progress", 0.2f);
+  const std::vector<int> later = states();
+  for (size_t i = 0; i < half.size(); ++i)
+    if (half[i] == 0) {
+      ASSERT_EQ(later[i], 0) << "a cut texel comes back at " << i;
+    }
+  EXPECT_GT(count(later, 0), count(half, 0));
+  material->SetFloat("_Progress", 0);
+  EXPECT_EQ(count(states(), 0), kN * kN);
+  // A graphic that cannot cut pixels (a plain image) fades by the part left instead.
+  raw->Owner()->SetActive(false);
+  Image* img = MakeImage({540, 960}, {200, 200});
+  img->SetMaterial(material);
+  material->SetFloat("_Progress", 0.45f);
+  screen_.Render();
+  EXPECT_TRUE(Near(screen_.At(540, 960), {128, 128, 128, 255}, 4));
 }
 
 TEST_F(ImageTest, RotationAndScaleMoveTheDrawnPixels) {
