@@ -12,6 +12,7 @@
 #include "platform/relay/client.h"
 #include "platform/relay/enet_transport.h"
 #include "services/relay/relay_host.h"
+#include "tests/support/hang_guard.h"
 
 namespace relay_server {
 namespace {
@@ -33,7 +34,7 @@ struct Fixture {
                                              relay::ClientOptions{{}, 3000, 64});
     return c;
   }
-  bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 5000) {
+  bool PumpUntil(const std::function<bool()>& done, int timeout_ms = test_support::kHangGuardMs) {
     const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
     while (Clock::now() < until) {
       host->Service(1);
@@ -181,7 +182,7 @@ TEST(RelayHost, PropertyHeavySessionsDoNotCrowdOutAPair) {
     f.clients[0]->Rpc("Turn", std::to_string(i));
     f.PumpUntil([] { return true; });  // one frame
   }
-  EXPECT_TRUE(f.PumpUntil([&] { return arrived == 100; }, 10000)) << arrived;
+  EXPECT_TRUE(f.PumpUntil([&] { return arrived == 100; })) << arrived;
   EXPECT_GT(f.host->Rooms().Stats().refused_over_limits, 0u);
   EXPECT_TRUE(f.clients[0]->InRoom() && f.clients[1]->InRoom());
   f.frames.clear();
