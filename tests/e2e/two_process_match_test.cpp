@@ -20,6 +20,7 @@
 
 #include "tests/e2e/spawn_game.h"
 #include "tests/services/relay/child_process.h"
+#include "tests/support/hang_guard.h"
 
 
 namespace {
@@ -120,7 +121,7 @@ TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
   const fs::path content = QuickMatchContent(root);
 
   relay_test::ChildProcess relay(SKYLATCH_RELAY_BIN, {"--port", "0", "--app-id", "skylatch-local-dev"});
-  const std::string listening = relay.ReadLine(5000);
+  const std::string listening = relay.ReadLine(test_support::kHangGuardMs);
   ASSERT_EQ(listening.rfind("listening 127.0.0.1:", 0), 0u) << listening;
   const std::string address = listening.substr(std::string("listening ").size());
 
@@ -134,7 +135,8 @@ TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
   }
 
   const std::string over = "[match] game over: ";
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  // Sign-in, opening, lobby, matchmaking and a whole match: several outcomes in a row.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(2 * test_support::kHangGuardSeconds);
   while (std::chrono::steady_clock::now() < until && (demon.LineWith(over).empty() || runner.LineWith(over).empty()))
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const std::string demonEnd = demon.LineWith(over), runnerEnd = runner.LineWith(over);
