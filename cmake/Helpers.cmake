@@ -21,6 +21,9 @@ if(SKYLATCH_SANITIZE)
   add_compile_options(-fsanitize=address,${SKYLATCH_UB_CHECKS} -fno-omit-frame-pointer
                       -fno-sanitize-recover=${SKYLATCH_UB_CHECKS})
   add_link_options(-fsanitize=address,${SKYLATCH_UB_CHECKS})
+  # Line tables are all a sanitizer report needs; full debug information would make this
+  # tree the largest on the disk.
+  add_compile_options(-g1 -gz)
 endif()
 
 # Programs carry their debug information compressed: each test program links most of the

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "client/data/const.h"
 #include "platform/log/log.h"
 #include "tests/support/ai_match.h"
 #include "tests/support/scripted_match.h"

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "client/ai/action_nodes.h"
-#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/skylatch_main.h"

@@ -1,6 +1,5 @@
 #include "client/ai/run_priority_nodes.h"
 
-#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/skylatch_main.h"

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "client/ai/action_nodes.h"
-#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"
 

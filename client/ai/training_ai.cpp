@@ -7,7 +7,6 @@
 #include "client/ai/demon_priority_node.h"
 #include "client/ai/run_priority_nodes.h"
 #include "client/ai/runner_priority_node.h"
-#include "client/data/const.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"

@@ -84,7 +84,8 @@ class SubHandLink {
   };
   virtual ~SubHandLink() = default;
   virtual void Init(EnterpriseModel* demon) = 0;
-  virtual void Show(const std::vector<CardData>& cards, Actions actions, engine::GameObject* parent) = 0;
+  // The cards are the model's own records, so the list follows their live cost.
+  virtual void Show(std::vector<std::shared_ptr<const CardData>> cards, Actions actions, engine::GameObject* parent) = 0;
   // Closes and empties the list.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/data/const.h"
 #include "platform/log/log.h"
 
 std::string UserDB::ToString() const { return ordered_json(*this).dump(); }

@@ -6,6 +6,7 @@
 #include "client/data/account_records.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/chart_row.h"
+#include "client/data/const.h"
 #include "client/data/data_hooks.h"
 #include "client/data/str_meta.h"
 #include "platform/log/log.h"

@@ -1,6 +1,6 @@
-// The menu scene switch. Framework code (it stops the sound player and releases the scene's
-// assets), declared with the other constants.
-#include "client/data/const.h"
+// The menu scene switch of Const.
+#include "client/framework/const_scene.h"
+
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/sound_manager.h"

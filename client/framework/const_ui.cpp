@@ -1,8 +1,8 @@
-// The screen and object helpers of Const. Framework code (they work on engine
-// objects and the string table), declared with the other constants.
+// The screen and object helpers of Const.
+#include "client/framework/const_ui.h"
+
 #include <cmath>
 
-#include "client/data/const.h"
 #include "client/data/file_manager.h"
 #include "client/data/str_meta.h"
 #include "platform/engine/anim/animation.h"

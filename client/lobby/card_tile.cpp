@@ -32,7 +32,7 @@ void CardTile::Set(const CardData* card, MetaDataManager& meta, AccountData& acc
   if (!card) return;
   lobby_view::SetSprite(img_Frame, lobby_view::ElementFrameKey(card->firewallType));
   lobby_view::SetSprite(img_Icon, lobby_view::CategoryIconKey(card->cardCategory, card->firewallType));
-  lobby_view::SetText(txt_Cost, std::to_string(card->actionPoint));
+  lobby_view::SetText(txt_Cost, std::to_string(card->credit));
   lobby_view::SetText(txt_Name, card->name);
   CardData levelled = *card;
   const CardDB* owned = account.GetMyCardDB(card->num);

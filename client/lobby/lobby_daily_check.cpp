@@ -1,6 +1,7 @@
 #include "client/lobby/lobby_daily_check.h"
 
 #include "client/data/backend_records.h"
+#include "client/data/const.h"
 
 bool ShouldOpenDailyCheck(DailyCheck& check, int32_t configSeason, Const::SystemTime nowLocal, int localOffsetSeconds) {
   if (check.DailyCheckSeason < configSeason) check.Reset(configSeason);

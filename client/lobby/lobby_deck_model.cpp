@@ -8,7 +8,9 @@
 #include "client/data/card_meta_data.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
+#include "client/rules/const_match.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -142,6 +144,9 @@ void LobbyDeckModel::LoadCharacter(CharacterDeckData& deck, const CharacterData&
 
 void LobbyDeckModel::SetSelectCharacterIndex(int index) {
   if (index < 0 || index >= static_cast<int>(CharacterDecks.size())) return;
+  // Another character opens on its first preset, which it always owns: a preset index kept
+  // from the last character could name one this character has not bought.
+  if (index != SelectCharacterIndex()) currentPresetIndex_.SetValue(0);
   selectCharacterIndex_.SetValue(index);
 }
 

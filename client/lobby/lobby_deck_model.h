@@ -12,6 +12,7 @@
 #include "client/data/backend_records.h"
 #include "client/lobby/lobby_types.h"
 #include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "platform/rx/observable.h"
 #include "platform/rx/reactive_property.h"
 
@@ -56,6 +57,7 @@ class LobbyDeckModel {
 
   // Selection.
   int SelectCharacterIndex() const { return selectCharacterIndex_.Value(); }
+  // Another character opens on its first preset.
   void SetSelectCharacterIndex(int index);
   int CurrentPresetIndex() const { return currentPresetIndex_.Value(); }
   void SetCurrentPresetIndex(int index);

@@ -244,7 +244,10 @@ void LobbyDeckPresenter::TouchPreset(int index) {
   engine::Weak<LobbyDeckPresenter> self(this);
   MessageManager::ShowMsg(ask, StrMeta::Get("CANCEL"), StrMeta::Get("BUY"), nullptr, [self, index] {
     if (!self.Alive() || !self->lobby_ || !self->lobby_->Purchases()) return;
-    self->lobby_->Purchases()->BuyPreset(index, [self](LobbyPurchases::Result) {
+    self->lobby_->Purchases()->BuyPreset(index, [self](LobbyPurchases::Result r) {
+      // Too little dia, or a refused dia write (the dia is back): the player is told.
+      if (r == LobbyPurchases::Result::NotEnoughDia || r == LobbyPurchases::Result::WriteFailed)
+        MessageManager::ShowMsg(StrMeta::Get("MSG_NOT_ENOUGH_DIA"), StrMeta::Get("CONFIRM"), "");
       if (self.Alive() && self->lobby_) self->lobby_->RefreshPages();
     });
   });

@@ -1,6 +1,8 @@
 #include "client/lobby/lobby_home_presenter.h"
 
+#include "client/data/account_data.h"
 #include "client/data/str_meta.h"
+#include "client/framework/data_facade.h"
 #include "client/lobby/lobby_deck_model.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
@@ -13,6 +15,14 @@ void LobbyHomePresenter::Init(PopupLobby& lobby) {
   // The character's picture leads to the deck page.
   if (auto* portrait = img_Portrait.Get()) lobby_view::OnClick(portrait->Owner(), [this] { lobby_->ChangeState(LobbyMenuState::Deck); });
   LanguageUpdate();
+  LevelCheck();
+}
+
+void LobbyHomePresenter::LevelCheck() {
+  // Experience gained in a match levels the account here, when the lobby opens again. A
+  // class-up is a level-up too: every new level is written.
+  AccountData& account = DataFacade::Account();
+  if (account.LevelCheck() != LevelUpType::None) account.UpdateUserDB();
 }
 
 void LobbyHomePresenter::LanguageUpdate() {

@@ -22,6 +22,8 @@ class LobbyHomePresenter : public engine::Component {
   void Init(PopupLobby& lobby);
   void Refresh();
   void LanguageUpdate();
+  // Levels the account up as far as its experience reaches, and writes a new level.
+  void LevelCheck();
 
  private:
   PopupLobby* lobby_ = nullptr;

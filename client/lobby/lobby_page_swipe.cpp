@@ -30,9 +30,10 @@ bool LobbyPageSwipe::Drag(float x) {
   curX_ = x;
   neighbourStep_ = 0;
   if (!drag_) {
+    // The first step only starts the swipe; the neighbours take its movement with the next
+    // step, measured from where the finger went down.
     drag_ = true;
-    steps_.clear();  // the first step only starts the swipe
-    priorX_ = curX_;
+    steps_.clear();
     return true;
   }
   if (std::fabs(curX_ - priorX_) >= 1.f && std::fabs(dragDistance_) <= width_) neighbourStep_ = curX_ - priorX_;

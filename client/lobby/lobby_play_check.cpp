@@ -1,8 +1,8 @@
 #include "client/lobby/lobby_play_check.h"
 
 #include "client/data/meta_data_manager.h"
-#include "client/data/const.h"
 #include "client/data/records.h"
+#include "client/rules/const_match.h"
 
 std::string CheckBattleDeck(const std::vector<int64_t>& deck, RacesType race,
                             const std::function<const CardData*(int64_t)>& cardOf) {

@@ -6,6 +6,7 @@
 #include "client/data/account_data.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/const.h"
 #include "client/data/level_meta_data.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/UI/flow_manager.h"

@@ -4,11 +4,13 @@
 #include "client/data/card_meta_data.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/UI/message_manager.h"
 #include "client/framework/UI/popup_manager.h"
+#include "client/framework/UI/widgets/overlap_scroll_rect.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/lobby/lobby_daily_check.h"
@@ -153,6 +155,11 @@ void PopupLobby::Show(const PopupData& data) {
           if (self.Alive()) self->RefreshPages();
         });
       }
+    // The shop's and the deck page's scroll views hand sideways drags to the pager.
+    if (auto* pager = Pager.Get())
+      for (engine::GameObject* page : {pager->page_Shop.Get(), pager->page_Deck.Get()})
+        if (page)
+          for (ChildScrollRect* scroll : page->GetComponentsInChildren<ChildScrollRect>(true)) scroll->SetParent(pager);
     if (auto* h = Home.Get())
       if (LobbyRewardPresenter* rewards = LobbyRewardPresenter::Create(h->Owner())) {
         HomeRewards = engine::Weak<LobbyRewardPresenter>(rewards);

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "client/data/const.h"
 #include "client/data/data_hooks.h"
 #include "client/data/meta_data_manager.h"
+#include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"

@@ -3,7 +3,7 @@
 // follows the loading step the match scene advances, and hides when the match starts.
 #include <cmath>
 
-#include "client/data/const.h"
+#include "client/framework/const_scene.h"
 #include "client/matching/lobby_matching_presenter.h"
 #include "client/matching/overlay_parts.h"
 #include "client/net/relay/network_relay_manager.h"

@@ -1,11 +1,11 @@
-// The match-rules members of Const (declared in const.h). Kept in the rules library because
-// the play ids read the engine's clock.
+// The match rules' part of Const.
+#include "client/rules/const_match.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 
-#include "client/data/const.h"
 #include "platform/engine/clock.h"
 #include "platform/task/cancellation.h"
 #include "platform/task/task.h"

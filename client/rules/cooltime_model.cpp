@@ -1,6 +1,6 @@
 #include "client/rules/cooltime_model.h"
 
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/match_env.h"
 #include "platform/engine/time.h"
 

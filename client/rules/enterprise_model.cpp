@@ -1,7 +1,7 @@
 #include "client/rules/enterprise_model.h"
 
-#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"
 

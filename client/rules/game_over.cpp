@@ -1,6 +1,6 @@
 // The end of a match: the winner, the account's statistics, the rank score and the reward.
-#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"
 

@@ -1,8 +1,8 @@
 #include "client/rules/in_game_msg_model.h"
 
-#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 
 void InGameMsgModel::SetChannel(std::string& channel, std::string text,

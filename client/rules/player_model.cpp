@@ -1,6 +1,6 @@
 #include "client/rules/player_model.h"
 
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 
 void PlayerModel::Init(SkylatchMain* mainGame) {

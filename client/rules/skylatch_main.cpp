@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skills/skill_model.h"
 #include "platform/engine/clock.h"
 #include "platform/log/log.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/data/account_data.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/small_meta_data.h"
 #include "client/shop/time_rules.h"

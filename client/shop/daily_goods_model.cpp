@@ -5,6 +5,7 @@
 #include "client/data/account_data.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/const.h"
 #include "client/data/level_meta_data.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"

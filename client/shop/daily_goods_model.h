@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/data/backend_records.h"
+#include "client/data/const.h"
 #include "client/data/shop_data.h"
 #include "client/shop/random_box_roll.h"
 #include "client/shop/time_limit.h"

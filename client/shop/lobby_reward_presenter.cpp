@@ -1,6 +1,7 @@
 #include "client/shop/lobby_reward_presenter.h"
 
 #include "client/data/account_data.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"

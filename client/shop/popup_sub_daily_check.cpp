@@ -2,6 +2,7 @@
 
 #include "client/data/account_data.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/small_meta_data.h"
 #include "client/data/str_meta.h"

@@ -8,6 +8,7 @@
 #include "client/framework/UI/popup_base.h"
 #include "client/shop/daily_check_model.h"
 #include "platform/engine/ui/text.h"
+#include "platform/task/task.h"
 
 class PopupSubDailyCheck : public PopupSub {
  public:

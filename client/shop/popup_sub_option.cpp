@@ -8,6 +8,7 @@
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/UI/message_manager.h"
+#include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/sound_manager.h"

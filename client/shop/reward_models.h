@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "client/data/const.h"
 #include "client/shop/shop_purchase.h"
 #include "client/shop/time_limit.h"
 #include "platform/engine/lifetime.h"

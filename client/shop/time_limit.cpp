@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "client/data/const.h"
 #include "client/shop/time_rules.h"
 #include "platform/rx/timers.h"
 

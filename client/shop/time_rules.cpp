@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "client/data/const.h"
 #include "platform/engine/clock.h"
 
 namespace TimeRules {

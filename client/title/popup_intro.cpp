@@ -3,6 +3,7 @@
 #include "client/data/meta_data_manager.h"
 #include "client/framework/UI/message_manager.h"
 #include "client/framework/UI/pointer_trigger.h"
+#include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/debugb.h"
 #include "client/framework/facade_manager.h"

@@ -1,9 +1,9 @@
 #include "client/tutorial/tutorial_script.h"
 
-#include "client/data/const.h"
 #include "client/framework/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/field_line_data.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "client/tutorial/tutorial_steps.h"
 

@@ -214,7 +214,8 @@ def model(kind, colour):
 
 
 def tower_field(race):
-    from hand_art import slot_tooltip, warning_banner  # the run banner on both boards, the slot list on the Demon's
+    # The run banner on both boards; the slot list and the lane card list on the Demon's.
+    from hand_art import lane_card_list, slot_tooltip, warning_banner
     lanes, uilines, events, art_lanes = [], [], [], []
     for i, x in enumerate(LANE_X):
         pads = [node("LaneBack", 0, 175, 200, 1180, [image(ART + "lane_bg.png")]),
@@ -272,7 +273,7 @@ def tower_field(race):
         stretch("EventLines", [], events),
         node("SelectFieldGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
         node("SelectSlotGroup", 0, 0, 10, 10, [{"type": "ToggleGroup", "properties": {"allowSwitchOff": True}}]),
-        node("SubHandView", 0, 0, 10, 10),
+        lane_card_list() if race == "Demon" else node("SubHandView", 0, 0, 10, 10),
         warning_banner(),
     ] + ([slot_tooltip()] if race == "Demon" else []))
     return root

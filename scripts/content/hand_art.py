@@ -138,6 +138,9 @@ def art(rows):
           + "".join(f'<rect x="{x}" y="30" width="32" height="40" rx="6" fill="{HOME}"/>' for x in (22, 59, 96))))
     write(HAND + "spark.svg", svg(32, 32, '<circle cx="16" cy="16" r="14" fill="#fff" fill-opacity="0.9"/>'))
     write(HAND + "dim.svg", svg(16, 16, '<rect width="16" height="16" fill="#03060f" fill-opacity="0.7"/>'))
+    write(HAND + "lane_list.svg", svg(216, 1120,
+          f'<rect x="2" y="2" width="212" height="1116" rx="22" fill="#0a1024" fill-opacity="0.94" stroke="{AWAY}" '
+          f'stroke-width="3"/><rect x="20" y="88" width="176" height="3" rx="1.5" fill="{RIM}" fill-opacity="0.5"/>'))
     write(HAND + "accept_button.svg", svg(300, 110, f'<rect x="2" y="2" width="296" height="106" rx="26" fill="{HOME}" '
                                                    f'stroke="#fff" stroke-width="2"/>'))
     write(HAND + "close_button.svg", svg(80, 80, f'<circle cx="40" cy="40" r="36" fill="#0a1024" stroke="{RIM}" '
@@ -198,13 +201,15 @@ def button(pressed="#b8c4dcff", disabled="#6b7088ff"):
     return {"type": "Button", "properties": {"transition": "ColorTint", "pressedColor": pressed, "disabledColor": disabled}}
 
 
-def card_face(name="PlayCard", x=0, y=0, active=True, pad=0):
-    """One card widget (200 x 280, plus `pad` of touch area beside it in a scroller): art, cost gem,
-    power, category icon, name, pick mark, cooldown, guide."""
-    face = image(HAND + "card_frame.png", True) if not pad else image(HAND + "dim.png", True, "#ffffff01")
-    frame = [node("Frame", 0, 0, 200, 280, [image(HAND + "card_frame.png")])] if pad else []
-    return node(name, x, y, 200 + pad, 280, [face, button(), {"type": "PlayCardView", "properties": {
-        "Selected": "."}}], frame + [
+def card_face(name="PlayCard", x=0, y=0, active=True, pad=0, vpad=0):
+    """One card widget (200 x 280, plus `pad` of touch area beside it and `vpad` below it in a
+    scroller): art, cost gem, power, category icon, name, pick mark, cooldown, guide. The
+    tutorial frames the whole card, its category icon or its cost."""
+    padded = pad or vpad
+    face = image(HAND + "card_frame.png", True) if not padded else image(HAND + "dim.png", True, "#ffffff01")
+    frame = [node("Frame", 0, 0, 200, 280, [image(HAND + "card_frame.png")])] if padded else []
+    return node(name, x, y, 200 + pad, 280 + vpad, [face, button(), {"type": "PlayCardView", "properties": {
+        "Selected": ".", "FocusCard": ".", "FocusCategory": "cardType", "FocusMana": "CostImage"}}], frame + [
         {**node("Image", 0, 48, 184, 150, [{"type": "RawImage", "properties": {"raycastTarget": False}}])},
         node("cardType", -72, 0, 44, 44, [image("UI/Ingame/ingame_sheet.png#category_icon20_none")], active=False),
         node("CostImage", -72, 112, 64, 64, [image(HAND + "cost_gem.png")], [
@@ -288,6 +293,32 @@ def demon_hand():
             node("HelperView", -70, HAND_Y, 900, 300, [image(HAND + "disable_cover.png", False, "#1c2a52ff")], [
                 node("HelperText", 0, 0, 880, 200, [text("", 34)])], active=False),
         ]))
+
+
+def lane_card_list():
+    """The Demon's card list of one lane: a column over the lane's upper part (the board hangs it
+    on the lane's UI line, whose rect it fills between these anchors), a close button on top and
+    the fitting cards scrolling below it. Its paths are from the tower field view's root."""
+    items = [card_face(f"LaneCard{i}", 0, 0, vpad=16) for i in range(6)]
+    rect = {"anchorMin": [0, 0.204], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
+            "sizeDelta": [0, 0]}
+    viewport = {"name": "Viewport", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                             "anchoredPosition": [0, -40], "sizeDelta": [-16, -96]},
+                "components": [{"type": "Mask"}, image(HAND + "dim.png", False, "#ffffff01")],
+                "children": [{"name": "Content", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1],
+                                                          "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                              "children": items}]}
+    return {"name": "SubHandView", "rect": rect, "components": [
+        image(HAND + "lane_list.png", True),
+        {"type": "ScrollRect", "properties": {"horizontal": False, "vertical": True,
+                                              "content": "SubHandView/Viewport/Content", "viewport": "SubHandView/Viewport"}},
+        {"type": "ReuseComponent", "properties": {"preload": [f"SubHandView/Viewport/Content/LaneCard{i}" for i in range(6)]}},
+        {"type": "EnterpriseSubHandView", "properties": {"reuseScoll": ".", "PlayCards": "SubHandView/Viewport/Content",
+                                                         "CloseSubHand": "SubHandView/CloseSubHand"}}],
+            "children": [{"name": "CloseSubHand", "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                                                           "anchoredPosition": [0, -8], "sizeDelta": [72, 72]},
+                          "components": [image(HAND + "close_button.png", True), button()]},
+                         viewport]}
 
 
 def info_popup():

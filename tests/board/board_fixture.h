@@ -3,6 +3,7 @@
 // builders of the widgets the templates would carry.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,11 @@ class BoardTestBase : public ::testing::Test {
 
   test_support::ProcessStateScope fresh_;  // before the harness: made first, gone last
   MatchHarness h;
-  BoardDouble board;
-  HudDouble hud;
+  // Shared, as the board presenter shares its links: the hand holds them weakly.
+  std::shared_ptr<BoardDouble> boardLink = std::make_shared<BoardDouble>();
+  std::shared_ptr<HudDouble> hudLink = std::make_shared<HudDouble>();
+  BoardDouble& board = *boardLink;
+  HudDouble& hud = *hudLink;
   engine::GameObject* root_ = nullptr;
   engine::Weak<engine::GameObject> hit_;
   double now_ = 100;

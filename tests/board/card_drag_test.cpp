@@ -54,7 +54,7 @@ class CardDragTest : public ::testing::Test {
     h_.Env().localRaces = RacesType::Runner;
     h_.script.battleThinkSeconds = 1e6;
 
-    auto* boardRoot = engine::GameObject::Create("BattleGround");
+    auto* boardRoot = boardRoot_ = engine::GameObject::Create("BattleGround");
     boardRoot->AddComponent<engine::ui::Canvas>();
     engine::GameObject* viewObject = Load("InGame/RunnerTowerFieldView.prefab", boardRoot);
     ASSERT_NE(viewObject, nullptr);
@@ -69,7 +69,7 @@ class CardDragTest : public ::testing::Test {
     presenter_ = boardRoot->AddComponent<RunnerFieldPresenter>();
     h_.onStarted = [this] {
       presenter_->Init(view_, &manager_, &h_.Main());
-      hand_->Init(&h_.Main(), presenter_->SlotLinks(), &hud_);
+      hand_->Init(&h_.Main(), presenter_->SlotLinks(), hud_);
       presenter_->FieldPresenter::InitHandPresenter(static_cast<HandPresenter*>(hand_));
       hand_->StartGame();
     };
@@ -108,7 +108,8 @@ class CardDragTest : public ::testing::Test {
   test_support::ProcessStateScope fresh_;  // before the harness: made first, gone last
   MatchHarness h_;
   FakeManager manager_{h_};
-  board_test::HudDouble hud_;
+  std::shared_ptr<board_test::HudDouble> hud_ = std::make_shared<board_test::HudDouble>();
+  engine::GameObject* boardRoot_ = nullptr;
   TowerFieldView* view_ = nullptr;
   RunnerHandPresenter* hand_ = nullptr;
   RunnerFieldPresenter* presenter_ = nullptr;
@@ -164,6 +165,53 @@ TEST_F(CardDragTest, RefusedPlayReturnsTheCard) {
   EXPECT_EQ(card->GetTransform().AnchoredPosition(), anchored);
 }
 
+// A match scene torn down with the board first: the hand outlives it (for the rest of the
+// frame, or for good when only the board is unloaded) and still takes touches. Its calls to
+// the gone board do nothing, the HUD it still has goes on working, and once the HUD goes too
+// the hand calls neither.
+TEST_F(CardDragTest, TheBoardDestroyedBeforeTheHandLeavesTheHandWorkingWithoutIt) {
+  PlayCardView* card = Card(kFire);
+  ASSERT_NE(card, nullptr);
+  const engine::Vec2 home = Centre(card->Owner());
+  engine::Weak<RunnerFieldPresenter> board(presenter_);
+  engine::GameObject::Destroy(boardRoot_);
+  presenter_ = nullptr;
+  view_ = nullptr;
+  for (int i = 0; i < 600 && board.Get(); ++i) h_.Step();
+  ASSERT_EQ(board.Get(), nullptr) << "the board and its links are freed";
+
+  auto& in = engine::input::PointerInput::Get();
+  auto tap = [&](engine::Vec2 at, double hold) {
+    in.Dispatch({PointerEvent::Down, 0, at, now_});
+    for (double t = 0.1; t <= hold + 1e-9; t += 0.1) in.Tick(now_ + t);
+    in.Dispatch({PointerEvent::Up, 0, at, now_ + hold});
+    now_ += hold + 1;
+    h_.Step();
+  };
+  tap(home, 0.1);
+  tap(home, 0.1);  // a second touch on the picked card would play it on the board
+  EXPECT_EQ(hand_->SelectCardId.Value(), kFire) << "the hand still picks";
+  EXPECT_FALSE(hand_->DropCard(kFire, 1)) << "no board takes a dropped card";
+
+  ASSERT_TRUE(hand_->Hand && hand_->Hand->Btn_Mana);
+  const int credit = Runner().credit;
+  Runner().actionPoint = 3;
+  tap(Centre(hand_->Hand->Btn_Mana->Owner()), 0.1);
+  EXPECT_EQ(Runner().credit, credit + 1) << "SP still turns into credit";
+  EXPECT_EQ(hud_->manaHooks, 1) << "the HUD, still there, hears of it";
+
+  hud_.reset();
+  tap(home, 1.5);  // a long press would open the HUD's card tooltip
+  Runner().actionPoint = 3;
+  tap(Centre(hand_->Hand->Btn_Mana->Owner()), 0.1);
+  EXPECT_EQ(Runner().credit, credit + 2);
+
+  engine::GameObject::Destroy(hand_->Owner());
+  hand_ = nullptr;
+  h_.Step(2);
+  EXPECT_TRUE(plays_.empty()) << "nothing was played without a board";
+}
+
 // On the Demon's bar a mostly sideways drag is the bar's scroll, not a card's flight.
 TEST(DemonBarDrag, SidewaysDragScrollsTheBarAndPlaysNothing) {
   test_support::ProcessStateScope fresh;  // also when an assertion ends the case early
@@ -174,8 +222,8 @@ TEST(DemonBarDrag, SidewaysDragScrollsTheBarAndPlaysNothing) {
   GResourceManager::Instance().Init();
   engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
   auto& in = engine::input::PointerInput::Get();
-  board_test::BoardDouble board;
-  board_test::HudDouble hud;
+  auto board = std::make_shared<board_test::BoardDouble>();
+  auto hud = std::make_shared<board_test::HudDouble>();
   h.Env().localRaces = RacesType::Demon;
   h.Start();
   h.Main().Stop();
@@ -188,7 +236,7 @@ TEST(DemonBarDrag, SidewaysDragScrollsTheBarAndPlaysNothing) {
   ASSERT_NE(o, nullptr);
   auto* hand = o->GetComponent<EnterpriseHandPresenter>();
   ASSERT_NE(hand, nullptr);
-  hand->Init(&h.Main(), &board, &hud);
+  hand->Init(&h.Main(), board, hud);
   hand->StartGame();
   h.Step(6);
   EnterpriseSubHandView* bar = hand->enterpriseHand->SubHandView.Get();
@@ -210,7 +258,7 @@ TEST(DemonBarDrag, SidewaysDragScrollsTheBarAndPlaysNothing) {
   EXPECT_EQ(card->GetTransform().AnchoredPosition(), cardStart) << "the card stays in its row";
   in.Dispatch({PointerEvent::Up, 0, {from.x - 120, from.y + 6}, 100.15});
   h.Step(4);
-  EXPECT_TRUE(board.uses.empty()) << "a scroll plays nothing";
+  EXPECT_TRUE(board->uses.empty()) << "a scroll plays nothing";
   EXPECT_EQ(hand->SelectCardId.Value(), -1) << "and picks nothing";
 }
 

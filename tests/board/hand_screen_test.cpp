@@ -108,8 +108,10 @@ class HandScreenTest : public ::testing::TestWithParam<int> {
 
   test_support::ProcessStateScope fresh_;  // before the harness: made first, gone last
   MatchHarness h_;
-  board_test::BoardDouble board_;
-  board_test::HudDouble hud_;
+  std::shared_ptr<board_test::BoardDouble> boardLink_ = std::make_shared<board_test::BoardDouble>();
+  std::shared_ptr<board_test::HudDouble> hudLink_ = std::make_shared<board_test::HudDouble>();
+  board_test::BoardDouble& board_ = *boardLink_;
+  board_test::HudDouble& hud_ = *hudLink_;
   engine::GameObject* root_ = nullptr;
   testutil::Screen screen_;
 };
@@ -129,7 +131,7 @@ TEST_P(HandScreenTest, RunnerHand) {
   for (auto& c : view->CardViews) ASSERT_TRUE(c && c->Cost && c->TestDesc && c->Image) << "every card binds its own parts";
   EXPECT_NE(view->CardViews[0]->Cost.Get(), view->CardViews[1]->Cost.Get());
   h_.Main().GetPlayerData(RacesType::Runner).actionPoint = 5;
-  hand->Init(&h_.Main(), &board_, &hud_);
+  hand->Init(&h_.Main(), boardLink_, hudLink_);
   hand->StartGame();
   h_.Step(6);
   hand->SelectedCard(view->Cards(), view->CardViews[1]->CardId());
@@ -173,7 +175,7 @@ TEST_P(HandScreenTest, RunnerHandPressedAndDisabled) {
   auto* hand = o->GetComponent<RunnerHandPresenter>();
   ASSERT_TRUE(view && hand);
   h_.Main().GetPlayerData(RacesType::Runner).actionPoint = 0;
-  hand->Init(&h_.Main(), &board_, &hud_);
+  hand->Init(&h_.Main(), boardLink_, hudLink_);
   hand->StartGame();
   h_.Step(6);
   // The art's brightness beside its pictogram, per card (centres 120, 330, 540, 750).
@@ -223,7 +225,7 @@ TEST_P(HandScreenTest, DemonHand) {
   auto* hand = o->GetComponent<EnterpriseHandPresenter>();
   ASSERT_NE(hand, nullptr);
   h_.Main().GetPlayerData(RacesType::Demon).credit = 2;  // the dearer cards cannot be paid
-  hand->Init(&h_.Main(), &board_, &hud_);
+  hand->Init(&h_.Main(), boardLink_, hudLink_);
   hand->StartGame();
   h_.Step(6);
   screen_.Render();

@@ -94,7 +94,7 @@ class PickRuleTest : public BoardTestBase {
     view->EventLineRemoveImg = cover;
     hand = o->AddComponent<HandPresenter>();
     hand->Hand = view;
-    hand->Init(&h.Main(), &board, &hud);
+    hand->Init(&h.Main(), boardLink, hudLink);
     for (int i = 0; i < 4; ++i) widgets.push_back(CardWidget(o, "Card" + std::to_string(i)));
   }
   void Bind(const std::vector<std::shared_ptr<const CardData>>& cards) {
@@ -231,7 +231,7 @@ class RunnerHandTest : public BoardTestBase {
     hand->RunnerHand = view;
     h.Env().config["RUNNER_NEED_RUN_AP"] = 3;
     h.Main().Stop();
-    hand->Init(&h.Main(), &board, &hud);
+    hand->Init(&h.Main(), boardLink, hudLink);
     hand->StartGame();
     h.Step(3);
   }
@@ -366,7 +366,7 @@ class DemonHandTest : public BoardTestBase {
     hand->enterpriseHand = view;
     hand->HelperView = helper;
     h.Main().Stop();
-    hand->Init(&h.Main(), &board, &hud);
+    hand->Init(&h.Main(), boardLink, hudLink);
     hand->StartGame();
     h.Step(4);
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "client/data/const.h"
 #include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
 

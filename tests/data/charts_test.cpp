@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart_fixture.h"
+#include "client/data/const.h"
 #include "client/data/data_hooks.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart_fixture.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "fake_account.h"
 #include "platform/log/log.h"

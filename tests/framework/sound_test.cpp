@@ -5,6 +5,7 @@
 
 #include "client/data/const.h"
 #include "client/data/pref.h"
+#include "client/framework/const_scene.h"
 #include "client/framework/sound_manager.h"
 #include "tests/framework/framework_fixture.h"
 

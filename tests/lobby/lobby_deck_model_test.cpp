@@ -124,3 +124,28 @@ TEST_F(DeckModelTest, UnlockedPresetFillsFromTheModelsCharacterAndShortThemesFil
   EXPECT_TRUE(stored[1].Owner);
   EXPECT_EQ(stored[1].Cards, Ids(1, 3, EleosCard));
 }
+
+TEST_F(DeckModelTest, AnotherCharacterAlwaysOpensOnItsFirstPreset) {
+  // Ellie shows her second preset; Rian owns only his first, which is full.
+  Account({Record(kEllie, true, {{0, true, Ids(1, 12, EllieCard)}, {1, true, Ids(1, 8, EllieCard)}}),
+           Record(kRian, true, {{0, true, Ids(1, 12, RianCard)}})});
+  MakeDeck();
+  deck->SetCurrentPresetIndex(1);
+  ASSERT_EQ(deck->GetBattleCard().size(), 8u);
+  deck->SetSelectCharacterIndex(2);
+  EXPECT_EQ(deck->CurrentPresetIndex(), 0);
+  EXPECT_EQ(deck->GetBattleCard(), Ids(1, 12, RianCard));
+  // An edit now lands in Rian's first preset, not in one he does not own.
+  ASSERT_TRUE(deck->RemoveEquipped(RianCard(12)));
+  const auto& rian = account->GetMyCharacterDB(kRian)->Decks;
+  EXPECT_EQ(rian[0].Cards[11], 0);
+  EXPECT_TRUE(rian.size() < 2 || rian[1].Cards.empty());
+  // Back to Ellie: her first preset again, whatever was shown before.
+  deck->SetSelectCharacterIndex(0);
+  EXPECT_EQ(deck->CurrentPresetIndex(), 0);
+  EXPECT_EQ(deck->GetBattleCard(), Ids(1, 12, EllieCard));
+  // Selecting the character already shown keeps its preset.
+  deck->SetCurrentPresetIndex(1);
+  deck->SetSelectCharacterIndex(0);
+  EXPECT_EQ(deck->CurrentPresetIndex(), 1);
+}

@@ -47,6 +47,20 @@ TEST(PageSwipeTest, RecordedDragsDecideMoveOrRevert) {
   }
 }
 
+TEST(PageSwipeTest, TheNeighboursFollowTheFingerFromWhereItWentDown) {
+  LobbyPageSwipe s(1080, 1080, 1920);
+  s.Begin(800, 1500, true, true);
+  EXPECT_TRUE(s.Drag(790));  // places the neighbours; they move from the next step on
+  EXPECT_EQ(s.NeighbourStep(), 0.f);
+  // The first step's 10 px are not lost: the neighbours catch up with the finger.
+  float moved = 0;
+  for (float x : {780.f, 700.f, 699.f, 650.f}) {
+    s.Drag(x);
+    moved += s.NeighbourStep();
+  }
+  EXPECT_FLOAT_EQ(moved, 650.f - 800.f);
+}
+
 TEST(PageSwipeTest, NoNeighbourKeepsTheDarkeningAtZero) {
   LobbyPageSwipe s(1080, 1080, 1920);
   s.Begin(300, 1500, false, true);

@@ -5,6 +5,7 @@
 
 #include "client/data/account_writer.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/const.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/lobby/lobby_page_presenter.h"
 #include "client/lobby/lobby_top_presenter.h"

@@ -21,52 +21,18 @@
 #include "client/lobby/popup_sub_lobby_character_info.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/framework/UI/pointer_trigger.h"
+#include "client/lobby/lobby_purchases.h"
+#include "client/shop/lobby_shop_presenter.h"
+#include "platform/engine/widgets/scroll_rect.h"
 #include "platform/engine/input/pointer_input.h"
 #include "platform/engine/ui/rich_text.h"
 #include "tests/lobby/lobby_fixture.h"
-#include "tests/lobby/lobby_screen_fixture.h"
+#include "tests/lobby/lobby_pointer_fixture.h"
 
 namespace lobby_test {
 namespace {
 
-using engine::input::PointerEvent;
-
-class LobbyInteractionTest : public LobbyScreenTest {
- protected:
-  void SetUp() override {
-    LobbyScreenTest::SetUp();
-    auto& in = engine::input::PointerInput::Get();
-    in.Reset();
-    in.SetRaycaster(nullptr);
-  }
-  // A drag from `from` along x to each point, one frame per step, then the release.
-  void Drag(engine::Vec2 from, const std::vector<float>& xs, float y) {
-    auto& in = engine::input::PointerInput::Get();
-    in.Dispatch({PointerEvent::Down, 0, from, t_});
-    Step(1);
-    for (float x : xs) {
-      t_ += 1.0 / 60.0;
-      in.Dispatch({PointerEvent::Move, 0, {x, y}, t_});
-      Step(1);
-    }
-    in.Dispatch({PointerEvent::Up, 0, {xs.empty() ? from.x : xs.back(), y}, t_});
-    Step(20);
-  }
-  static std::vector<float> Path(float from, float to, int steps) {
-    std::vector<float> v;
-    for (int i = 1; i <= steps; ++i) v.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(steps));
-    return v;
-  }
-  void Tap(engine::Vec2 at) {
-    auto& in = engine::input::PointerInput::Get();
-    in.Dispatch({PointerEvent::Down, 0, at, t_});
-    in.Dispatch({PointerEvent::Up, 0, at, t_ + 0.05});
-    t_ += 0.1;
-    Step(2);
-  }
-  bool MessageShown() const { return Sub<PopupBase>(PopupStyle::SubLobbyMessage) != nullptr; }
-  double t_ = 10;
-};
+class LobbyInteractionTest : public LobbyPointerTest {};
 
 TEST_P(LobbyInteractionTest, SwipesMoveOnlyPastHalfAPageOrOnAFlick) {
   PopupLobby* lobby = Lobby();
@@ -88,6 +54,57 @@ TEST_P(LobbyInteractionTest, SwipesMoveOnlyPastHalfAPageOrOnAFlick) {
   // A short quick flick to the right goes back home.
   Drag({500, 1200}, {510, 540, 570, 600, 630}, 1200);
   EXPECT_EQ(lobby->State(), LobbyMenuState::Home);
+}
+
+TEST_P(LobbyInteractionTest, TheShopPageTurnsOnASidewaysDragAndScrollsOnAnUprightOne) {
+  PopupLobby* lobby = Lobby();
+  lobby->SetState(LobbyMenuState::Shop);
+  Step(2);
+  engine::widgets::ScrollRect* scroll = lobby->ShopPage->ShopScrollView.Get();
+  ASSERT_NE(scroll, nullptr);
+  const engine::Vec2 mid = At(scroll->Owner());
+  // Upright: the goods scroll and the page stays.
+  const float top = scroll->Content()->GetTransform().AnchoredPosition().y;
+  auto& in = engine::input::PointerInput::Get();
+  in.Dispatch({PointerEvent::Down, 0, mid, t_});
+  Step(1);
+  for (int i = 1; i <= 20; ++i) {
+    in.Dispatch({PointerEvent::Move, 0, {mid.x, mid.y + 20.f * static_cast<float>(i)}, t_ += 1.0 / 60.0});
+    Step(1);
+  }
+  in.Dispatch({PointerEvent::Up, 0, {mid.x, mid.y + 400.f}, t_});
+  Step(20);
+  EXPECT_EQ(lobby->State(), LobbyMenuState::Shop);
+  EXPECT_GT(scroll->Content()->GetTransform().AnchoredPosition().y, top + 100.f);
+  // Sideways over the same goods: the home page comes in.
+  Drag({mid.x + 300.f, mid.y}, Path(mid.x + 300.f, mid.x - 300.f, 40), mid.y);
+  EXPECT_EQ(lobby->State(), LobbyMenuState::Home);
+  EXPECT_TRUE(lobby->Home->Owner()->ActiveSelf());
+  EXPECT_FALSE(lobby->ShopPage->Owner()->ActiveInHierarchy());
+}
+
+TEST_P(LobbyInteractionTest, APresetPurchaseWithoutEnoughDiaSaysSo) {
+  PopupLobby* lobby = Lobby();
+  AccountData& account = DataFacade::Account();
+  RefusingBackend backend;
+  account.SetWriter(&backend);
+  account.user().Inventory.FreeDiamond = 0;
+  account.user().Inventory.CostDiamond = 0;
+  lobby->SetState(LobbyMenuState::Deck);
+  Step(2);
+  ASSERT_GT(lobby->Purchases()->PresetPrice(), 0);
+  ASSERT_FALSE(lobby->Deck()->IsPresetOwned(1));
+  ASSERT_GE(lobby->DeckPage->presets.size(), 2u);
+  Tap(lobby->DeckPage->presets[1].Get());
+  Step(5);
+  ASSERT_TRUE(MessageShown()) << "the offer";
+  PressMessage(true);
+  Step(5);
+  EXPECT_EQ(MessageText(), StrMeta::Get("MSG_NOT_ENOUGH_DIA"));
+  EXPECT_FALSE(lobby->Deck()->IsPresetOwned(1));
+  EXPECT_EQ(lobby->Deck()->CurrentPresetIndex(), 0);
+  EXPECT_EQ(backend.characterWrites, 0);
+  account.SetWriter(nullptr);
 }
 
 TEST_P(LobbyInteractionTest, BackGestureAtTheLowerRimAsksAfterFiveMoves) {

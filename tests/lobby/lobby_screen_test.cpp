@@ -67,6 +67,22 @@ TEST_P(LobbyScreenTest, DeckPage) {
   EXPECT_EQ(deck.GetCurPresetEquipCards()[11], 0);
 }
 
+TEST_P(LobbyScreenTest, TilesShowTheCreditACardCosts) {
+  PopupLobby* lobby = Lobby();
+  lobby->SetState(LobbyMenuState::Deck);
+  Step(2);
+  const auto& equip = lobby->Deck()->GetCurPresetEquipCards();
+  int differs = 0;
+  for (size_t i = 0; i < equip.size(); ++i) {
+    const CardData* card = FacadeManager::Meta->Card->Get(equip[i]);
+    CardTile* tile = lobby->DeckPage->SlotTile(i);
+    ASSERT_TRUE(card && tile) << i;
+    EXPECT_EQ(tile->txt_Cost->GetText(), std::to_string(card->credit)) << card->num;
+    if (card->credit != card->actionPoint) ++differs;
+  }
+  ASSERT_GT(differs, 0) << "the deck tells the credit from the other cost";
+}
+
 TEST_P(LobbyScreenTest, CardInfo) {
   PopupLobby* lobby = Lobby();
   ASSERT_NE(lobby, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client/data/const.h"
 #include "client/lobby/card_exchange.h"
 #include "client/lobby/card_tile_texts.h"
 

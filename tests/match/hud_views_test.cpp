@@ -8,7 +8,7 @@
 #include "client/match/hud/match_view_links.h"
 #include "client/match/hud/win_point_reactions.h"
 #include "client/match/message/ingame_result_view.h"
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/player_data.h"
 #include "tests/match/match_views_fixture.h"
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "platform/engine/engine.h"
 #include "platform/task/cancellation.h"
 #include "platform/task/task.h"

@@ -2,6 +2,7 @@
 // due day can be received, and a receipt counts only once its write was acknowledged.
 #include <gtest/gtest.h>
 
+#include "client/data/const.h"
 #include "client/shop/daily_check_model.h"
 #include "client/shop/time_rules.h"
 #include "client/shop/victory_slot_rules.h"

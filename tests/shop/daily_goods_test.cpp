@@ -5,6 +5,7 @@
 
 #include <deque>
 
+#include "client/data/const.h"
 #include "client/shop/daily_goods_model.h"
 #include "client/shop/time_rules.h"
 #include "tests/shop/shop_fixture.h"

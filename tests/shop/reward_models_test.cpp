@@ -3,6 +3,7 @@
 // boxes per day with its reset at local midnight.
 #include <gtest/gtest.h>
 
+#include "client/data/const.h"
 #include "client/shop/reward_models.h"
 #include "client/shop/shop_purchase.h"
 #include "client/shop/time_rules.h"

@@ -11,6 +11,7 @@
 
 #include "client/data/account_data.h"
 #include "client/data/account_writer.h"
+#include "client/data/const.h"
 #include "platform/engine/engine.h"
 #include "tests/lobby/lobby_fixture.h"
 #include "tests/support/process_state.h"

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "client/data/const.h"
 #include "client/shop/time_limit.h"
 #include "client/shop/time_rules.h"
 #include "platform/engine/clock.h"

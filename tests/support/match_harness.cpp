@@ -1,6 +1,6 @@
 #include "tests/support/match_harness.h"
 
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "platform/log/log.h"
 
 bool ScriptedCoreSkills::UseSkill(SlotData& slot, RacesType side) {

@@ -8,6 +8,7 @@
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/presenter/field_view.h"
 #include "client/data/character_meta_data.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/lobby/lobby_deck_model.h"
 #include "client/lobby/popup_lobby.h"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "client/data/const.h"
 #include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/match/battle/creature_battle_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"

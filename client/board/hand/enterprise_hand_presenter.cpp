@@ -22,7 +22,8 @@ EnterpriseSubHandView* EnterpriseHandPresenter::Bar() const {
   return enterpriseHand ? enterpriseHand->SubHandView.Get() : nullptr;
 }
 
-void EnterpriseHandPresenter::Init(SkylatchMain* mainGame, HandBoardLink* board, HandHudLink* hud) {
+void EnterpriseHandPresenter::Init(SkylatchMain* mainGame, engine::WeakLink<HandBoardLink> board,
+                                                            engine::WeakLink<HandHudLink> hud) {
   if (!enterpriseHand) enterpriseHand = dynamic_cast<EnterpriseHandView*>(Hand.Get());
   if (!Hand) Hand = enterpriseHand.Get();
   HandPresenter::Init(mainGame, board, hud);
@@ -167,7 +168,7 @@ void EnterpriseHandPresenter::UseCard(int64_t, int, int, int64_t, std::function<
   if (endAction) endAction();
 }
 
-void EnterpriseHandPresenter::SetAccessHand(AccessHandPanelLink* accessHandView) {
+void EnterpriseHandPresenter::SetAccessHand(engine::WeakLink<AccessHandPanelLink> accessHandView) {
   HandPresenter::SetAccessHand(accessHandView);
   if (accessHandView) accessHandView->ShowUnchosen();
 }

@@ -24,14 +24,14 @@ class EnterpriseHandPresenter : public HandPresenter {
   // The hint box of the Demon hand; it and the bar take turns.
   engine::Weak<engine::GameObject> HelperView;
 
-  void Init(SkylatchMain* mainGame, HandBoardLink* board, HandHudLink* hud) override;
+  void Init(SkylatchMain* mainGame, engine::WeakLink<HandBoardLink> board, engine::WeakLink<HandHudLink> hud) override;
   void InitObservable() override;
   void Hide() override;
   void UnSelectedCard() override;
   void UseCard(int64_t selectCardId, int selectLine, int selectSlotLine, int64_t touchSlotID,
                std::function<void()> endAction) override;
   void UseCardAnimation(int64_t selectCardId) override;
-  void SetAccessHand(AccessHandPanelLink* accessHandView) override;
+  void SetAccessHand(engine::WeakLink<AccessHandPanelLink> accessHandView) override;
 
   void ShowSubHandView(bool isShow);
   void OnClickEventButton();

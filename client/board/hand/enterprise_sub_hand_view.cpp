@@ -62,6 +62,17 @@ void EnterpriseSubHandView::Show(std::vector<std::shared_ptr<const CardData>> ca
   ReObservable(showing_.Get()).Forget();
 }
 
+void EnterpriseSubHandView::Show(std::vector<std::shared_ptr<const CardData>> cards, Actions actions,
+                                 engine::GameObject* parent) {
+  Show(std::move(cards), {}, nullptr, std::move(actions.use), std::move(actions.close), std::move(actions.longPress),
+       std::move(actions.pointerUp), parent);
+}
+
+engine::GameObject* EnterpriseSubHandView::CardView(int64_t cardId) {
+  PlayCardView* view = GetCardView(cardId);
+  return view ? view->Owner() : nullptr;
+}
+
 void EnterpriseSubHandView::UpdateItem(int index, engine::GameObject* item) {
   PlayCardView* view = item ? item->GetComponent<PlayCardView>() : nullptr;
   if (!view || index < 0 || index >= static_cast<int>(CardDatas.size())) return;

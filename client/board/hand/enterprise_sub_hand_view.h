@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/board/board_parts.h"
 #include "client/data/enums.h"
 #include "client/data/records.h"
 #include "platform/engine/component.h"
@@ -21,7 +22,7 @@ class EnterpriseModel;
 class PlayCardView;
 class ReuseComponent;
 
-class EnterpriseSubHandView : public engine::Component {
+class EnterpriseSubHandView : public engine::Component, public SubHandLink {
  public:
   using CardAction = std::function<void(const CardData&)>;
   using Action = std::function<void()>;
@@ -63,7 +64,12 @@ class EnterpriseSubHandView : public engine::Component {
   void ClearGuide();
   void ShowGuide(PlayCardView* cardView);
 
-  void Init(EnterpriseModel* playerModel) { m_DemonModel = playerModel; }
+  // The board's lane card list: no cooldowns and no pick report, the first touch only marks.
+  void Init(EnterpriseModel* playerModel) override { m_DemonModel = playerModel; }
+  void Show(std::vector<std::shared_ptr<const CardData>> cards, Actions actions, engine::GameObject* parent) override;
+  void Close() override { Show(false); }
+  bool IsOpen() const override { return IsShow(); }
+  engine::GameObject* CardView(int64_t cardId) override;
   void UpdateItem(int index, engine::GameObject* item);
 
  protected:

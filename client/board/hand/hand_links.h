@@ -2,7 +2,8 @@
 // What the hands need of their neighbours: the board presenter (plays, touch guides, its
 // popups and sub-windows, the slot strip's detail) and the HUD (the hand-card tooltip, the
 // guide's mana hook, the access-hand panel). The board and match-flow code implement these;
-// the hand holds them as plain pointers that live as long as the match scene.
+// the hand holds them as weak links, since either neighbour may go first when the match scene
+// is torn down.
 #include <cstdint>
 #include <string>
 

@@ -30,7 +30,8 @@ void HandPresenter::BindAssetBar(RacesType side) {
   if (AssetBar && m_MainGame) AssetBar->Init(side, m_MainGame);
 }
 
-void HandPresenter::Init(SkylatchMain* mainGame, HandBoardLink* board, HandHudLink* hud) {
+void HandPresenter::Init(SkylatchMain* mainGame, engine::WeakLink<HandBoardLink> board,
+                         engine::WeakLink<HandHudLink> hud) {
   Owner()->SetActive(true);
   m_MainGame = mainGame;
   m_Board = board;

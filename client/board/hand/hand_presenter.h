@@ -13,6 +13,7 @@
 #include "client/board/hand/hand_view.h"
 #include "client/data/enums.h"
 #include "platform/engine/component.h"
+#include "platform/engine/weak_link.h"
 #include "platform/rx/reactive_property.h"
 
 class CardData;
@@ -34,7 +35,9 @@ class HandPresenter : public engine::Component {
   rx::ReactiveProperty<int64_t> SelectCardId{-1};
   rx::ReactiveProperty<int64_t> SelectSlotId{-1};
 
-  virtual void Init(SkylatchMain* mainGame, HandBoardLink* board, HandHudLink* hud);
+  // The board and the HUD may go before the hand (a match scene torn down): the hand then
+  // calls neither.
+  virtual void Init(SkylatchMain* mainGame, engine::WeakLink<HandBoardLink> board, engine::WeakLink<HandHudLink> hud);
   virtual void StartGame();
   virtual void InitObservable();
   virtual void Show() {}
@@ -45,7 +48,7 @@ class HandPresenter : public engine::Component {
   virtual void UseCard(int64_t selectCardId, int selectLine, int selectSlotLine, int64_t touchSlotID,
                        std::function<void()> endAction);
   virtual void UseCardAnimation(int64_t selectCardId) { (void)selectCardId; }
-  virtual void SetAccessHand(AccessHandPanelLink* accessHandView) { m_AccessHandView = accessHandView; }
+  virtual void SetAccessHand(engine::WeakLink<AccessHandPanelLink> accessHandView) { m_AccessHandView = accessHandView; }
   virtual void UpdateGainCredit(int ap);
   virtual void ObservableCardView(const std::vector<PlayCardView*>& cardViews);
 
@@ -74,8 +77,8 @@ class HandPresenter : public engine::Component {
   void WatchValue(Getter getter, Fn fn);
 
   SkylatchMain* m_MainGame = nullptr;
-  HandBoardLink* m_Board = nullptr;
-  HandHudLink* m_Hud = nullptr;
-  AccessHandPanelLink* m_AccessHandView = nullptr;
+  engine::WeakLink<HandBoardLink> m_Board;
+  engine::WeakLink<HandHudLink> m_Hud;
+  engine::WeakLink<AccessHandPanelLink> m_AccessHandView;
   int prevMana = -1;
 };

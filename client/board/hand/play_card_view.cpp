@@ -3,7 +3,6 @@
 #include "client/board/hand/board_art.h"
 #include "client/data/card_meta_data.h"
 #include "client/framework/UI/effect_components.h"
-#include "client/data/const.h"
 #include "client/rules/board/slot_data.h"
 #include "client/data/enum_names.h"
 #include "platform/task/waits.h"

@@ -16,7 +16,8 @@ void RunnerHandPresenter::Awake() {
   if (RunnerHand) RunnerHand->Owner()->SetActive(true);
 }
 
-void RunnerHandPresenter::Init(SkylatchMain* mainGame, HandBoardLink* board, HandHudLink* hud) {
+void RunnerHandPresenter::Init(SkylatchMain* mainGame, engine::WeakLink<HandBoardLink> board,
+                                                    engine::WeakLink<HandHudLink> hud) {
   if (!RunnerHand) RunnerHand = dynamic_cast<RunnerHandView*>(Hand.Get());
   if (!Hand) Hand = RunnerHand.Get();
   HandPresenter::Init(mainGame, board, hud);
@@ -181,7 +182,7 @@ void RunnerHandPresenter::UpdateCard(int64_t cardID) {
   if (RunnerHand) RunnerHand->UpdateCardView(cardID);
 }
 
-void RunnerHandPresenter::SetAccessHand(AccessHandPanelLink* accessHandView) {
+void RunnerHandPresenter::SetAccessHand(engine::WeakLink<AccessHandPanelLink> accessHandView) {
   HandPresenter::SetAccessHand(accessHandView);
   if (accessHandView) accessHandView->ShowUnchosen();
 }

@@ -19,7 +19,7 @@ class RunnerHandPresenter : public HandPresenter {
   rx::ReactiveProperty<StateSelectDevice> SelectDevice{StateSelectDevice::None};
   std::shared_ptr<DeviceSlotData> m_SelectDeviceSlotData;
 
-  void Init(SkylatchMain* mainGame, HandBoardLink* board, HandHudLink* hud) override;
+  void Init(SkylatchMain* mainGame, engine::WeakLink<HandBoardLink> board, engine::WeakLink<HandHudLink> hud) override;
   void InitObservable() override;
   void SetStateRun(StateRun state) override;
   void SelectedCard(const std::vector<PlayCardView*>& cardViews, int64_t id) override;
@@ -27,7 +27,7 @@ class RunnerHandPresenter : public HandPresenter {
   void UseCard(int64_t selectCardId, int selectLine, int selectSlotLine, int64_t touchSlotID,
                std::function<void()> endAction) override;
   void UseCardAnimation(int64_t selectCardId) override;
-  void SetAccessHand(AccessHandPanelLink* accessHandView) override;
+  void SetAccessHand(engine::WeakLink<AccessHandPanelLink> accessHandView) override;
   void UpdateGainCredit(int ap) override;
   void ObservableCardView(const std::vector<PlayCardView*>& cardViews) override;
 

@@ -1,7 +1,7 @@
 #include "client/board/hand/runner_hand_view.h"
 
 #include "client/board/hand/play_card_view.h"
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/match_audio.h"
 #include "client/rules/runner_model.h"
 #include "platform/engine/game_object.h"

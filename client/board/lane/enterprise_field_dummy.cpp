@@ -5,7 +5,7 @@
 #include "client/board/lane/press_trigger.h"
 #include "client/board/presenter/enterprise_field_presenter.h"
 #include "client/rules/board/slot_data.h"
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "platform/log/log.h"
 #include "platform/rx/watch.h"
 #include "platform/task/waits.h"

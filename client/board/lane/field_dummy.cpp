@@ -6,6 +6,7 @@
 #include "client/framework/assets/object_pool.h"
 #include "client/rules/board/slot_data.h"
 #include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/match_charts.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"

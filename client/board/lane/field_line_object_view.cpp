@@ -7,6 +7,7 @@
 #include "client/framework/assets/object_pool.h"
 #include "client/rules/board/slot_data.h"
 #include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "platform/log/log.h"
 
 namespace {

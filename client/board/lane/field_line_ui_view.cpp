@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "client/data/const.h"
 #include "platform/log/log.h"
 #include "platform/rx/timers.h"
 #include "platform/task/waits.h"

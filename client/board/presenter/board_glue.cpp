@@ -41,8 +41,8 @@ rx::ReactiveProperty<StateSelectDevice>& HandAdapter::SelectDevice() {
 SlotStripAdapter::SlotStripAdapter(SlotView* view, FieldPresenter* presenter) : view_(view), presenter_(presenter) {}
 
 void SlotStripAdapter::Init(MatchPresenterLink* /*manager*/) {
-  if (SlotView* v = view_.Get())
-    v->Init(presenter_ ? presenter_->SlotLinks() : nullptr, presenter_ && presenter_->HomeRace() == RacesType::Runner);
+  FieldPresenter* p = presenter_.Get();
+  if (SlotView* v = view_.Get()) v->Init(p ? p->SlotLinks().get() : nullptr, p && p->HomeRace() == RacesType::Runner);
 }
 void SlotStripAdapter::Add(RacesType race, const std::shared_ptr<DeviceSlotData>& slot) {
   if (SlotView* v = view_.Get()) v->Add(race, slot);
@@ -71,24 +71,39 @@ void SlotStripAdapter::SkillHideTouch(bool hide) {
     if (ElementView* e = v->Elements()) e->SkillHideTouch(hide);
 }
 
+BoardLinks::BoardLinks(FieldPresenter* presenter) : p_(presenter) {}
+
 bool BoardLinks::ActionUseCard(int64_t cardId, int lineIndex, int lineSlotIndex) {
-  return p_->ActionUseCard(cardId, lineIndex, lineSlotIndex);
+  FieldPresenter* p = p_.Get();
+  return p && p->ActionUseCard(cardId, lineIndex, lineSlotIndex);
 }
-void BoardLinks::ActionHideSelectCardInfo() { p_->ActionHideSelectCardInfo(); }
+void BoardLinks::ActionHideSelectCardInfo() {
+  if (FieldPresenter* p = p_.Get()) p->ActionHideSelectCardInfo();
+}
 void BoardLinks::ShowEventCardTouchGuide(bool onLine, bool onSlot, bool onKeep) {
-  if (FieldView* v = p_->GetFieldView()) v->ShowEventCardTouchGuide(onLine, onSlot, onKeep);
+  if (FieldView* v = p_ ? p_->GetFieldView() : nullptr) v->ShowEventCardTouchGuide(onLine, onSlot, onKeep);
 }
-void BoardLinks::HideSubWindow(bool fieldCard, bool handCard) { p_->HideSubWindow(fieldCard, handCard); }
+void BoardLinks::HideSubWindow(bool fieldCard, bool handCard) {
+  if (FieldPresenter* p = p_.Get()) p->HideSubWindow(fieldCard, handCard);
+}
 void BoardLinks::HideSlotDetail() {
-  if (FieldView* v = p_->GetFieldView(); v && v->SlotView) v->SlotView->HideDetail();
+  if (FieldView* v = p_ ? p_->GetFieldView() : nullptr; v && v->SlotView) v->SlotView->HideDetail();
 }
-void BoardLinks::SetSelectDeviceInstantId(int64_t instantId) { p_->SelectDeviceInstantId.SetValue(instantId); }
-int64_t BoardLinks::SelectTerminalInstantId() const { return p_->SelectTerminalInstantId.Value(); }
+void BoardLinks::SetSelectDeviceInstantId(int64_t instantId) {
+  if (FieldPresenter* p = p_.Get()) p->SelectDeviceInstantId.SetValue(instantId);
+}
+int64_t BoardLinks::SelectTerminalInstantId() const {
+  FieldPresenter* p = p_.Get();
+  return p ? p->SelectTerminalInstantId.Value() : -1;
+}
 void BoardLinks::ActionSelectCardShow(const CardData& card, int anchor, bool isHand) {
-  p_->ActionSelectCardShow(card, anchor, isHand);
+  if (FieldPresenter* p = p_.Get()) p->ActionSelectCardShow(card, anchor, isHand);
 }
-bool BoardLinks::IsProductBar(int64_t skillId) const { return p_->IsProductBar(skillId); }
+bool BoardLinks::IsProductBar(int64_t skillId) const {
+  FieldPresenter* p = p_.Get();
+  return p && p->IsProductBar(skillId);
+}
 engine::widgets::ToggleGroup* BoardLinks::SelectSlotGroup() {
-  FieldView* v = p_->GetFieldView();
+  FieldView* v = p_ ? p_->GetFieldView() : nullptr;
   return v ? v->SelectSlotGroup : nullptr;
 }

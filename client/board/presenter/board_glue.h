@@ -6,6 +6,7 @@
 #include "client/board/board_parts.h"
 #include "client/board/hand/hand_links.h"
 #include "client/board/slot/slot_links.h"
+#include "platform/engine/object.h"
 
 class FieldPresenter;
 class HandPresenter;
@@ -48,13 +49,15 @@ class SlotStripAdapter : public SlotStripLink {
 
  private:
   engine::Weak<SlotView> view_;
-  FieldPresenter* presenter_;
+  engine::Weak<FieldPresenter> presenter_;
 };
 
-// The board presenter as the hand and the slot strip see it.
+// The board presenter as the hand and the slot strip see it. The presenter owns it and hands
+// it out shared; once the presenter is gone every call does nothing (and reads as no
+// selection, no play).
 class BoardLinks : public HandBoardLink, public SlotBoardLink {
  public:
-  explicit BoardLinks(FieldPresenter* presenter) : p_(presenter) {}
+  explicit BoardLinks(FieldPresenter* presenter);
   bool ActionUseCard(int64_t cardId, int lineIndex, int lineSlotIndex) override;
   void ActionHideSelectCardInfo() override;
   void ShowEventCardTouchGuide(bool onLine, bool onSlot, bool onKeep) override;
@@ -67,5 +70,5 @@ class BoardLinks : public HandBoardLink, public SlotBoardLink {
   engine::widgets::ToggleGroup* SelectSlotGroup() override;
 
  private:
-  FieldPresenter* p_;
+  engine::Weak<FieldPresenter> p_;
 };

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "client/board/hand/board_art.h"
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/lane/field_line_object_view.h"
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/presenter/field_view.h"
 #include "client/framework/UI/pointer_trigger.h"
+#include "client/data/card_meta_data.h"
+#include "client/data/meta_data_manager.h"
+#include "client/framework/facade_manager.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/match_charts.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/rx/watch.h"
@@ -142,9 +146,9 @@ void EnterpriseFieldPresenter::OnClickLine(FieldType type, int lineIndex) {
 void EnterpriseFieldPresenter::ShowSubHandView(int lineIndex, const std::vector<FieldType>& kinds) {
   if (!m_MainGame || lineIndex < 0 || lineIndex >= Const::MAX_BATTLEFIELD_LINE) return;
   ActionHideSelectCardInfo();
-  std::vector<CardData> cards;
+  std::vector<std::shared_ptr<const CardData>> cards;
   for (const auto& c : m_MainGame->Demon().Data().battleDeck.deckCards)
-    if (c && std::find(kinds.begin(), kinds.end(), c->fieldType) != kinds.end()) cards.push_back(*c);
+    if (c && std::find(kinds.begin(), kinds.end(), c->fieldType) != kinds.end()) cards.push_back(c);
   if (!SubHandView) return;
   if (SubHandView->IsOpen()) {
     HideSubWindow(true, true);
@@ -157,7 +161,7 @@ void EnterpriseFieldPresenter::ShowSubHandView(int lineIndex, const std::vector<
   actions.longPress = [this, lineIndex](const CardData& card) { ActionLongSelectCard(card, lineIndex); };
   actions.pointerUp = [this] { ActionPointerUp(); };
   if (towerField_ && towerField_->SubHandView) towerField_->SubHandView->SetActive(true);
-  SubHandView->Show(cards, std::move(actions), LaneUiObject(lineIndex));
+  SubHandView->Show(std::move(cards), std::move(actions), LaneUiObject(lineIndex));
   HideSubWindow(false, true);
 }
 
@@ -221,11 +225,11 @@ void EnterpriseFieldPresenter::ActionCreatureReverseSpawn(const std::shared_ptr<
 }
 
 void EnterpriseFieldPresenter::ActionLongSelectCard(const CardData& card, int /*lineIndex*/) {
-  if (!m_MainGame || !Hud()) return;
-  const CardData* def = m_MainGame->Charts().GetDefaultCard(card.num);
-  const std::string title = card.name;
-  const std::string desc = def ? def->desc : std::string();
-  Hud()->ShowHandCardHelp(title, desc, SubHandView ? SubHandView->CardView(card.num) : nullptr);
+  if (!Hud()) return;
+  const MetaDataManager* meta = FacadeManager::Meta;
+  const std::string property = meta && meta->Card ? meta->Card->GetCardProperty(card) : std::string();
+  Hud()->ShowHandCardHelp(property + " " + BoardArt::DefaultCardName(card), BoardArt::DefaultCardDesc(card),
+                          SubHandView ? SubHandView->CardView(card.num) : nullptr);
 }
 
 void EnterpriseFieldPresenter::ActionPointerUp() {

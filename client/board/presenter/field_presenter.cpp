@@ -7,7 +7,7 @@
 #include "client/board/presenter/field_view.h"
 #include "client/board/slot/field_effect_presenter.h"
 #include "client/framework/UI/pointer_trigger.h"
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/match_charts.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/templates/component_registry.h"
@@ -59,9 +59,9 @@ void FieldPresenter::InitHandPresenter(HandLink* hand) {
     if (auto* effects = dynamic_cast<FieldEffectLink*>(c)) effects->ObservableEvent();
 }
 
-BoardLinks* FieldPresenter::SlotLinks() {
+const std::shared_ptr<BoardLinks>& FieldPresenter::SlotLinks() {
   if (!links_) links_ = std::make_shared<BoardLinks>(this);
-  return links_.get();
+  return links_;
 }
 
 void FieldPresenter::InitHandPresenter(HandPresenter* hand) {

@@ -42,8 +42,9 @@ class FieldPresenter : public engine::Component {
   virtual void InitHandPresenter(HandLink* hand);
   // The hand component of the match: the board follows it through an adapter.
   void InitHandPresenter(HandPresenter* hand);
-  // The board as the hand and the slot strip call it.
-  BoardLinks* SlotLinks();
+  // The board as the hand and the slot strip call it, shared so that a holder outliving the
+  // presenter finds it inert rather than freed.
+  const std::shared_ptr<BoardLinks>& SlotLinks();
   virtual void ObservableAddFieldObject();
   virtual void EndGame();
   virtual void ObservableSelectCard() {}

@@ -8,7 +8,7 @@
 #include "client/board/presenter/field_view.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/match_charts.h"
 #include "client/rules/skills/skill_base_model.h"
 #include "client/rules/skylatch_main.h"

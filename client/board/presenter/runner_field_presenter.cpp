@@ -5,7 +5,7 @@
 #include "client/board/lane/field_line_object_view.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/match_charts.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/rx/watch.h"

@@ -1,7 +1,7 @@
 #include "client/board/slot/ease_slot_card_component.h"
 
-#include "client/data/const.h"
 #include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/const_ui.h"
 #include "platform/task/waits.h"
 #include "platform/tween/stream.h"
 

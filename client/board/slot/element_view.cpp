@@ -4,7 +4,7 @@
 #include "client/board/slot/slot_dummy.h"
 #include "client/data/card_meta_data.h"
 #include "client/rules/board/slot_data.h"
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "platform/engine/game_object.h"
 #include "platform/rx/watch.h"
 #include "platform/task/waits.h"

@@ -9,7 +9,6 @@
 #include "client/board/lane/field_object_view.h"
 #include "client/board/presenter/field_view.h"
 #include "client/board/slot/buff_icon_view.h"
-#include "client/data/const.h"
 #include "client/data/enum_names.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/assets/object_pool.h"
@@ -17,6 +16,7 @@
 #include "client/rules/board/buff_container_data.h"
 #include "client/rules/board/field_line_data.h"
 #include "client/rules/board/slot_data.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/rx/watch.h"
 

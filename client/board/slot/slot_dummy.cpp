@@ -7,7 +7,7 @@
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/rules/board/slot_data.h"
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "platform/engine/game_object.h"
 #include "platform/rx/watch.h"
 #include "platform/task/waits.h"

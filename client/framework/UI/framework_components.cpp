@@ -150,6 +150,9 @@ void RegisterWidgets(ComponentRegistry& r) {
       .BindExplicit("preload", &ReuseComponent::_preloadComponent)
       .BindExplicit("Prefix", &ReuseComponent::Prefix)
       .BindExplicit("Suffix", &ReuseComponent::Suffix);
+  // Nested scroll views read and bind what any scroll view does.
+  r.Register<OverlapScrollRect>("OverlapScrollRect").Inherit<engine::widgets::ScrollRect>(r.Find("ScrollRect"));
+  r.Register<ChildScrollRect>("ChildScrollRect").Inherit<engine::widgets::ScrollRect>(r.Find("ScrollRect"));
   r.Register<GridAutoCellSize>("GridAutoCellSize", [](GridAutoCellSize& c, const PropertyReader& p) {
      p.Read("autoWidth", c.autoWidth);
      p.Read("autoHeight", c.autoHeight);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "client/board/hand/board_art.h"
-#include "client/data/const.h"
 #include "client/framework/assets/g_resource_manager.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/rx/timers.h"
 

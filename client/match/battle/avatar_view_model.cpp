@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/data/const.h"
+#include "client/framework/const_ui.h"
 #include "client/match/battle/character_in_game_view.h"
 #include "client/match/battle/character_in_game_view_model.h"
 #include "client/rules/board/battle_field_model.h"

@@ -5,10 +5,10 @@
 
 #include "client/board/hand/board_art.h"
 #include "client/data/card_meta_data.h"
-#include "client/data/const.h"
 #include "client/match/battle/access_cam_view.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/board/slot_data.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"
 #include "platform/task/waits.h"

@@ -5,6 +5,7 @@
 #include "client/data/card_meta_data.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/skill_meta_data.h"
 #include "client/data/small_meta_data.h"

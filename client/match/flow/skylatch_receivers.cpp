@@ -5,7 +5,6 @@
 #include "client/board/hand/runner_hand_presenter.h"
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
-#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/pref.h"
 #include "client/framework/data_facade.h"

@@ -1,7 +1,7 @@
 // The match presenter's run-state reactions, the match end and every way out of the match.
 #include "client/board/presenter/field_presenter.h"
-#include "client/data/const.h"
 #include "client/framework/assets/object_pool.h"
+#include "client/framework/const_scene.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/intro_error_word.h"
 #include "client/framework/sound_manager.h"
@@ -14,6 +14,7 @@
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"
 #include "platform/task/waits.h"

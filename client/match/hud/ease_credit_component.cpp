@@ -3,7 +3,7 @@
 #include <chrono>
 #include <random>
 
-#include "client/data/const.h"
+#include "client/framework/const_ui.h"
 #include "platform/task/waits.h"
 #include "platform/tween/stream.h"
 

@@ -13,6 +13,7 @@
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/board/slot_data.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skills/skill_base_model.h"
 #include "client/rules/skills/skill_model.h"
 #include "client/rules/skylatch_main.h"

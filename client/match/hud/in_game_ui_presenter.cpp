@@ -10,10 +10,10 @@
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
 #include "client/data/card_meta_data.h"
-#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/assets/g_resource_manager.h"
+#include "client/framework/const_ui.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/match/battle/creature_battle_view.h"
@@ -189,7 +189,7 @@ task::Task<HandPresenter*> InGameUIPresenter::Load(RacesType type) {
   if (!hand) co_return nullptr;
   hand_ = hand;
   FieldPresenter* field = m_Presenter ? m_Presenter->Field() : nullptr;
-  hand->Init(m_MainGame, field ? static_cast<HandBoardLink*>(field->SlotLinks()) : nullptr, this);
+  hand->Init(m_MainGame, field ? field->SlotLinks() : nullptr, this);
   co_return hand;
 }
 

@@ -4,6 +4,7 @@
 #include "client/data/enum_names.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/match/flow/match_tables.h"
+#include "client/rules/const_match.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/rich_text.h"
 #include "platform/task/waits.h"

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <memory>
 
+#include "client/data/const.h"
 #include "client/framework/UI/message_manager.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/bound.h"

@@ -1,6 +1,7 @@
 // Chart listing, the comparison with the local patch list, downloads and loading.
 #include <nlohmann/json.hpp>
 
+#include "client/data/const.h"
 #include "client/data/csv_serializer.h"
 #include "client/data/file_manager.h"
 #include "client/data/meta_data_manager.h"

@@ -1,6 +1,7 @@
 // Server status, version and clock, the notice list, the notification chat and admin posts.
 #include <charconv>
 
+#include "client/data/const.h"
 #include "client/net/backend/bound.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/backend/client.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 
+#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/net/backend/bound.h"

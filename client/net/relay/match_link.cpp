@@ -14,8 +14,8 @@ std::string MatchLink::EmoticonPath(const std::string& spriteName, int choiceInd
 }
 
 MatchLink::MatchLink(NetworkRelayManager& manager, Handlers handlers)
-    : manager_(manager), handlers_(std::move(handlers)) {
-  manager_.SetLink(this);
+    : manager_(&manager), handlers_(std::move(handlers)) {
+  manager.SetLink(this);
   Receive<InitInGamePacket>("InitInGame", &Handlers::initInGame, false);
   Receive<UseCardPacket>("UseCardResponse", &Handlers::useCard, true);
   Receive<UseSlotPacket>("UseSlotRelay", &Handlers::useSlot, true);
@@ -30,18 +30,20 @@ MatchLink::MatchLink(NetworkRelayManager& manager, Handlers handlers)
   Receive<BattlePassPacket>("BattlePassResponse", &Handlers::battlePass, false);
   Receive<PingPacket>("SendPing", &Handlers::ping, false);
 
-  if (relay::Client* client = manager_.Client())
-    tokens_.push_back(client->RegisterReceiver("StartInGame", [this](const relay::RpcCall& call) { OnStart(call); }));
+  if (relay::Client* client = manager.Client())
+    tokens_.push_back(client->RegisterReceiver("StartInGame", [this](const relay::RpcCall& call) {
+      if (manager_) OnStart(call);
+    }));
   ReceiveBare("CloseInGame", [this](const relay::RpcCall& call) {
     // Each client closes its own match; another's call to close this one is refused.
-    if (!manager_.IsOwnCall(call)) return Drop(call.name, "not this client's own call");
+    if (!M().IsOwnCall(call)) return Drop(call.name, "not this client's own call");
     if (handlers_.closeInGame) handlers_.closeInGame();
   });
   ReceiveBare("NetVictoryInGame", [this](const relay::RpcCall& call) {
-    if (manager_.IsGameEnd) return;
-    RacesType winner = manager_.LocalRaces();
+    if (M().IsGameEnd) return;
+    RacesType winner = M().LocalRaces();
     // The own echo of a give-up: the quitter loses.
-    if (manager_.IsOwnCall(call) && manager_.LastGameOutCause() == GameOutCause::Leave)
+    if (M().IsOwnCall(call) && M().LastGameOutCause() == GameOutCause::Leave)
       winner = winner == RacesType::Runner ? RacesType::Demon : RacesType::Runner;
     if (handlers_.netVictory) handlers_.netVictory(winner);
   });
@@ -59,9 +61,9 @@ int64_t MatchLink::SharedStartTick(std::optional<int64_t> sent, int64_t now) {
 }
 
 void MatchLink::OnStart(const relay::RpcCall& call) {
-  const relay::Room* room = manager_.Client() ? manager_.Client()->CurrentRoom() : nullptr;
+  const relay::Room* room = M().Client() ? M().Client()->CurrentRoom() : nullptr;
   if (!room || call.sender_actor_id != room->master_actor_id) return Drop(call.name, "not from the master client");
-  if (manager_.State() != StateMatchType::StartGame) return Drop(call.name, "not every player has loaded");
+  if (M().State() != StateMatchType::StartGame) return Drop(call.name, "not every player has loaded");
   std::optional<int64_t> sent;
   if (call.argument) {
     // A start packet that does not read still starts the match: only its tick is lost.
@@ -71,14 +73,17 @@ void MatchLink::OnStart(const relay::RpcCall& call) {
     else
       slog::Warn("[net] StartInGame: unreadable start (" + error + "), the clock starts at arrival");
   }
-  manager_.SetState(StateMatchType::PlayGame);
+  M().SetState(StateMatchType::PlayGame);
   if (handlers_.startInGame) handlers_.startInGame(SharedStartTick(sent, NetworkRelayManager::MatchTick()));
 }
 
 MatchLink::~MatchLink() {
   tokens_.clear();
-  if (manager_.Link() == this) manager_.SetLink(nullptr);
+  // The relay manager may be gone first (a process torn down while a match ran).
+  if (NetworkRelayManager* m = manager_.Get(); m && m->Link() == this) m->SetLink(nullptr);
 }
+
+NetworkRelayManager& MatchLink::M() const { return *manager_.Get(); }
 
 void MatchLink::Drop(const std::string& callName, const std::string& why) {
   ++dropped_;
@@ -88,17 +93,18 @@ void MatchLink::Drop(const std::string& callName, const std::string& why) {
 
 PacketCheckContext MatchLink::Context(const relay::RpcCall& call) const {
   PacketCheckContext c;
-  c.senderRaces = manager_.RacesOf(call.sender_actor_id);
-  if (manager_.IsOwnCall(call)) c.senderRaces = manager_.LocalRaces();
+  c.senderRaces = M().RacesOf(call.sender_actor_id);
+  if (M().IsOwnCall(call)) c.senderRaces = M().LocalRaces();
   c.findCard = handlers_.findCard;
   c.skillSide = handlers_.skillSide;
   return c;
 }
 
 void MatchLink::ReceiveBare(const char* callName, std::function<void(const relay::RpcCall&)> run) {
-  relay::Client* client = manager_.Client();
+  relay::Client* client = M().Client();
   if (!client) return;
   tokens_.push_back(client->RegisterReceiver(callName, [this, run = std::move(run)](const relay::RpcCall& call) {
+    if (!manager_) return;
     if (call.argument) return Drop(call.name, "an argument where none belongs");
     run(call);
   }));
@@ -106,25 +112,26 @@ void MatchLink::ReceiveBare(const char* callName, std::function<void(const relay
 
 template <class T>
 void MatchLink::Receive(const char* callName, std::function<void(const T&)> Handlers::*handler, bool completes) {
-  relay::Client* client = manager_.Client();
+  relay::Client* client = M().Client();
   if (!client) return;
   tokens_.push_back(client->RegisterReceiver(callName, [this, handler, completes](const relay::RpcCall& call) {
+    if (!manager_) return;
     if (!call.argument) return Drop(call.name, "no packet");
     std::string error;
-    std::optional<T> packet = NetworkRelayUtil::GetPacket<T>(*call.argument, manager_.Defaults(), &error);
+    std::optional<T> packet = NetworkRelayUtil::GetPacket<T>(*call.argument, M().Defaults(), &error);
     if (!packet) return Drop(call.name, "malformed: " + error);
     const std::string refused = PacketChecks::Check(*packet, Context(call));
     if (!refused.empty()) return Drop(call.name, refused);
     if (!Apply(*packet, call)) return;
     if (handlers_.*handler) (handlers_.*handler)(*packet);
-    if (completes) manager_.dictResponse.InvokeAndRemove<T>();
+    if (completes) M().dictResponse.InvokeAndRemove<T>();
     if (handlers_.applied) handlers_.applied(call.name);
   }));
 }
 
 bool MatchLink::Apply(InitInGamePacket& p, const relay::RpcCall& call) {
   // The own echo is known by its sender, not its nickname: two players may share one.
-  if (manager_.IsOwnCall(call)) return false;
+  if (M().IsOwnCall(call)) return false;
   const CharacterData* local = handlers_.findCharacter ? handlers_.findCharacter(p.characterData->num) : nullptr;
   if (!local || local->races != p.racesType) {
     Drop(call.name, "character " + std::to_string(p.characterData->num) + " is not one of the sender's side");
@@ -144,10 +151,10 @@ bool MatchLink::Apply(InitInGamePacket& p, const relay::RpcCall& call) {
 bool MatchLink::Apply(EmoticonPacket& p, const relay::RpcCall& call) {
   // The asset key is never the peer's text: it is rebuilt from the sender's chart character.
   const CharacterData* sender = nullptr;
-  if (manager_.IsOwnCall(call)) {
-    if (handlers_.findCharacter) sender = handlers_.findCharacter(manager_.Identity().character.num);
+  if (M().IsOwnCall(call)) {
+    if (handlers_.findCharacter) sender = handlers_.findCharacter(M().Identity().character.num);
   } else {
-    if (relay::Client* client = manager_.Client())
+    if (relay::Client* client = M().Client())
       if (const relay::Room* room = client->CurrentRoom())
         if (const relay::Player* player = room->Find(call.sender_actor_id))
           if (const relay::PropertyValue* id = player->Find("character_ID"))
@@ -174,8 +181,8 @@ bool MatchLink::Apply(MiniGamePacket& p, const relay::RpcCall& call) {
 
 bool MatchLink::Apply(PingPacket&, const relay::RpcCall& call) {
   // Own pings count up; each of the opponent's starts the count again.
-  if (manager_.IsOwnCall(call)) manager_.pingCount.SetValue(manager_.pingCount.Value() + 1);
-  else manager_.pingCount.SetValue(0);
+  if (M().IsOwnCall(call)) M().pingCount.SetValue(M().pingCount.Value() + 1);
+  else M().pingCount.SetValue(0);
   return true;
 }
 
@@ -184,6 +191,7 @@ void MatchLink::ConnectionLost(const std::string& message) {
 }
 
 void MatchLink::DeclareLocalWin() {
-  if (manager_.IsGameEnd) return;
-  if (handlers_.netVictory) handlers_.netVictory(manager_.LocalRaces());
+  NetworkRelayManager* m = manager_.Get();
+  if (!m || m->IsGameEnd) return;
+  if (handlers_.netVictory) handlers_.netVictory(m->LocalRaces());
 }

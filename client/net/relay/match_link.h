@@ -3,15 +3,17 @@
 // client, decodes each packet, checks it (sender, side, ranges, ids) and only then hands it to
 // the match's handler; after the handler the completion registry runs for the kinds that have
 // one. A refused packet is logged and dropped, and the match goes on. Lives as long as the
-// match scene's presenter; destroying it unregisters every receiver.
+// match scene's presenter; destroying it unregisters every receiver, and leaves the relay
+// manager alone when that went first.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "client/data/const.h"
 #include "client/net/relay/packet_checks.h"
+#include "client/rules/const_match.h"
 #include "client/rules/packets/relay_packets.h"
+#include "platform/engine/object.h"
 #include "platform/relay/client.h"
 
 class NetworkRelayManager;
@@ -88,8 +90,11 @@ class MatchLink {
   template <class T>
   bool Apply(T&, const relay::RpcCall&) { return true; }
   PacketCheckContext Context(const relay::RpcCall& call) const;
+  // The manager, for code that runs only from its receivers (checked where they enter).
+  NetworkRelayManager& M() const;
 
-  NetworkRelayManager& manager_;
+  // Weak: the receivers run from the manager's service, but the link may outlive it.
+  engine::Weak<NetworkRelayManager> manager_;
   Handlers handlers_;
   std::vector<relay::ReceiverToken> tokens_;
   bool announced_ = false;

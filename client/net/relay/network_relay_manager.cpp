@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/lobby_error_msg.h"
 #include "client/framework/debugb.h"
@@ -10,7 +11,6 @@
 #include "client/net/relay/match_link.h"
 #include "client/net/relay/network_manager.h"
 #include "client/net/relay/network_relay_extensions.h"
-#include "client/data/const.h"
 #include "platform/engine/game_object.h"
 #include "platform/relay/enet_transport.h"
 #include "platform/rx/watch.h"

@@ -1,6 +1,6 @@
 #include "client/net/relay/packet_checks.h"
+#include "client/rules/const_match.h"
 
-#include "client/data/const.h"
 
 namespace PacketChecks {
 

@@ -1,6 +1,6 @@
 #include "client/rules/board/avatar_model.h"
+#include "client/rules/const_match.h"
 
-#include "client/data/const.h"
 
 void AvatarModel::Init() {
   SetState(StateAvatar::None);

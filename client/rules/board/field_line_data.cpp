@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "client/data/const.h"
+#include "client/rules/const_match.h"
+
 
 FieldLineData::FieldLineData(int lineIndex) : LineIndex(lineIndex), Buffs(std::make_shared<BuffContainerData>()) {
   Buffs->Init(nullptr, lineIndex);

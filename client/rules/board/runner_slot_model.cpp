@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/data/const.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/log/log.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "client/data/const.h"
 #include "client/rules/board/slot_data.h"
+#include "client/rules/const_match.h"
 #include "client/rules/model_timers.h"
 #include "client/rules/skill_registry.h"
 

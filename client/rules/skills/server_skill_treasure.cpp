@@ -1,6 +1,7 @@
 #include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skills/server_skill_models.h"
 #include "client/rules/skills/skill_model.h"
 #include "client/rules/skylatch_main.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "client/data/const.h"
 #include "client/rules/board/battle_field_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skills/skill_model.h"
 #include "client/rules/skylatch_main.h"
 

@@ -4,6 +4,7 @@
 
 #include "client/data/const.h"
 #include "client/rules/board/runner_slot_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skills/skill_model.h"
 #include "client/rules/skylatch_main.h"
 

@@ -1,8 +1,8 @@
 #include "client/tutorial/guide/helper_presenter.h"
 
-#include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/facade_manager.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/rx/timers.h"
 #include "platform/rx/watch.h"

@@ -1,6 +1,6 @@
 #include "client/tutorial/views/tutorial_focus_view.h"
 
-#include "client/data/const.h"
+#include "client/framework/const_ui.h"
 #include "platform/engine/widgets/button.h"
 #include "platform/rx/timers.h"
 #include "platform/tween/stream.h"

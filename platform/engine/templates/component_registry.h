@@ -102,6 +102,22 @@ class ComponentTypeBuilder {
     return BindImpl(std::move(field), member, std::nullopt);
   }
 
+  // A subclass of a registered class takes its registration first: the base's properties are
+  // read before the subclass's own, its binds come first, and its copier serves unless the
+  // subclass gives one.
+  template <class Base>
+  ComponentTypeBuilder& Inherit(const ComponentType* base) {
+    static_assert(std::is_base_of_v<Base, T>);
+    if (!base) return *this;
+    type_.read = [baseRead = base->read, own = type_.read](Component& c, const PropertyReader& p) {
+      if (baseRead) baseRead(c, p);
+      if (own) own(c, p);
+    };
+    type_.binds.insert(type_.binds.begin(), base->binds.begin(), base->binds.end());
+    if (!type_.copy) type_.copy = base->copy;
+    return *this;
+  }
+
   ComponentTypeBuilder& Copy(std::function<void(const T&, T&)> copy) {
     type_.copy = [copy = std::move(copy)](const Component& from, Component& to) {
       copy(static_cast<const T&>(from), static_cast<T&>(to));

@@ -13,6 +13,7 @@
 #include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/match/flow/account_match_records.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/engine.h"
 #include "tests/support/harness_env.h"

@@ -3,6 +3,7 @@
 // Saves screenshots/match_core_notice_*, match_sp_bar_*, match_emoticons_open_*.
 #include <gtest/gtest.h>
 
+#include "client/data/const.h"
 #include "client/match/hud/asset_bar_presenter.h"
 #include "client/match/hud/core_notice_presenter.h"
 #include "client/match/hud/in_game_ui_presenter.h"

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "client/data/const.h"
 #include "client/framework/intro_error_word.h"
 #include "client/match/flow/action_card_use_view.h"
 #include "client/match/flow/action_use_card_presenter.h"
@@ -18,6 +19,7 @@
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"
 #include "client/rules/board/battle_field_model.h"
+#include "client/rules/const_match.h"
 #include "client/rules/in_game_msg_model.h"
 #include "client/match/flow/local_rpc_view.h"
 #include "client/net/relay/network_relay_manager.h"

@@ -2,6 +2,7 @@
 // castle card pick open, and its reveal. Saves screenshots/match_*.png.
 #include <gtest/gtest.h>
 
+#include "client/data/const.h"
 #include "client/match/hud/castle_card_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"

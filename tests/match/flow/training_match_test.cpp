@@ -8,6 +8,7 @@
 #include "client/board/hand/hand_presenter.h"
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
+#include "client/data/const.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/lobby/lobby_match_start.h"
 #include "client/match/flow/local_rpc_view.h"

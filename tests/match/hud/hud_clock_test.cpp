@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "client/data/const.h"
 #include "client/match/flow/draw_game_presenter.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"
+#include "client/rules/const_match.h"
 #include "client/rules/in_game_msg_model.h"
 #include "client/rules/runner_model.h"
 #include "client/rules/enterprise_model.h"

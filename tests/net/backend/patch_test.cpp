@@ -2,6 +2,7 @@
 // "True", a download failing after two charts, a missing "PatchData", the language filter.
 #include <fstream>
 
+#include "client/data/const.h"
 #include "client/data/file_manager.h"
 #include "tests/net/backend/backend_client_fixture.h"
 

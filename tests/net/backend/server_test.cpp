@@ -1,4 +1,5 @@
 // Server status, version and clock, notices, the notification chat and administrator posts.
+#include "client/data/const.h"
 #include "platform/backend/typed_value.h"
 #include "tests/net/backend/backend_client_fixture.h"
 

@@ -1,4 +1,5 @@
 // Sign-in kinds, sign-up, the user record and its retries against a real skylatch-backend.
+#include "client/data/const.h"
 #include "tests/net/backend/backend_client_fixture.h"
 
 #include "client/net/backend/network_analytics.h"

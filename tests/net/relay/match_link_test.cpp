@@ -192,6 +192,20 @@ TEST_F(MatchLinkTest, SameNicknameStillLoadsTheOpponent) {
   EXPECT_EQ(runnerSide_.announced, 1);
 }
 
+// The relay manager torn down while its match's link lives on (the process closing during a
+// match): the link neither declares a win through it nor unregisters itself from it.
+TEST_F(MatchLinkTest, ALinkOutlivingItsManagerLeavesItAlone) {
+  InMatch();
+  engine::Weak<NetworkRelayManager> demon(demon_);
+  engine::GameObject::Destroy(demon_->Owner());
+  demon_ = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return !demon.Get(); }));
+  demonSide_.link->DeclareLocalWin();
+  EXPECT_TRUE(demonSide_.winners.empty());
+  demonSide_.link.reset();
+  EXPECT_EQ(runner_->Link(), runnerSide_.link.get()) << "the other client's link is untouched";
+}
+
 TEST_F(MatchLinkTest, CompletionRegistry) {
   InMatch();
   std::vector<std::string> ran;

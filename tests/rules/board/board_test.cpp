@@ -4,6 +4,7 @@
 
 #include "client/rules/board/buff_container_data.h"
 #include "client/rules/board/slot_data.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skill_registry.h"
 #include "tests/support/match_harness.h"
 

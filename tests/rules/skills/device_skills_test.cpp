@@ -1,6 +1,7 @@
 // Tool, tool-event, creature, creature-passive, element and element-event skills.
 #include <limits>
 
+#include "client/rules/const_match.h"
 #include "tests/rules/skills/skill_fixture.h"
 
 namespace {

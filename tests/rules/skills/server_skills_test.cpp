@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "client/data/const.h"
 #include "tests/rules/skills/skill_fixture.h"
 
 namespace {

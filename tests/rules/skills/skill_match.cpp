@@ -4,6 +4,7 @@
 #include <random>
 
 #include "client/data/const.h"
+#include "client/rules/const_match.h"
 
 namespace skill_match {
 

@@ -1,5 +1,6 @@
 // The registry: instance ids both clients derive, roots, the class table, timers and pause,
 // the core path, the trap threshold, the end-of-skill packet and clean-up, and the match stop.
+#include "client/rules/const_match.h"
 #include "tests/rules/skills/skill_fixture.h"
 
 namespace {

@@ -4,11 +4,18 @@
 
 #include "platform/engine/input/pointer_input.h"
 
+namespace {
+template <class Handler>
+Handler* ParentAs(const engine::Weak<engine::Component>& parent) {
+  return dynamic_cast<Handler*>(parent.Get());
+}
+}  // namespace
+
 void OverlapScrollRect::OnBeginDrag(engine::input::PointerEventData& e) {
   startTouch = true;
   forParent = std::abs(e.delta.x) > std::abs(e.delta.y);
   if (forParent) {
-    if (auto* p = parent.Get()) p->OnBeginDrag(e);
+    if (auto* p = ParentAs<engine::input::BeginDragHandler>(parent)) p->OnBeginDrag(e);
   } else {
     ScrollRect::OnBeginDrag(e);
   }
@@ -22,7 +29,7 @@ void OverlapScrollRect::OnDrag(engine::input::PointerEventData& e) {
   }
   if (!startTouch) return;
   if (forParent) {
-    if (auto* p = parent.Get()) p->OnDrag(e);
+    if (auto* p = ParentAs<engine::input::DragHandler>(parent)) p->OnDrag(e);
   } else {
     ScrollRect::OnDrag(e);
   }
@@ -35,7 +42,7 @@ void OverlapScrollRect::OnEndDrag(engine::input::PointerEventData& e) {
 
 void OverlapScrollRect::EndFor(engine::input::PointerEventData& e) {
   if (forParent) {
-    if (auto* p = parent.Get()) p->OnEndDrag(e);
+    if (auto* p = ParentAs<engine::input::EndDragHandler>(parent)) p->OnEndDrag(e);
   } else {
     ScrollRect::OnEndDrag(e);
   }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/weak_link.h"
 #include "platform/engine/world.h"
 #include "tests/platform/engine/core/recorder.h"
 
@@ -102,6 +105,46 @@ TEST_F(Lifecycle, WeakHandleReadsEmptyAfterDestroy) {
   GameObject* other = GameObject::Create("b");
   EXPECT_EQ(weak_go.Get(), nullptr);
   EXPECT_EQ(engine::Weak<GameObject>(other).Get(), other);
+}
+
+// An interface a component implements beside Object, held weakly: empty once the component
+// is freed, like a Weak<T>; and one kept by shared owners, empty once the last one lets go.
+struct Listener {
+  virtual ~Listener() = default;
+  virtual int Heard() = 0;
+};
+struct ListeningComponent : engine::Component, Listener {
+  const char* TypeName() const override { return "ListeningComponent"; }
+  int Heard() override { return 1; }
+};
+struct SharedListener : Listener {
+  int Heard() override { return 2; }
+};
+
+TEST_F(Lifecycle, WeakLinkReadsEmptyOnceItsImplementerIsGone) {
+  EXPECT_EQ(engine::WeakLink<Listener>().Get(), nullptr);
+  EXPECT_EQ(engine::WeakLink<Listener>(nullptr).Get(), nullptr);
+  EXPECT_EQ(engine::WeakLink<Listener>(std::shared_ptr<SharedListener>()).Get(), nullptr);
+
+  GameObject* go = GameObject::Create("a");
+  engine::WeakLink<Listener> byHandle(go->AddComponent<ListeningComponent>());
+  ASSERT_TRUE(byHandle);
+  EXPECT_EQ(byHandle->Heard(), 1);
+  GameObject::Destroy(go);
+  EXPECT_TRUE(byHandle) << "still allocated until the flush";
+  engine.Step(1, 0.016);
+  EXPECT_FALSE(byHandle);
+  GameObject::Create("b")->AddComponent<ListeningComponent>();
+  EXPECT_FALSE(byHandle) << "not the object that reuses the slot";
+
+  auto shared = std::make_shared<SharedListener>();
+  engine::WeakLink<Listener> byCount(shared);
+  auto second = shared;
+  shared.reset();
+  ASSERT_TRUE(byCount) << "one owner is left";
+  EXPECT_EQ(byCount->Heard(), 2);
+  second.reset();
+  EXPECT_FALSE(byCount);
 }
 
 TEST_F(Lifecycle, DestroyCallbacksRunAfterOnDestroy) {

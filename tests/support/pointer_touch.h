@@ -1,0 +1,82 @@
+#pragma once
+// A finger on the screen for tests of whole screens: presses at an object's centre go through
+// the engine's pointer dispatch and its raycast of every canvas, so whatever lies on top there
+// takes them, as it would a person's touch. Long presses need the dispatch's hook installed on
+// the engine (Install), which checks them against the engine's clock every frame.
+#include <functional>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input/pointer_input.h"
+
+namespace touch {
+
+inline engine::Vec2 Centre(engine::GameObject* o) {
+  engine::Vec3 c[4];
+  o->GetTransform().WorldCorners(c);
+  return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+// What a touch at the object's centre hits (none when the object is hidden under another).
+inline engine::GameObject* HitAt(engine::GameObject* o) {
+  return o ? engine::input::PointerInput::RaycastCanvases(Centre(o)) : nullptr;
+}
+
+// Whether the touch at the object's centre reaches it (or one of its children).
+inline bool Reaches(engine::GameObject* o) {
+  for (engine::GameObject* h = HitAt(o); h; h = h->Parent())
+    if (h == o) return true;
+  return false;
+}
+
+class Finger {
+ public:
+  // `step` advances the game by one frame.
+  explicit Finger(std::function<void()> step) : step_(std::move(step)) {}
+
+  static void Install(engine::Engine& engine) {
+    auto& in = engine::input::PointerInput::Get();
+    in.Reset();
+    in.SetRaycaster(nullptr);
+    in.Install(engine);
+  }
+  static void Uninstall() {
+    engine::input::PointerInput::Get().Uninstall();
+    engine::input::PointerInput::Get().Reset();
+  }
+
+  // Press and release at once at the object's centre, then one frame; false when the touch
+  // there does not reach the object.
+  bool Tap(engine::GameObject* o) {
+    if (!o || !Reaches(o)) return false;
+    Press(o);
+    Release();
+    step_();
+    return true;
+  }
+  // Press, hold for `seconds` of game time (frames at 60 a second), release, one frame.
+  bool Hold(engine::GameObject* o, double seconds) {
+    if (!o || !Reaches(o)) return false;
+    Press(o);
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) step_();
+    Release();
+    step_();
+    return true;
+  }
+  void Press(engine::GameObject* o) {
+    at_ = Centre(o);
+    engine::input::PointerInput::Get().Dispatch(
+        {engine::input::PointerEvent::Down, 0, at_, engine::GetClock().MonotonicSeconds()});
+  }
+  void Release() {
+    engine::input::PointerInput::Get().Dispatch(
+        {engine::input::PointerEvent::Up, 0, at_, engine::GetClock().MonotonicSeconds()});
+  }
+
+ private:
+  std::function<void()> step_;
+  engine::Vec2 at_{};
+};
+
+}  // namespace touch
