@@ -1,6 +1,6 @@
 #include "client/ai/bt_priority_data.h"
 
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 
 void BTLineData::SetTreasureInfo(CardCategory type, bool isSpawn, bool isActive, int raise) {
   TreasureType = type;
@@ -20,7 +20,7 @@ void BTLineData::SetFirewallTypeCount(int creatureCount, int fire, int water, in
 }
 
 void BTPriorityData::ReSetPriority() {
-  slog::Debug("[AI] Clear Priority Variables");
+  Debugb::Debug("[AI] Clear Priority Variables");
   executeActionType = BTExecuteAction::None;
   RunBestLineIndex = -1;
   Run = Element = Food = Tool = Spell = 0;

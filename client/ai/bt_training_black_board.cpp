@@ -1,10 +1,10 @@
 #include "client/ai/bt_training_black_board.h"
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 BTTrainingAIBlackBoard::BTTrainingAIBlackBoard(const AIContext& context)
     : LineDatas(Const::MAX_BATTLEFIELD_LINE), aiModel(context.aiModel), mainGame(context.mainGame), context_(context) {}
@@ -32,7 +32,7 @@ void BTTrainingAIBlackBoard::SetNextExceute(const CardData& card, int line, int 
 }
 
 void BTTrainingAIBlackBoard::ClearWaitAction() {
-  slog::Debug("[AI] Clear Action");
+  Debugb::Debug("[AI] Clear Action");
   auto& p = PriorityData;
   p.executeActionType = BTExecuteAction::None;
   p.BestSlotType = CardCategory::None;
@@ -110,7 +110,7 @@ bool BTTrainingDemonAIBlackBoard::ExecuteWaitAction() {
   // A copy: the action may clear the record through a synchronous echo.
   const auto func = p.waitNextFunc;
   if (func(p.nextId, p.nextLineIndex, p.nextSlotIndex)) {
-    slog::Debug("[AI] Action Success. || UseCard Name = " + p.nextDebugName + " || line = " +
+    Debugb::Debug("[AI] Action Success. || UseCard Name = " + p.nextDebugName + " || line = " +
                 std::to_string(p.nextLineIndex) + " || slot = " + std::to_string(p.nextSlotIndex));
     ClearWaitAction();
     return true;
@@ -118,17 +118,17 @@ bool BTTrainingDemonAIBlackBoard::ExecuteWaitAction() {
   auto& board = mainGame->BattleField();
   const FieldLineData* line = board.GetLine(p.nextLineIndex);
   if (p.executeActionType == BTExecuteAction::KeepSpawn && p.nextLineIndex >= 0 && line && line->Treasure) {
-    slog::Debug("[AI] Action Cancel | Full Keep");
+    Debugb::Debug("[AI] Action Cancel | Full Keep");
     ClearWaitAction();
     return false;
   }
   if (p.executeActionType == BTExecuteAction::FortressSpawn && p.nextLineIndex >= 0 && line &&
       board.CountFirewall(p.nextLineIndex) >= Const::MAX_FIREWALL) {
-    slog::Debug("[AI] Action Cancel | Full Fortress Line = " + std::to_string(p.nextLineIndex));
+    Debugb::Debug("[AI] Action Cancel | Full Fortress Line = " + std::to_string(p.nextLineIndex));
     ClearWaitAction();
     return false;
   }
-  slog::Debug(StandByLine());
+  Debugb::Debug(StandByLine());
   return false;
 }
 
@@ -179,18 +179,18 @@ bool BTTrainingRunnurAIBlackBoard::RunRunCore(int lineIndex) {
       // no lane holding a Dark creature, which no other element matches, is ever run.
       if (slot && slot->IsSetCard() &&
           (slot->Card.firewallType == creature->Card.firewallType || slot->Card.firewallType == ElementType::Light)) {
-        slog::Debug("[AI] " + creature->DefaultCard.name + " " + std::to_string(creature->StageIndex) + " CanThrough");
+        Debugb::Debug("[AI] " + creature->DefaultCard.name + " " + std::to_string(creature->StageIndex) + " CanThrough");
         ++matched;
         break;
       }
     }
   }
   if (matched < static_cast<int>(creatures.size())) {
-    slog::Debug("[AI] Can't Through. Not Match Element Type");
+    Debugb::Debug("[AI] Can't Through. Not Match Element Type");
     return false;
   }
   if (AIData().credit >= 4 * matched) return true;
-  slog::Debug("[AI] Can't Through. Not Enough Mana");
+  Debugb::Debug("[AI] Can't Through. Not Enough Mana");
   return false;
 }
 
@@ -202,37 +202,37 @@ bool BTTrainingRunnurAIBlackBoard::ExecuteWaitAction() {
     isNewCommand = false;
     p.waitNextFunc = nullptr;
     if (p.isRunAction)
-      slog::Debug("[AI] Run Action Success. || Line = " + std::to_string(p.nextLineIndex));
+      Debugb::Debug("[AI] Run Action Success. || Line = " + std::to_string(p.nextLineIndex));
     else
-      slog::Debug("[AI] Action Success. || UseCard Name = " + p.nextDebugName + " || line = " +
+      Debugb::Debug("[AI] Action Success. || UseCard Name = " + p.nextDebugName + " || line = " +
                   std::to_string(p.nextLineIndex) + " || slot = " + std::to_string(p.nextSlotIndex));
     ClearWaitAction();
     return true;
   }
   const bool deviceKind = p.BestSlotType == CardCategory::Food || p.BestSlotType == CardCategory::Tool;
   if (deviceKind && static_cast<int>(mainGame->RunnerSlot().SlotDatas.size()) >= Const::MAX_RUNNER_SLOT) {
-    slog::Debug("[AI] Runner Slot is Full.");
+    Debugb::Debug("[AI] Runner Slot is Full.");
     ReCalcPriority();
     return false;
   }
   if (p.executeActionType == BTExecuteAction::Spell && p.nextCardData &&
       p.nextCardData->fieldType == FieldType::DeActiveCreatureBuff && (p.nextSlotIndex < 0 || p.nextLineIndex < 0)) {
-    slog::Debug("[AI] Can Active Spell (DeActiveCreatureBuff) || No Creature || Action Clear");
+    Debugb::Debug("[AI] Can Active Spell (DeActiveCreatureBuff) || No Creature || Action Clear");
     ReCalcPriority();
     return false;
   }
   if (p.executeActionType == BTExecuteAction::Run || p.executeActionType == BTExecuteAction::RunCard) {
-    slog::Debug("[AI] SP or MP Not Enough || Action Clear For Fortress Condition Checking");
+    Debugb::Debug("[AI] SP or MP Not Enough || Action Clear For Fortress Condition Checking");
     p.RunReCalculate = true;
     ClearWaitAction();
     return false;
   }
   auto& data = AIData();
   if (data.racesType == RacesType::Runner && data.actionPoint >= 3) {
-    slog::Debug("[AI] Exchange AP <-> MP");
+    Debugb::Debug("[AI] Exchange AP <-> MP");
     data.UseAP(1);
     data.AddCredit(1, false, -1);
   }
-  slog::Debug(StandByLine());
+  Debugb::Debug(StandByLine());
   return false;
 }

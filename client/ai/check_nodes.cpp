@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 Result SPCheckNode::Execute() {
   blackBoard.SetValueBool(BTKey::HasSP, blackBoard.AIData().actionPoint > 0);
@@ -89,7 +89,7 @@ Result AccessCheckNode::Execute() {
   blackBoard.SetValueBool(BTKey::IsWaitingCreatureActive, waiting);
   const auto creatures = board.GetLineCreatures(runLine);
   if (a > 1 && a - 2 < static_cast<int>(creatures.size()) && creatures[a - 2]) {
-    slog::Debug("[AI] Test Creature Index = " + std::to_string(a - 2));
+    Debugb::Debug("[AI] Test Creature Index = " + std::to_string(a - 2));
     blackBoard.SetValueBool(BTKey::IsAccessCreatureActive, creatures[a - 2]->IsActive);
   } else {
     blackBoard.SetValueBool(BTKey::IsAccessCreatureActive, true);
@@ -100,7 +100,7 @@ Result AccessCheckNode::Execute() {
 Result BattleCheckNode::Execute() {
   blackBoard.isBattle = blackBoard.mainGame->GetStateRun() == StateRun::BattleFirewall;
   if (blackBoard.isBattle)
-    slog::Debug("[AI] BATTLE MODE");
+    Debugb::Debug("[AI] BATTLE MODE");
   else
     blackBoard.isBreakCreature = false;
   return Result::RUNNING;

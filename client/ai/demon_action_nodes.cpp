@@ -1,10 +1,10 @@
 #include <algorithm>
 
 #include "client/ai/action_nodes.h"
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 void ActionDemonNode::FortressSpawn() {
   const auto& p = blackBoard.PriorityData;
@@ -24,7 +24,7 @@ void ActionDemonNode::KeepSpawn() {
   for (const auto& card : blackBoard.AIData().battleDeck.deckCards)
     if (card && card->cardCategory == p.BestKeepSpawnType) cards.push_back(card);
   if (cards.empty()) {
-    slog::Debug("[AI] Not Card! || CardType = " + std::to_string(static_cast<int>(p.BestKeepSpawnType)));
+    Debugb::Debug("[AI] Not Card! || CardType = " + std::to_string(static_cast<int>(p.BestKeepSpawnType)));
     return;
   }
   const auto card = Pick(cards);
@@ -87,9 +87,9 @@ void ActionDemonNode::TryRandomTreasureActive() {
 }
 
 bool ActionDemonNode::ActiveTarget(const std::shared_ptr<CreatureSlotData>& target) {
-  slog::Debug("[AI] ActiveTarget = " + (target ? target->Card.name : std::string()));
+  Debugb::Debug("[AI] ActiveTarget = " + (target ? target->Card.name : std::string()));
   if (!target || target->IsActive) {
-    slog::Debug("[AI] ActiveTarget = Fail");
+    Debugb::Debug("[AI] ActiveTarget = Fail");
     return false;
   }
   return blackBoard.Actions().ActiveObject(*target);
@@ -127,14 +127,14 @@ void DemonNormalActionNode::RandomCreatureActive() {
 Result RunActionNode::Execute() {
   switch (blackBoard.PriorityData.executeActionType) {
     case BTExecuteAction::CreatureActive:
-      slog::Debug("[AI] TryAction : Access Creature Active");
+      Debugb::Debug("[AI] TryAction : Access Creature Active");
       AccessCreatureActive();
       break;
     case BTExecuteAction::RaiseUp:
-      slog::Debug("[AI] TryAction : Random RaiseUp");
+      Debugb::Debug("[AI] TryAction : Random RaiseUp");
       TryRandomRaiseUp();
       break;
-    default: slog::Debug("[AI] TryAction : NOTHING. Because Not Enough (AP) or (MP)"); break;
+    default: Debugb::Debug("[AI] TryAction : NOTHING. Because Not Enough (AP) or (MP)"); break;
   }
   return Result::SUCCESS;
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 namespace {
 // The scoring draws 0 Fire, 1 Water, 2 Earth; ElementType numbers them differently.
@@ -190,7 +190,7 @@ void DemonNormalSafePriorityCheckNode::CalcKeepSpawnPriority() {
     return line && line->Treasure;
   };
   if (hasKeep(best)) {
-    slog::Debug("[AI] Keep Line " + std::to_string(best) + ". Already Object Exists.");
+    Debugb::Debug("[AI] Keep Line " + std::to_string(best) + ". Already Object Exists.");
     std::vector<int> free;
     for (int i = 0; i < Lanes(); ++i)
       if (!hasKeep(i)) free.push_back(i);
@@ -232,7 +232,7 @@ void DemonNormalSafePriorityCheckNode::CalcExecutionPriority() {
   const auto& first = priority[0];
   const auto& second = priority[1];
   BTExecuteAction next = BTExecuteAction::None;
-  slog::Debug("[AI] FirstPriorityData = " + std::to_string(static_cast<int>(first.category)));
+  Debugb::Debug("[AI] FirstPriorityData = " + std::to_string(static_cast<int>(first.category)));
   const bool tie = (second.category == BTExecuteAction::KeepSpawn || second.category == BTExecuteAction::FortressSpawn) &&
                    second.priority == first.priority;
   switch (first.category) {
@@ -269,7 +269,7 @@ void DemonNormalSafePriorityCheckNode::CalcExecutionPriority() {
   std::string line = "[AI] Check Priority. ";
   for (const auto& e : priority)
     line += " || " + std::to_string(static_cast<int>(e.category)) + " = " + std::to_string(e.priority);
-  slog::Debug(line);
-  slog::Debug("[AI] Action Ready = " + std::to_string(static_cast<int>(next)));
+  Debugb::Debug(line);
+  Debugb::Debug("[AI] Action Ready = " + std::to_string(static_cast<int>(next)));
   p.executeActionType = next;
 }

@@ -1,9 +1,9 @@
 #include "client/ai/run_priority_nodes.h"
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 void RunPriorityCheckNode::Resetpriority() {
   blackBoard.PriorityData.ReSetPriority();
@@ -12,7 +12,7 @@ void RunPriorityCheckNode::Resetpriority() {
 
 Result RunPriorityCheckNode::Execute() {
   Resetpriority();
-  slog::Debug("[AI] Run Mode ");
+  Debugb::Debug("[AI] Run Mode ");
   const int cores = blackBoard.GetValueInt(BTKey::CoreCount);
   const int runLine = blackBoard.GetValueInt(BTKey::RunLineIndex);
   const int access = blackBoard.GetValueInt(BTKey::AccessCreatureIndex);
@@ -29,15 +29,15 @@ Result RunPriorityCheckNode::Execute() {
     if (access >= 0 && access < static_cast<int>(creatures.size()) && creatures[access]) cost = creatures[access]->Card.credit;
     if (cost <= credit) {
       next = BTExecuteAction::CreatureActive;
-      slog::Debug("[AI] RUN AI : CreatureActive");
+      Debugb::Debug("[AI] RUN AI : CreatureActive");
     }
   } else if (cores > 0 && ap > 0 && total < credit) {
     if (blackBoard.Random().GambleResult(20)) {
       next = BTExecuteAction::CreatureActive;
-      slog::Debug("[AI] RUN AI : CreatureActive (RaiseUp Gamble Success)");
+      Debugb::Debug("[AI] RUN AI : CreatureActive (RaiseUp Gamble Success)");
     } else {
       next = BTExecuteAction::RaiseUp;
-      slog::Debug("[AI] RUN AI : RaiseUp Core");
+      Debugb::Debug("[AI] RUN AI : RaiseUp Core");
     }
   }
   blackBoard.PriorityData.executeActionType = next;
@@ -63,15 +63,15 @@ Result BattlePriorityCheckNode::Execute() {
 void BattlePriorityCheckNode::TryBreakCreature() {
   const bool canBreakThrough = blackBoard.AIData().credit >= mainGame->BattleField().Battle.ExpectFullManaCost;
   if (!InGameUI.IsActive()) InGameUI.ActivateHidden();
-  slog::Debug(std::string("[AI] All Check = ") + (canBreakThrough ? "True" : "False"));
+  Debugb::Debug(std::string("[AI] All Check = ") + (canBreakThrough ? "True" : "False"));
   InGameUI.SetAllCheck(canBreakThrough);
   // The decision is marked taken now, so a tick during the wait does not start a second one.
   blackBoard.isBreakCreature = true;
   timers_.After(0.01, [this, canBreakThrough] {
-    slog::Debug("[Battle] AI CurMana = " + std::to_string(blackBoard.AIData().credit) +
+    Debugb::Debug("[Battle] AI CurMana = " + std::to_string(blackBoard.AIData().credit) +
                 " || expectCost = " + std::to_string(mainGame->BattleField().Battle.ExpectFullManaCost));
     InGameUI.OnResult(canBreakThrough);
-    slog::Debug(std::string("[AI] Break Through Creature = ") + (canBreakThrough ? "True" : "False") +
+    Debugb::Debug(std::string("[AI] Break Through Creature = ") + (canBreakThrough ? "True" : "False") +
                 " || sp = " + std::to_string(blackBoard.AIData().actionPoint) +
                 " || mp = " + std::to_string(blackBoard.AIData().credit));
   });

@@ -1,11 +1,11 @@
 #include <algorithm>
 
 #include "client/ai/action_nodes.h"
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 Result RunnerNormalActionNode::Execute() {
   auto& p = blackBoard.PriorityData;
@@ -13,11 +13,11 @@ Result RunnerNormalActionNode::Execute() {
     blackBoard.ExecuteWaitAction();
     return Result::RUNNING;
   }
-  slog::Debug("[AI] Runner AI : Start Action");
+  Debugb::Debug("[AI] Runner AI : Start Action");
   const auto card = GetMyUseCard(p.executeActionType == BTExecuteAction::RandomCard);
   if (p.executeActionType == BTExecuteAction::Run) return Run() ? Result::SUCCESS : Result::RUNNING;
   if (!card) {
-    slog::Debug("[AI] Command WAITING. executeType = " + std::to_string(static_cast<int>(p.executeActionType)));
+    Debugb::Debug("[AI] Command WAITING. executeType = " + std::to_string(static_cast<int>(p.executeActionType)));
     return Result::RUNNING;
   }
   if (card->fieldType == FieldType::SlotEvent) {
@@ -38,7 +38,7 @@ std::shared_ptr<CardData> RunnerNormalActionNode::GetMyUseCard(bool isRandom) {
   const auto hand = main.Runner().GetHandDeckCards();
   if (isRandom) {
     if (hand.empty()) return nullptr;
-    slog::Debug("[AI] Random Use Card");
+    Debugb::Debug("[AI] Random Use Card");
     return Pick(hand);
   }
   const auto& p = blackBoard.PriorityData;
@@ -63,10 +63,10 @@ std::shared_ptr<CardData> RunnerNormalActionNode::GetMyUseCard(bool isRandom) {
           const bool equipped =
               std::any_of(slots.begin(), slots.end(), [&](const auto& s) { return s && s->Card.num == card->num; });
           if (equipped) {
-            slog::Debug("[AI] RunnerSlot Full. But Can Duplicate Card. | Name = " + card->name);
+            Debugb::Debug("[AI] RunnerSlot Full. But Can Duplicate Card. | Name = " + card->name);
             collected.push_back(card);
           } else {
-            slog::Debug("[AI] RunnerSlot Full.");
+            Debugb::Debug("[AI] RunnerSlot Full.");
           }
         } else {
           collected.push_back(card);
@@ -84,10 +84,10 @@ bool RunnerNormalActionNode::Run() {
   auto& p = blackBoard.PriorityData;
   const int lane = p.RunBestLineIndex;
   if (!blackBoard.RunRunCore(lane)) return false;
-  slog::Debug("[AI] TryAction Run. || Line = " + std::to_string(lane));
+  Debugb::Debug("[AI] TryAction Run. || Line = " + std::to_string(lane));
   if (lane < 0) {
     p.RunBestLineIndex = 0;
-    slog::Debug("[AI] ERR : RunLineIndex = " + std::to_string(lane));
+    Debugb::Debug("[AI] ERR : RunLineIndex = " + std::to_string(lane));
     return false;
   }
   blackBoard.SetNextExecuteRun(lane);
@@ -115,20 +115,20 @@ std::vector<std::shared_ptr<DeviceSlotData>> RunnerNormalActionNode::SlotEventTa
 void RunnerNormalActionNode::SlotEvent(const CardData& card) {
   const auto targets = SlotEventTargets(card);
   if (targets.empty()) {
-    slog::Debug("[AI] TryAction SlotEvent. But Not Yet Equip SlotData");
+    Debugb::Debug("[AI] TryAction SlotEvent. But Not Yet Equip SlotData");
     blackBoard.ReCalcPriority();
     return;
   }
   const auto& slot = Pick(targets);
-  slog::Debug("[AI] TryAction SlotEvent. || name = " + card.name + " || Apply Name = " + slot->Card.name);
+  Debugb::Debug("[AI] TryAction SlotEvent. || name = " + card.name + " || Apply Name = " + slot->Card.name);
   blackBoard.SetNextExecuteRunnerSlot(card.num, slot->InstantId);
   blackBoard.ExecuteWaitAction();
 }
 
 void RunnerNormalActionNode::Item(const CardData& card) {
-  slog::Debug("[AI] TryAction Item. || name = " + card.name);
+  Debugb::Debug("[AI] TryAction Item. || name = " + card.name);
   if (card.cardCategory == CardCategory::Run) {
-    slog::Debug("[AI] Can not Action. Because This is Run Card. Retry");
+    Debugb::Debug("[AI] Can not Action. Because This is Run Card. Retry");
     return;
   }
   blackBoard.SetNextExceute(card, -1, -1, card.name);
@@ -156,7 +156,7 @@ void RunnerNormalActionNode::Spell(const CardData& card) {
       }
     }
   }
-  slog::Debug("[AI] TryAction Spell. || name = " + card.name + " || LineIndex = " + std::to_string(lane) +
+  Debugb::Debug("[AI] TryAction Spell. || name = " + card.name + " || LineIndex = " + std::to_string(lane) +
               " || StageIndex = " + std::to_string(stage));
   blackBoard.SetNextExceute(card, lane, stage, card.name);
   blackBoard.ExecuteWaitAction();
@@ -164,9 +164,9 @@ void RunnerNormalActionNode::Spell(const CardData& card) {
 
 void RunnerNormalActionNode::RunCard(const CardData& card) {
   const int lane = blackBoard.PriorityData.RunBestLineIndex;
-  slog::Debug("[AI] TryAction RunCard. || name = " + std::to_string(card.num) + " || Line = " + std::to_string(lane));
+  Debugb::Debug("[AI] TryAction RunCard. || name = " + std::to_string(card.num) + " || Line = " + std::to_string(lane));
   if (lane < 0) {
-    slog::Debug("[AI] ERR : RunLineIndex = " + std::to_string(lane));
+    Debugb::Debug("[AI] ERR : RunLineIndex = " + std::to_string(lane));
     return;
   }
   blackBoard.SetNextExceute(card, lane, -1, card.name);

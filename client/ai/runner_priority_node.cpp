@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 namespace {
 const char* ActionName(BTExecuteAction a) {
@@ -45,7 +45,7 @@ Result RunnerNormalSafePriorityCheckNode::Execute() {
       return Result::RUNNING;
     }
   }
-  slog::Debug("[AI] Runner AI : Start Priority Calculate");
+  Debugb::Debug("[AI] Runner AI : Start Priority Calculate");
   Resetpriority();
   CalcCard();
   CalcLineSituation();
@@ -152,10 +152,10 @@ void RunnerNormalSafePriorityCheckNode::CalcOverCard() {
   auto& p = blackBoard.PriorityData;
   if (curSpellCardCount > 3) {
     p.Spell = 1000;
-    slog::Debug("[AI] Priority Spell+++++ || Spell Cards Have Four.");
+    Debugb::Debug("[AI] Priority Spell+++++ || Spell Cards Have Four.");
   } else if (curSpellCardCount == 3) {
     p.Spell += 2;
-    slog::Debug("[AI] Priority Spell++ || Spell Cards Have Three.");
+    Debugb::Debug("[AI] Priority Spell++ || Spell Cards Have Three.");
   }
 }
 
@@ -165,17 +165,17 @@ void RunnerNormalSafePriorityCheckNode::CalcRunnerSlot() {
     if (isEquipTool) {
       itemPriority = Credit() < 15 ? 4 : 8;
       p.Tool += itemPriority;
-      slog::Debug("[AI] Priority Slot+ || Tool");
+      Debugb::Debug("[AI] Priority Slot+ || Tool");
     } else {
       itemPriority = 7;
       p.Tool += 7;
-      slog::Debug("[AI] Priority Slot++++ || Not Equip Tool + Have Card");
+      Debugb::Debug("[AI] Priority Slot++++ || Not Equip Tool + Have Card");
     }
     if (p.runCount > 2) {
       p.runCount = 0;
       itemPriority = 20;
       p.Tool += 20;
-      slog::Debug("[AI] Priority Slot++ || Tool. Many Run.");
+      Debugb::Debug("[AI] Priority Slot++ || Tool. Many Run.");
     }
   }
   if (hasFoodCard) {
@@ -196,7 +196,7 @@ void RunnerNormalSafePriorityCheckNode::CalcRunnerSlot() {
     itemPriority = 2;
     p.Food -= 2;
     p.Tool -= 2;
-    slog::Debug("[AI] Priority Slot-- || Full RunnerSlot");
+    Debugb::Debug("[AI] Priority Slot-- || Full RunnerSlot");
   }
 }
 
@@ -218,13 +218,13 @@ void RunnerNormalSafePriorityCheckNode::CalcElementSlot() {
     if (itemPriority <= 0) {
       itemPriority = Credit() < 10 ? 2 : 5;
       p.BestElementType = ElementType::None;
-      slog::Debug("[AI] Priority Element+ || None");
+      Debugb::Debug("[AI] Priority Element+ || None");
     }
     if (!isEquipElement) itemPriority = 7;
     if (p.runCount > 2) {
       p.runCount = 0;
       itemPriority = 20;
-      slog::Debug("[AI] Priority Element++ || Many Run.");
+      Debugb::Debug("[AI] Priority Element++ || Many Run.");
     }
   }
   p.Element = itemPriority;
@@ -239,18 +239,18 @@ void RunnerNormalSafePriorityCheckNode::CalcRun() {
     if (line.raiseUpCount >= 5 && blackBoard.RunRunCore(lane)) {
       p.Run += 1000;
       p.RunBestLineIndex = lane;
-      slog::Debug("[AI] Priority Run+++++ || CoreRun || RunBestLine = " + std::to_string(lane));
+      Debugb::Debug("[AI] Priority Run+++++ || CoreRun || RunBestLine = " + std::to_string(lane));
       decided = true;
       break;
     }
     if ((line.raiseUpCount == 3 || line.raiseUpCount == 4) && !line.AITrapCheck && blackBoard.RunRunCore(lane)) {
       if (blackBoard.Random().GambleResult(50)) {
         line.AITrapCheck = true;
-        slog::Debug("[AI] Trap Check || Gamble || line = " + std::to_string(lane));
+        Debugb::Debug("[AI] Trap Check || Gamble || line = " + std::to_string(lane));
       } else {
         p.Run += 100;
         p.RunBestLineIndex = lane;
-        slog::Debug("[AI] Priority Run+++++ || GambleCoreRun || RunBestLine = " + std::to_string(lane));
+        Debugb::Debug("[AI] Priority Run+++++ || GambleCoreRun || RunBestLine = " + std::to_string(lane));
       }
       decided = true;
       break;
@@ -267,7 +267,7 @@ void RunnerNormalSafePriorityCheckNode::CalcRun() {
     const int pick = blackBoard.Random().RandomPick(0, static_cast<int>(list->size()));
     runBestLineIndex = (*list)[std::clamp(pick, 0, static_cast<int>(list->size()) - 1)];
     runPriority = 2;
-    slog::Debug(std::string("[AI] Priority Run++ || ") + name + " || RunBestLine = " + std::to_string(runBestLineIndex));
+    Debugb::Debug(std::string("[AI] Priority Run++ || ") + name + " || RunBestLine = " + std::to_string(runBestLineIndex));
     break;
   }
   if (runBestLineIndex >= 0) {
@@ -277,18 +277,18 @@ void RunnerNormalSafePriorityCheckNode::CalcRun() {
   if (SlotsFull()) {
     runPriority = 2;
     p.Run += 2;
-    slog::Debug("[AI] Priority Run++ || Full RunnerSlot");
+    Debugb::Debug("[AI] Priority Run++ || Full RunnerSlot");
   }
   if (blackBoard.AIData().actionPoint >= mainGame->Charts().ConfigNumber("AP_RUNNER_MAX")) {
     runPriority = 4;
     p.Run += 4;
-    slog::Debug("[AI] Priority Run++ || Full SP");
+    Debugb::Debug("[AI] Priority Run++ || Full SP");
   }
   if (p.useCardCount >= 9) {
     p.useCardCount = 6;
     runPriority = 15;
     p.Run += 15;
-    slog::Debug("[AI] Priority Run++ || Many Use Card.");
+    Debugb::Debug("[AI] Priority Run++ || Many Use Card.");
   }
 }
 
@@ -305,7 +305,7 @@ void RunnerNormalSafePriorityCheckNode::CalcPriority() {
   std::string line = "[AI] Priority Result";
   for (const auto& e : priority)
     line += " || " + std::to_string(static_cast<int>(e.category)) + " = " + std::to_string(e.priority);
-  slog::Debug(line + " || BestSlotType = " + std::to_string(static_cast<int>(p.BestSlotType)) +
+  Debugb::Debug(line + " || BestSlotType = " + std::to_string(static_cast<int>(p.BestSlotType)) +
               " || BestElementType = " + std::to_string(static_cast<int>(p.BestElementType)));
   // Potions and run cards are spells to the scoring (they make up the spell count), so a hand
   // of them answers a Spell choice; otherwise such a hand would score Spell and never play.
@@ -321,26 +321,26 @@ void RunnerNormalSafePriorityCheckNode::CalcPriority() {
       default: break;
     }
   } else {
-    slog::Debug("[AI] ExecuteAction Random || Because Hasn't Priority Card");
+    Debugb::Debug("[AI] ExecuteAction Random || Because Hasn't Priority Card");
     ExecuteActionHandRandomCard();
   }
 }
 
 void RunnerNormalSafePriorityCheckNode::ExecuteActionHandRandomCard() {
   blackBoard.PriorityData.executeActionType = BTExecuteAction::RandomCard;
-  slog::Debug(std::string("[AI] TryAction ") + ActionName(BTExecuteAction::RandomCard));
+  Debugb::Debug(std::string("[AI] TryAction ") + ActionName(BTExecuteAction::RandomCard));
 }
 
 void RunnerNormalSafePriorityCheckNode::ExecuteActionItem() {
   blackBoard.PriorityData.executeActionType = BTExecuteAction::Item;
-  slog::Debug(std::string("[AI] TryAction ") + ActionName(BTExecuteAction::Item));
+  Debugb::Debug(std::string("[AI] TryAction ") + ActionName(BTExecuteAction::Item));
 }
 
 void RunnerNormalSafePriorityCheckNode::ExecuteActionSpell() {
   auto& p = blackBoard.PriorityData;
   p.BestSlotType = hasPotionCard ? CardCategory::Potion : CardCategory::Spell;
   p.executeActionType = BTExecuteAction::Spell;
-  slog::Debug(std::string("[AI] TryAction ") + ActionName(BTExecuteAction::Spell));
+  Debugb::Debug(std::string("[AI] TryAction ") + ActionName(BTExecuteAction::Spell));
 }
 
 void RunnerNormalSafePriorityCheckNode::ExecuteActionRun(int firstPriority, const RunnerPriorityData& second) {
@@ -353,5 +353,5 @@ void RunnerNormalSafePriorityCheckNode::ExecuteActionRun(int firstPriority, cons
     return;
   }
   p.executeActionType = hasRunCard && Credit() > 5 ? BTExecuteAction::RunCard : BTExecuteAction::Run;
-  slog::Debug(std::string("[AI] TryAction ") + ActionName(p.executeActionType));
+  Debugb::Debug(std::string("[AI] TryAction ") + ActionName(p.executeActionType));
 }

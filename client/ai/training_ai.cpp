@@ -7,9 +7,9 @@
 #include "client/ai/demon_priority_node.h"
 #include "client/ai/run_priority_nodes.h"
 #include "client/ai/runner_priority_node.h"
+#include "client/data/debugb.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 namespace {
 template <class... N>
@@ -26,7 +26,7 @@ void TrainingAI::Init(SkylatchMain& main, PlayerModel& model, Bindings bindings)
   aiModel = &model;
   bindings_ = std::move(bindings);
   exit = false;
-  slog::Debug("[AI] AI Races Type = " + std::to_string(static_cast<int>(model.Data().racesType)));
+  Debugb::Debug("[AI] AI Races Type = " + std::to_string(static_cast<int>(model.Data().racesType)));
   CreateAI();
 }
 
@@ -37,7 +37,7 @@ void TrainingAI::CreateAI() {
   if (demon_) {
     auto board = std::make_unique<BTTrainingDemonAIBlackBoard>(context);
     auto& b = *board;
-    slog::Debug("[AI] Demon AI Create = BTTrainingDemonAIBlackBoard");
+    Debugb::Debug("[AI] Demon AI Create = BTTrainingDemonAIBlackBoard");
     auto run = std::make_unique<BTSequence>(List(
         std::make_unique<RunCheckNode>(b), std::make_unique<KeepCheckNode>(b), std::make_unique<AccessCheckNode>(b),
         std::make_unique<FortressCheckNode>(b), std::make_unique<RunPriorityCheckNode>(b),
@@ -53,7 +53,7 @@ void TrainingAI::CreateAI() {
     if (!bindings_.battleDialog) throw std::invalid_argument("TrainingAI: the Runner AI needs the battle dialog");
     auto board = std::make_unique<BTTrainingRunnurAIBlackBoard>(context);
     auto& b = *board;
-    slog::Debug("[AI] Runner AI Create = BTTrainingRunnurAIBlackBoard");
+    Debugb::Debug("[AI] Runner AI Create = BTTrainingRunnurAIBlackBoard");
     auto run = std::make_unique<BTSequence>(List(std::make_unique<RunCheckNode>(b), std::make_unique<BattleCheckNode>(b),
                                                  std::make_unique<BattlePriorityCheckNode>(b, *bindings_.battleDialog)));
     auto normal = std::make_unique<BTSequence>(
@@ -76,7 +76,7 @@ void TrainingAI::ExecuteAI() {
 void TrainingAI::Tick() {
   const bool matched = bindings_.isMatchSuccess && bindings_.isMatchSuccess();
   if (mainAI && !exit && !matched) {
-    slog::Debug("AI Execute?");
+    Debugb::Debug("AI Execute?");
     mainAI->Execute();
     return;
   }

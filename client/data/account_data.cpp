@@ -4,10 +4,10 @@
 
 #include "client/data/const.h"
 #include "client/data/data_hooks.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/pref.h"
 #include "client/data/str_meta.h"
-#include "platform/log/log.h"
 
 AccountData::AccountData(MetaDataManager* meta, IAccountWriter* writer) : meta_(meta), writer_(writer) {
   loginData_ = LoadAccount();
@@ -63,7 +63,7 @@ const CharacterData* AccountData::GetSelectCharacter() const {
   int64_t id = User().SelectCharacter;
   if (id > 0) {
     if (const CharacterData* row = meta_->Character->GetCharacter(id)) return row;
-    slog::Warn("[Account] selected character " + std::to_string(id) + " is not in the chart; using the first");
+    Debugb::Warn("[Account] selected character " + std::to_string(id) + " is not in the chart; using the first");
   }
   return meta_->Character->GetCharacterFromIndex(0);
 }
@@ -131,7 +131,7 @@ void AccountData::PumpUserWrites() {
     PumpUserWrites();
   };
   if (!writer_) {
-    slog::Error("[Account] no backend writer: user record not written");
+    Debugb::Error("[Account] no backend writer: user record not written");
     done(false, "");
     return;
   }
@@ -214,7 +214,7 @@ void AccountData::ApplyUserChange(const std::function<void(UserDB&)>& apply, std
 }
 
 void AccountData::UpdateUserDB() {
-  WriteUser(nullptr, [](bool ok) { slog::Info(std::string("[Account] UpdateUserDB ") + (ok ? "done" : "failed")); });
+  WriteUser(nullptr, [](bool ok) { Debugb::Info(std::string("[Account] UpdateUserDB ") + (ok ? "done" : "failed")); });
 }
 
 // --- Progress ---
@@ -249,7 +249,7 @@ LevelUpType AccountData::LevelCheck() {
       kind = LevelUpType::ClassGrade;
     }
     if (++passes >= 50) {
-      slog::Error("[ERR] AccountExp = While Infinity Loop.");
+      Debugb::Error("[ERR] AccountExp = While Infinity Loop.");
       break;
     }
   }
@@ -261,7 +261,7 @@ LevelUpType AccountData::LevelCheck() {
 void AccountData::CharcaterExpUp(const CharacterData& characterData, int64_t exp) {
   NetworkBE::CharacterDB* record = GetMyCharacterDB(characterData.num);
   if (!record) {
-    slog::Warn("[Account] no record of character " + std::to_string(characterData.num));
+    Debugb::Warn("[Account] no record of character " + std::to_string(characterData.num));
     return;
   }
   record->Level.Exp += exp;
@@ -272,7 +272,7 @@ void AccountData::CharcaterExpUp(const CharacterData& characterData, int64_t exp
   if (writer_) {
     writer_->UpdateCharacterDB(*record, nullptr);
   } else {
-    slog::Error("[Account] no backend writer: character record not written");
+    Debugb::Error("[Account] no backend writer: character record not written");
   }
   DataHooks::LogEvent(characterData.name, "level", record->Level.Level);
 }
@@ -280,19 +280,19 @@ void AccountData::CharcaterExpUp(const CharacterData& characterData, int64_t exp
 void AccountData::CurrentCardExpUp(const CardData& card, int64_t exp) {
   CardDB* owned = GetMyCardDB(card.num);
   if (!owned) {
-    slog::Warn("[Account] card not owned : " + std::to_string(card.num));
+    Debugb::Warn("[Account] card not owned : " + std::to_string(card.num));
     return;
   }
   owned->IncreaseExp(exp);
   WriteUser(nullptr, [](bool ok) {
-    if (!ok) slog::Warn("[Account] card experience write failed");
+    if (!ok) Debugb::Warn("[Account] card experience write failed");
   });
 }
 
 void AccountData::CardLevelUp(int64_t id, int count) {
   CardDB* owned = GetMyCardDB(id);
   if (!owned) {
-    slog::Warn("[Account] card not owned : " + std::to_string(id));
+    Debugb::Warn("[Account] card not owned : " + std::to_string(id));
     return;
   }
   int64_t level = static_cast<int64_t>(owned->Level.Level) + count;
@@ -308,7 +308,7 @@ void AccountData::AddReward(const std::vector<RewardElementDB>& elements, std::f
       case RewardType::FreeDia:
       case RewardType::Coin:
         if (!fits(e.Amount)) {
-          slog::Error("[Account] reward amount out of range: " + std::to_string(e.Amount));
+          Debugb::Error("[Account] reward amount out of range: " + std::to_string(e.Amount));
           if (result) result(false);
           break;
         }

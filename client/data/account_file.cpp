@@ -4,10 +4,10 @@
 
 #include "client/data/account_data.h"
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/data/file_manager.h"
 #include "client/data/pref.h"
 #include "client/data/str_meta.h"
-#include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
 #include "platform/prefs/credentials.h"
 
@@ -35,12 +35,12 @@ void AccountData::Set(const LoginPacket* loginPacket) {
 bool AccountData::SaveAccount() {
   bool secretKept = loginData_.Password.empty() ? prefs::credentials::Erase(PASSWORD_CREDENTIAL)
                                                 : prefs::credentials::Set(PASSWORD_CREDENTIAL, loginData_.Password);
-  if (!secretKept) slog::Warn("[Account] the sign-in password could not be stored");
+  if (!secretKept) Debugb::Warn("[Account] the sign-in password could not be stored");
   try {
     FileManager::WriteToFile(AccountPath(), LoginPacketFileJson(loginData_).dump());
     return true;
   } catch (const FileManager::IoError& e) {
-    slog::Error(std::string("[Account] SaveAccount: ") + e.what());
+    Debugb::Error(std::string("[Account] SaveAccount: ") + e.what());
     return false;
   }
 }
@@ -50,7 +50,7 @@ LoginPacket AccountData::LoadAccount() {
   if (!text) return LoginPacket{};
   auto doc = nlohmann::ordered_json::parse(*text, nullptr, false);
   if (!doc.is_object()) {
-    slog::Warn("[Account] account.json is not a sign-in record; starting signed out");
+    Debugb::Warn("[Account] account.json is not a sign-in record; starting signed out");
     return LoginPacket{};
   }
   LoginPacket packet = LoginPacketFromJson(doc);
@@ -60,9 +60,9 @@ LoginPacket AccountData::LoadAccount() {
     if (packet.Password.empty() || prefs::credentials::Set(PASSWORD_CREDENTIAL, packet.Password)) {
       try {
         FileManager::WriteToFile(AccountPath(), LoginPacketFileJson(packet).dump());
-        slog::Info("[Account] moved the sign-in password to the credential store");
+        Debugb::Info("[Account] moved the sign-in password to the credential store");
       } catch (const FileManager::IoError& e) {
-        slog::Error(std::string("[Account] could not rewrite account.json: ") + e.what());
+        Debugb::Error(std::string("[Account] could not rewrite account.json: ") + e.what());
       }
     }
   } else {

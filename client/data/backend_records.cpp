@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/data/const.h"
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 
 std::string UserDB::ToString() const { return ordered_json(*this).dump(); }
 
@@ -31,7 +31,7 @@ void DailyCheck::Reset(int32_t dailyCheckSeason) {
 bool DailyCheck::Receive(const std::string& receiveTime) {
   if (DailyCheckCurCount < 0 || DailyCheckCurCount >= static_cast<int32_t>(DailyCheckRewardReceive.size()) ||
       DailyCheckCurCount >= Const::DAILY_CHECK_MAX_COUNT) {
-    slog::Warn("[DailyCheck] Receive refused: count " + std::to_string(DailyCheckCurCount) + " of " +
+    Debugb::Warn("[DailyCheck] Receive refused: count " + std::to_string(DailyCheckCurCount) + " of " +
                std::to_string(DailyCheckRewardReceive.size()));
     return false;
   }
@@ -48,7 +48,7 @@ void DailyCheck::AllReceive() {
 
 bool DailyCheck::SetDailyRewardReceive(int32_t count, bool flag) {
   if (count < 0 || count >= static_cast<int32_t>(DailyCheckRewardReceive.size())) {
-    slog::Warn("[DailyCheck] SetDailyRewardReceive out of range: " + std::to_string(count));
+    Debugb::Warn("[DailyCheck] SetDailyRewardReceive out of range: " + std::to_string(count));
     return false;
   }
   DailyCheckRewardReceive[static_cast<size_t>(count)] = flag;

@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "client/data/debugb.h"
 #include "client/data/json_checked.h"
-#include "platform/log/log.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ std::optional<UserDB> ParseUserDB(const ordered_json& j) {
   try {
     return j.get<UserDB>();
   } catch (const std::exception& e) {
-    slog::Error(std::string("[net] UserInfo row refused: ") + e.what());
+    Debugb::Error(std::string("[net] UserInfo row refused: ") + e.what());
     return std::nullopt;
   }
 }
@@ -223,7 +223,7 @@ std::optional<NetworkBE::CharacterDB> ParseCharacterDB(const ordered_json& j) {
   try {
     return j.get<NetworkBE::CharacterDB>();
   } catch (const std::exception& e) {
-    slog::Error(std::string("[net] CharacterInfo row refused: ") + e.what());
+    Debugb::Error(std::string("[net] CharacterInfo row refused: ") + e.what());
     return std::nullopt;
   }
 }

@@ -8,8 +8,8 @@
 #include "client/data/chart_row.h"
 #include "client/data/const.h"
 #include "client/data/data_hooks.h"
+#include "client/data/debugb.h"
 #include "client/data/str_meta.h"
-#include "platform/log/log.h"
 #include "platform/prefs/store.h"
 
 namespace {
@@ -84,8 +84,8 @@ std::vector<CardData> CardMetaData::LoadChart(const nlohmann::json& chart) {
       try {
         row.skillIds = ParseIdList(row.skills);
       } catch (const std::invalid_argument& e) {
-        slog::Error(std::string("[ERR] ") + e.what());
-        slog::Error("[ERR] cardName = " + row.name + " . Level = " + std::to_string(row.level));
+        Debugb::Error(std::string("[ERR] ") + e.what());
+        Debugb::Error("[ERR] cardName = " + row.name + " . Level = " + std::to_string(row.level));
       }
     }
     auto it = earlier.find(row.num);
@@ -108,7 +108,7 @@ const CardData* CardMetaData::Get(int64_t id) const {
 std::string CardMetaData::GetDefaultID(int64_t id) {
   std::string text = std::to_string(id);
   if (text.size() != 8 || id < 0) {
-    slog::Warn("[ERR] GetDefaultID : not a card id " + text);
+    Debugb::Warn("[ERR] GetDefaultID : not a card id " + text);
     return {};
   }
   return text.substr(0, 2) + "0000" + text.substr(6, 2);
@@ -122,7 +122,7 @@ const CardData* CardMetaData::GetDefaultCard(int64_t id) const {
 
 const CardData* CardMetaData::GetMyLevelCard(const CardData* card) const {
   if (!card) {
-    slog::Error("[Err] card is Null");
+    Debugb::Error("[Err] card is Null");
     return nullptr;
   }
   if (DataHooks::IsSolo()) return card;
@@ -132,7 +132,7 @@ const CardData* CardMetaData::GetMyLevelCard(const CardData* card) const {
 const CardData* CardMetaData::GetMyLevelCard(int64_t id) const {
   const CardDB* owned = account_ ? account_->GetMyCardDB(id) : nullptr;
   if (!owned) {
-    slog::Warn("[ERR] GetMyLevelCard : card not owned " + std::to_string(id));
+    Debugb::Warn("[ERR] GetMyLevelCard : card not owned " + std::to_string(id));
     return nullptr;
   }
   return Get(Const::GetLevelID(owned->CardId, owned->Level.Level));
@@ -152,7 +152,7 @@ std::vector<CardData> CardMetaData::ConvertCardIds(const std::vector<int64_t>& i
   for (int64_t id : ids) {
     const CardData* row = Get(id);
     if (!row) {
-      slog::Error("[ERR] cardData null : " + std::to_string(id));
+      Debugb::Error("[ERR] cardData null : " + std::to_string(id));
       continue;
     }
     out.push_back(row->Clone());
@@ -167,7 +167,7 @@ std::vector<CardData> CardMetaData::ConvertCardIds(const std::vector<std::string
     if (chart_cells::Convert(text, value)) {
       numbers.push_back(value);
     } else {
-      slog::Error("[ERR] cardData null : " + text);
+      Debugb::Error("[ERR] cardData null : " + text);
     }
   }
   return ConvertCardIds(numbers);
@@ -293,7 +293,7 @@ std::string CardMetaData::GetSlotTexturePath(int64_t id) {
 std::string CardMetaData::GetCardModelPath(int64_t id) const {
   const CardData* row = GetDefaultCard(id);
   if (!row) {
-    slog::Warn("[ERR] GetCardModelPath : no card " + std::to_string(id));
+    Debugb::Warn("[ERR] GetCardModelPath : no card " + std::to_string(id));
     return {};
   }
   return std::string(CardModelPath) + row->modelPath + ".prefab";
@@ -341,7 +341,7 @@ RacesType CardMetaData::CardRacesType(ThemaType theme) {
 
 std::string CardMetaData::GetHandCardName(int index) const {
   if (index < 0 || index >= static_cast<int>(enterpriseHandCards_.size())) {
-    slog::Warn("[ERR] GetHandCardName : index " + std::to_string(index));
+    Debugb::Warn("[ERR] GetHandCardName : index " + std::to_string(index));
     return {};
   }
   return enterpriseHandCards_[static_cast<size_t>(index)];
@@ -361,7 +361,7 @@ std::vector<std::string> CardMetaData::GetHandCardListClone() const {
 std::string CardMetaData::GetCardCoverPath(int id) {
   if (id == 0) return "Thema2/Prefabs/CoverTresure2D.prefab";
   if (id == 1) return "Thema2/Prefabs/CoverDice2D.prefab";
-  slog::Warn("[ERR] GetCardCoverPath : cover " + std::to_string(id));
+  Debugb::Warn("[ERR] GetCardCoverPath : cover " + std::to_string(id));
   return {};
 }
 
@@ -371,7 +371,7 @@ void CardMetaData::SaveCardList(std::string_view account, ThemaType theme, const
     if (i) joined += "|";
     joined += std::to_string(ids[i]);
   }
-  slog::Debug("[Deck] SaveCardList " + std::string(account) + " " + std::string(EnumName(theme)) + " " + joined);
+  Debugb::Debug("[Deck] SaveCardList " + std::string(account) + " " + std::string(EnumName(theme)) + " " + joined);
 }
 
 CardData CardMetaData::CreateTestCard(int64_t num, std::string name, CardCategory category, FieldType fieldType,

@@ -2,7 +2,7 @@
 
 #include "client/data/chart_row.h"
 #include "client/data/const.h"
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::vector<CharacterData> CharacterMetaData::LoadChart(const nlohmann::json& ch
       row.Init();
     } catch (const std::invalid_argument& e) {
       // One bad skills cell must not lose the whole chart.
-      slog::Error("[ERR] character skills : " + std::to_string(row.num) + " : " + e.what());
+      Debugb::Error("[ERR] character skills : " + std::to_string(row.num) + " : " + e.what());
       row.skillIds.clear();
     }
     if (row.thema == ThemaType::Kara) row.thema = ThemaType::Qarah;
@@ -112,18 +112,18 @@ RacesType CharacterMetaData::GetThemaToRaces(ThemaType theme) const {
 std::string CharacterMetaData::GetCharacterModelPath(int64_t id) const {
   const CharacterData* c = GetCharacter(id);
   if (!c) {
-    slog::Warn("GetCharacter Fail : ID = " + std::to_string(id));
+    Debugb::Warn("GetCharacter Fail : ID = " + std::to_string(id));
     return std::string(CharacterModelPath);
   }
   return std::string(CharacterModelPath) + c->modelPath;
 }
 
 std::string CharacterMetaData::GetCardCoverPath(int64_t characterId, CoverType cover) const {
-  slog::Debug("[test] GetCardCoverPath : " + std::to_string(characterId) + " " + std::string(EnumName(cover)));
+  Debugb::Debug("[test] GetCardCoverPath : " + std::to_string(characterId) + " " + std::string(EnumName(cover)));
   const CharacterData* c = GetCharacter(characterId);
   auto index = static_cast<size_t>(cover);
   if (!c || index >= c->coverPaths.size()) {
-    slog::Warn("[ERR] GetCardCoverPath : no cover " + std::to_string(static_cast<int>(cover)) + " for " +
+    Debugb::Warn("[ERR] GetCardCoverPath : no cover " + std::to_string(static_cast<int>(cover)) + " for " +
                std::to_string(characterId));
     return {};
   }
@@ -153,7 +153,7 @@ std::string CharacterMetaData::GetCharacterSpritePath(int position) const {
 std::string CharacterMetaData::GetCharacterPath(int64_t id) const {
   const CharacterData* c = GetCharacter(id);
   if (!c) {
-    slog::Warn("GetCharacter Fail : ID = " + std::to_string(id));
+    Debugb::Warn("GetCharacter Fail : ID = " + std::to_string(id));
     return {};
   }
   return c->modelPath + ".prefab";

@@ -9,7 +9,7 @@
 #include "client/data/config_meta_data.h"
 #include "client/data/const.h"
 #include "client/data/csv_loader.h"
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 #include "platform/prefs/atomic_file.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::optional<std::vector<T>> ReadRows(std::string_view text, std::string_view w
   try {
     return CSVLoader<T>::LoadText(text, Const::TSV_SEPERATOR);
   } catch (const InvalidCsvFormatException& e) {
-    slog::Error("[ERR] " + std::string(what) + " text refused: " + e.what() + " " + e.Inner());
+    Debugb::Error("[ERR] " + std::string(what) + " text refused: " + e.what() + " " + e.Inner());
     return std::nullopt;
   }
 }
@@ -41,14 +41,14 @@ std::string JoinIds(const std::vector<Id>& ids) {
 bool ConfigMetaData::DownloadMeta(std::string_view text) {
   auto rows = ReadRows<ConfigMetaElement>(text, "ConfigMetaElement");
   if (!rows || rows->empty()) {
-    slog::Warn("[test] listMeta :null");
+    Debugb::Warn("[test] listMeta :null");
     return false;
   }
   std::unordered_map<std::string, std::string> map;
   std::vector<std::string> order;
   for (const auto& row : *rows) {
     if (!map.emplace(row.Id, row.Value).second) {
-      slog::Error("[ERR] DownloadMeta : ConfigMetaElement duplicate key " + row.Id);
+      Debugb::Error("[ERR] DownloadMeta : ConfigMetaElement duplicate key " + row.Id);
       return false;
     }
     order.push_back(row.Id);
@@ -61,34 +61,14 @@ bool ConfigMetaData::DownloadMeta(std::string_view text) {
 // ---- Card chart ----
 
 CardData CardMetaData::ConvertElement(const CardMetaElement& e) {
-  CardData c;
-  c.used = e.used;
-  c.num = e.num;
-  c.name = e.name;
-  c.cardKindType = e.cardKindType;
-  c.cardCategory = e.cardCategory;
-  c.cardStyle = e.cardStyle;
-  c.desc = e.desc;
-  c.grade = e.grade;
-  c.level = e.level;
-  c.actionPoint = e.actionPoint;
-  c.credit = e.credit;
-  c.raiseUp = e.raiseUp;
-  c.power = e.power;
-  c.skills = e.skills;
-  c.fieldType = e.fieldType;
-  c.firewallType = e.firewallType;
-  c.slotSize = e.slotSize;
-  c.modelPath = e.modelPath;
-  c.effectId = e.effectId;
-  c.thema = e.thema == ThemaType::Kara ? ThemaType::Qarah : e.thema;
-  c.story = e.story;
+  CardData c = e.card;
+  if (c.thema == ThemaType::Kara) c.thema = ThemaType::Qarah;
   if (!c.skills.empty()) {
     try {
       c.skillIds = ParseIdList(c.skills);
     } catch (const std::invalid_argument& ex) {
-      slog::Error(std::string("[ERR] ") + ex.what());
-      slog::Error("[ERR] cardName = " + c.name + " . Level = " + std::to_string(c.level));
+      Debugb::Error(std::string("[ERR] ") + ex.what());
+      Debugb::Error("[ERR] cardName = " + c.name + " . Level = " + std::to_string(c.level));
     }
   }
   return c;
@@ -96,27 +76,7 @@ CardData CardMetaData::ConvertElement(const CardMetaElement& e) {
 
 CardMetaElement CardMetaData::ConvertCardData(const CardData& c) {
   CardMetaElement e;
-  e.used = c.used;
-  e.num = c.num;
-  e.name = c.name;
-  e.cardKindType = c.cardKindType;
-  e.cardCategory = c.cardCategory;
-  e.cardStyle = c.cardStyle;
-  e.desc = c.desc;
-  e.grade = c.grade;
-  e.level = c.level;
-  e.actionPoint = c.actionPoint;
-  e.credit = c.credit;
-  e.raiseUp = c.raiseUp;
-  e.power = c.power;
-  e.skills = c.skills;
-  e.fieldType = c.fieldType;
-  e.firewallType = c.firewallType;
-  e.slotSize = c.slotSize;
-  e.modelPath = c.modelPath;
-  e.effectId = c.effectId;
-  e.thema = c.thema;
-  e.story = c.story;
+  e.card = c;
   return e;
 }
 
@@ -127,7 +87,7 @@ bool CardMetaData::DownloadMeta(std::string_view text) {
   if (!rows) return false;
   std::vector<CardData> cards;
   for (const auto& row : *rows)
-    if (row.used != UsedState::REMOVE) cards.push_back(ConvertElement(row));
+    if (row.card.used != UsedState::REMOVE) cards.push_back(ConvertElement(row));
   cards_ = std::move(cards);
   return true;
 }
@@ -135,7 +95,7 @@ bool CardMetaData::DownloadMeta(std::string_view text) {
 bool CardMetaData::LoadTsv(const std::string& path) {
   auto text = prefs::ReadFile(path);
   if (!text) {
-    slog::Warn("[ERR] LoadTsv : no file " + path);
+    Debugb::Warn("[ERR] LoadTsv : no file " + path);
     return false;
   }
   return DownloadMeta(*text);
@@ -168,7 +128,7 @@ CharacterData CharacterMetaData::ConvertElement(const CharacterMetaElement& e) {
   try {
     c.Init();
   } catch (const std::invalid_argument& ex) {
-    slog::Error("[ERR] character skills : " + std::to_string(c.num) + " : " + ex.what());
+    Debugb::Error("[ERR] character skills : " + std::to_string(c.num) + " : " + ex.what());
     c.skillIds.clear();
   }
   return c;
@@ -194,7 +154,7 @@ bool CharacterMetaData::DownloadMeta(std::string_view text) {
 bool CharacterMetaData::LoadTsv(const std::string& path) {
   auto text = prefs::ReadFile(path);
   if (!text) {
-    slog::Warn("[ERR] LoadTsv : no file " + path);
+    Debugb::Warn("[ERR] LoadTsv : no file " + path);
     return false;
   }
   return DownloadMeta(*text);

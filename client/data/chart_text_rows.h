@@ -8,31 +8,14 @@
 
 #include "client/data/csv_serializer.h"
 #include "client/data/enums.h"
+#include "client/data/records.h"
 
+// A card row: the card record itself (its chart columns), and the file's help-text column,
+// which the game does not keep.
 struct CardMetaElement {
   static constexpr std::string_view CsvTypeName = "CardMetaElement";
-  UsedState used = UsedState::None;
-  int64_t num = 0;
-  std::string name;
-  CardKindType cardKindType = CardKindType::None;
-  CardCategory cardCategory = CardCategory::None;
-  std::string cardStyle;
-  std::string desc;
+  CardData card;
   std::string descHelp;
-  GradeType grade = GradeType::None;
-  int32_t level = 0;
-  int32_t actionPoint = 0;
-  int32_t credit = 0;
-  int32_t raiseUp = 0;
-  int32_t power = 0;
-  std::string skills;
-  FieldType fieldType = FieldType::None;
-  ElementType firewallType = ElementType::None;
-  int32_t slotSize = 0;
-  std::string modelPath;
-  int64_t effectId = 0;
-  ThemaType thema = ThemaType::None;
-  std::string story;
   static const std::vector<CsvColumn<CardMetaElement>>& CsvColumns();
 };
 

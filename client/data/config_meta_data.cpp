@@ -1,7 +1,7 @@
 #include "client/data/config_meta_data.h"
 
+#include "client/data/debugb.h"
 #include "client/data/records.h"
-#include "platform/log/log.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ std::vector<StringData> ConfigMetaData::LoadChart(const nlohmann::json& chart) {
 std::optional<std::string> ConfigMetaData::Get(std::string_view key) const {
   auto it = dictConfigMetaData_.find(std::string(key));
   if (it == dictConfigMetaData_.end()) {
-    slog::Warn("configData [" + std::string(key) + "] Not Found");
+    Debugb::Warn("configData [" + std::string(key) + "] Not Found");
     return std::nullopt;
   }
   return it->second;
@@ -45,7 +45,7 @@ int32_t ConfigMetaData::GetInt(std::string_view key) const {
   auto text = Get(key);
   int32_t value = 0;
   if (!text || !chart_cells::Convert(*text, value)) {
-    slog::Error("[ERR] GetInt parsing " + std::string(key));
+    Debugb::Error("[ERR] GetInt parsing " + std::string(key));
     return 0;
   }
   return value;
@@ -55,7 +55,7 @@ int64_t ConfigMetaData::GetLong(std::string_view key) const {
   auto text = Get(key);
   int64_t value = 0;
   if (!text || !chart_cells::Convert(*text, value)) {
-    slog::Error("[ERR] GetLong parsing " + std::string(key));
+    Debugb::Error("[ERR] GetLong parsing " + std::string(key));
     return 0;
   }
   return value;
@@ -67,7 +67,7 @@ bool ConfigMetaData::GetBool(std::string_view key) const {
     if (enum_names_detail::EqualNoCase(*text, "true")) return true;
     if (enum_names_detail::EqualNoCase(*text, "false")) return false;
   }
-  slog::Error("[ERR] GetBool parsing " + std::string(key));
+  Debugb::Error("[ERR] GetBool parsing " + std::string(key));
   return false;
 }
 
@@ -75,7 +75,7 @@ float ConfigMetaData::GetFloat(std::string_view key) const {
   auto text = Get(key);
   float value = 0;
   if (!text || !chart_cells::Convert(*text, value)) {
-    slog::Error("[ERR] GetFloat parsing " + std::string(key));
+    Debugb::Error("[ERR] GetFloat parsing " + std::string(key));
     return 0;
   }
   return value;
@@ -87,7 +87,7 @@ std::vector<int64_t> ConfigMetaData::GetIdList(std::string_view key) const {
   try {
     return ParseIdList(*text);
   } catch (const std::invalid_argument&) {
-    slog::Error("[ERR] GetIdList parsing " + std::string(key));
+    Debugb::Error("[ERR] GetIdList parsing " + std::string(key));
     return {};
   }
 }

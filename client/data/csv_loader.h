@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "client/data/csv_serializer.h"
+#include "client/data/debugb.h"
 #include "client/data/file_manager.h"
-#include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
 
 template <class T>
@@ -29,7 +29,7 @@ class CSVLoader {
   static std::optional<std::string> LoadCSVData(const std::string& path, const std::string& fileName) {
     std::string full = FileManager::PathForDocumentsFile("") + "/" + path + "/" + fileName + Extension;
     auto text = prefs::ReadFile(full);
-    if (!text) slog::Warn(fileName + " Class Not Found File -> " + full);
+    if (!text) Debugb::Warn(fileName + " Class Not Found File -> " + full);
     return text;
   }
 

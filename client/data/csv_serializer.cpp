@@ -1,10 +1,9 @@
 #include "client/data/csv_serializer.h"
 
+#include "client/data/debugb.h"
 #include "client/data/text_trim.h"
 
 #include <charconv>
-
-#include "platform/log/log.h"
 
 namespace csv_detail {
 
@@ -65,7 +64,7 @@ std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 bool IsBlank(std::string_view text) { return Trim(text).empty(); }
 
 void LogConvertError(std::string_view value) {
-  slog::Error("csv value convert error ( value = " + std::string(value) + " )");
+  Debugb::Error("csv value convert error ( value = " + std::string(value) + " )");
 }
 
 }  // namespace csv_detail

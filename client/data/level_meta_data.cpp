@@ -5,7 +5,7 @@
 #include "client/data/account_records.h"
 #include "client/data/chart_row.h"
 #include "client/data/const.h"
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int64_t Last(const LevelData& t) { return t.expList.empty() ? 0 : t.expList.back
 int64_t LastStep(const LevelData& t) {
   size_t n = t.expList.size();
   if (n < 2) {
-    slog::Warn("[Err] Level table " + t.type + " has no last step");
+    Debugb::Warn("[Err] Level table " + t.type + " has no last step");
     return 0;
   }
   return t.expList[n - 1] - t.expList[n - 2];
@@ -71,7 +71,7 @@ std::vector<LevelData> LevelMetaData::LoadChart(const nlohmann::json& chart) {
 const LevelData& LevelMetaData::GetTable(std::string_view key) const {
   auto it = levelDatas_.find(std::string(key));
   if (it == levelDatas_.end()) {
-    slog::Warn("[Err] Level table not found : " + std::string(key));
+    Debugb::Warn("[Err] Level table not found : " + std::string(key));
     return EmptyTable();
   }
   return it->second;
@@ -80,7 +80,7 @@ const LevelData& LevelMetaData::GetTable(std::string_view key) const {
 const LevelData& LevelMetaData::GetLevelData(CardData& card, std::string_view keyPattern) const {
   if (card.grade == GradeType::None) {
     card.grade = GradeType::Common;
-    slog::Error("[ERR] Card Sheet Grade Error : " + card.desc);
+    Debugb::Error("[ERR] Card Sheet Grade Error : " + card.desc);
   }
   return GetTable(Fill(keyPattern, EnumName(card.grade)));
 }
@@ -88,7 +88,7 @@ const LevelData& LevelMetaData::GetLevelData(CardData& card, std::string_view ke
 LevelDB LevelMetaData::GetThisCardLevelDB(int64_t cardID) const {
   const CardDB* owned = account_ ? account_->GetMyCardDB(cardID) : nullptr;
   if (!owned) {
-    slog::Warn("[Err] card not owned : " + std::to_string(cardID));
+    Debugb::Warn("[Err] card not owned : " + std::to_string(cardID));
     return LevelDB{};
   }
   return owned->Level;
@@ -172,7 +172,7 @@ int64_t LevelMetaData::GetPureValue(const LevelData& table, int level) {
   int n = static_cast<int>(t.size());
   if (n == 0) return 0;
   if (level < 0 || level >= n) {
-    slog::Warn("[Err] Level Index Error. || MaxLevel > ExpList.Count");
+    Debugb::Warn("[Err] Level Index Error. || MaxLevel > ExpList.Count");
     return 0;
   }
   if (level == 0) return t[0];
@@ -187,7 +187,7 @@ int64_t LevelMetaData::GetCurPureValue(const LevelData& table, const LevelDB& le
   if (levelDB.Level >= 1 && levelDB.Level - 1 < n) {
     value = total - t[static_cast<size_t>(levelDB.Level - 1)];
   } else if (levelDB.Level >= 1) {
-    slog::Warn("[Err] Level Index Error. || level past table " + table.type);
+    Debugb::Warn("[Err] Level Index Error. || level past table " + table.type);
   }
   return value < 0 ? 0 : value;
 }
@@ -204,7 +204,7 @@ int64_t LevelMetaData::GetAccountCurLevelPureValue(const LevelData& table, int l
   int n = static_cast<int>(t.size());
   if (level <= 0) return total < 0 ? 0 : total;
   if (level > 9998) {
-    slog::Warn("[Err] Account level out of range : " + std::to_string(level));
+    Debugb::Warn("[Err] Account level out of range : " + std::to_string(level));
     return total < 0 ? 0 : total;
   }
   int64_t value;
@@ -231,7 +231,7 @@ const RewardCheckData* RewardCheckMetaData::Select(RewardType kind, int level, C
     if (!anyClass && myClass != ClassType::None && row.classType != ClassType::None && row.classType != myClass) continue;
     if (row.minLevel <= level && level <= row.maxLevel) return &row;
   }
-  slog::Warn("[Reward] no reward row : " + std::string(EnumName(kind)) + " level " + std::to_string(level));
+  Debugb::Warn("[Reward] no reward row : " + std::string(EnumName(kind)) + " level " + std::to_string(level));
   return nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "client/data/chart_row.h"
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 
 namespace {
 
@@ -92,72 +92,72 @@ MetaDataManager::LoadResult MetaDataManager::InvokeLoader(std::string_view loade
       (this->*loader)(chart);
       return LoadResult::Loaded;
     } catch (const ChartError& e) {
-      slog::Error(std::string(e.what()));
+      Debugb::Error(std::string(e.what()));
       if (failure_) failure_(std::string(loaderName), e.what());
       return LoadResult::Failed;
     }
   }
-  slog::Warn("methodInfo null " + std::string(loaderName.substr(0, 80)));
+  Debugb::Warn("methodInfo null " + std::string(loaderName.substr(0, 80)));
   return LoadResult::NoLoader;
 }
 
 void MetaDataManager::LoadChartCardMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartCardMeta");
+  Debugb::Debug("[LoadChart] LoadChartCardMeta");
   Card->LoadChart(chart);
 }
 void MetaDataManager::LoadChartSkillMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartSkillMeta");
+  Debugb::Debug("[LoadChart] LoadChartSkillMeta");
   Skill->LoadChart(chart);
 }
 void MetaDataManager::LoadChartTutoRunnerMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadTutoRunnerMeta");
+  Debugb::Debug("[LoadChart] LoadTutoRunnerMeta");
   Tutorial->LoadRunnerChart(chart);
 }
 void MetaDataManager::LoadChartTutoDemonMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadTutoDemonMeta");
+  Debugb::Debug("[LoadChart] LoadTutoDemonMeta");
   Tutorial->LoadDemonChart(chart);
 }
 void MetaDataManager::LoadChartCharacterMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartCharacterMeta");
+  Debugb::Debug("[LoadChart] LoadChartCharacterMeta");
   Character->LoadChart(chart);
 }
 void MetaDataManager::LoadChartConfigMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartConfigMeta");
+  Debugb::Debug("[LoadChart] LoadChartConfigMeta");
   Config->LoadChart(chart);
 }
 void MetaDataManager::LoadChartShopMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartShopMeta");
+  Debugb::Debug("[LoadChart] LoadChartShopMeta");
   Shop->LoadChart(chart);
 }
 void MetaDataManager::LoadChartLevelMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartLevelMeta");
+  Debugb::Debug("[LoadChart] LoadChartLevelMeta");
   Level->LoadChart(chart);
 }
 void MetaDataManager::LoadChartSoundMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartSoundMeta");
+  Debugb::Debug("[LoadChart] LoadChartSoundMeta");
   Sound->LoadChart(chart);
 }
 void MetaDataManager::LoadChartDialogueMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartDialogueMeta");
+  Debugb::Debug("[LoadChart] LoadChartDialogueMeta");
   Dialogue->LoadChart(chart);
 }
 void MetaDataManager::LoadChartOpeningMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartOpeningMeta");
+  Debugb::Debug("[LoadChart] LoadChartOpeningMeta");
   Opening->LoadChart(chart);
 }
 void MetaDataManager::LoadChartDailyCheckMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartDailyCheckMeta");
+  Debugb::Debug("[LoadChart] LoadChartDailyCheckMeta");
   DailyCheck->LoadChart(chart);
 }
 void MetaDataManager::LoadChartRewardCheckMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartRewardCheckMeta");
+  Debugb::Debug("[LoadChart] LoadChartRewardCheckMeta");
   RewardCheck->LoadChart(chart);
 }
 void MetaDataManager::LoadChartRandomBoxMeta(const nlohmann::json& chart) {
-  slog::Debug("[LoadChart] LoadChartRandomBoxMeta");
+  Debugb::Debug("[LoadChart] LoadChartRandomBoxMeta");
   RandomBox->LoadChart(chart);
 }
-void MetaDataManager::LoadChartPatchData(const nlohmann::json&) { slog::Debug("[LoadChart] LoadChartPatchData"); }
+void MetaDataManager::LoadChartPatchData(const nlohmann::json&) { Debugb::Debug("[LoadChart] LoadChartPatchData"); }
 
 bool MetaDataManager::IsEventRun(int64_t cardId) const {
   const CardData* card = Card->Get(cardId);

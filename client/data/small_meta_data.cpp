@@ -2,7 +2,7 @@
 
 #include "client/data/chart_row.h"
 #include "client/data/const.h"
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ std::optional<std::string> SoundMetaData::GetFileName(std::string_view soundName
 std::vector<IngameDialogueData> IngameDialogueMetaData::LoadChart(const nlohmann::json& chart) {
   auto rows = ConvertChart(&chart, DialogueSchema(), "DialogueMetaCSV");
   dialogueMetaData_ = rows;
-  slog::Debug("[Dialogue] dialogueMetaData count = " + std::to_string(dialogueMetaData_.size()));
+  Debugb::Debug("[Dialogue] dialogueMetaData count = " + std::to_string(dialogueMetaData_.size()));
   return rows;
 }
 
@@ -123,7 +123,7 @@ IngameDialogueData IngameDialogueMetaData::GetDialogue(DialogueType type, ThemaT
     if (row.ThemaType == theme && row.DialogueType == type) matches.push_back(&row);
   }
   if (!matches.empty()) return *matches[static_cast<size_t>(Const::RandomPick(0, static_cast<int>(matches.size())))];
-  slog::Warn("[Dialogue] NOT FOUND DIALOGUE DATA!! " + std::string(EnumName(type)) + " || " +
+  Debugb::Warn("[Dialogue] NOT FOUND DIALOGUE DATA!! " + std::string(EnumName(type)) + " || " +
              std::string(EnumName(theme)));
   IngameDialogueData placeholder;
   placeholder.ThemaType = ThemaType::Ellie;
@@ -152,7 +152,7 @@ std::vector<RandomBoxData> RandomBoxMetaData::LoadChart(const nlohmann::json& ch
 const RandomBoxData* RandomBoxMetaData::GetData(std::string_view boxName) const {
   auto it = randomBoxDatas_.find(std::string(boxName));
   if (it == randomBoxDatas_.end()) {
-    slog::Warn("[RandomBox] No Data. || Name : " + std::string(boxName));
+    Debugb::Warn("[RandomBox] No Data. || Name : " + std::string(boxName));
     return nullptr;
   }
   return &it->second;

@@ -5,7 +5,7 @@
 
 #include "client/data/const.h"
 #include "client/data/csv_loader.h"
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 #include "platform/prefs/atomic_file.h"
 
 namespace {
@@ -44,7 +44,7 @@ void StrMeta::Init() {
   t.map.clear();
   auto text = resourceLoader ? resourceLoader(ResourcePath) : DefaultResource(ResourcePath);
   if (!text || text->empty()) {
-    slog::Error("[CSV] NULL ERR. stringMetaData");
+    Debugb::Error("[CSV] NULL ERR. stringMetaData");
     return;
   }
   try {
@@ -52,7 +52,7 @@ void StrMeta::Init() {
     t.map = std::move(map);
   } catch (const InvalidCsvFormatException& e) {
     t.loaded.SetValue(false);
-    slog::Error(std::string("[CSV] stringMetaData: ") + e.what() + " " + e.Inner());
+    Debugb::Error(std::string("[CSV] stringMetaData: ") + e.what() + " " + e.Inner());
   }
 }
 
@@ -63,7 +63,7 @@ std::unordered_map<std::string, StrMeta::LangData> StrMeta::LoadTsv(std::string_
     LangData data;
     if (!row.kor.empty()) data.kor = std::move(row.kor);
     if (!row.eng.empty()) data.eng = std::move(row.eng);
-    if (!map.emplace(row.num, std::move(data)).second) slog::Warn("[StrMeta] duplicate ID = " + row.num);
+    if (!map.emplace(row.num, std::move(data)).second) Debugb::Warn("[StrMeta] duplicate ID = " + row.num);
   }
   TheTable().loaded.SetValue(true);
   return map;
@@ -73,7 +73,7 @@ std::string StrMeta::Get(std::string_view id) {
   const Table& t = TheTable();
   auto it = t.map.find(std::string(id));
   if (it == t.map.end()) {
-    slog::Warn("[StrMeta] Not Found ID = " + std::string(id));
+    Debugb::Warn("[StrMeta] Not Found ID = " + std::string(id));
     return "No Data";
   }
   const auto& text = t.lang.Value() == Const::LANG_KOREAN ? it->second.kor : it->second.eng;

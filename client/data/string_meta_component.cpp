@@ -3,10 +3,10 @@
 #include <cctype>
 
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/data/str_meta.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/text.h"
-#include "platform/log/log.h"
 
 void StringMetaComponent::Update() {
   if (bound_ || !StrMeta::IsLoaded()) return;
@@ -19,7 +19,7 @@ void StringMetaComponent::LanguageUpdate() {
   for (auto& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   auto* text = Owner() ? Owner()->GetComponent<engine::ui::Text>() : nullptr;
   if (!text) {
-    slog::Warn("[Localization] Err Text ID : " + Id);
+    Debugb::Warn("[Localization] Err Text ID : " + Id);
     return;
   }
   text->SetText(Const::ConvertTextArea(StrMeta::Get(id)));

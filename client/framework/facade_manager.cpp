@@ -9,7 +9,7 @@
 #include "client/framework/UI/popup_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/const_scene.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/sound_manager.h"
 #include "client/framework/intro_error_word.h"
 #include "platform/engine/clock.h"

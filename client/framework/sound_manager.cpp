@@ -7,7 +7,7 @@
 #include "client/data/pref.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/framework/assets/g_resource_manager.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "platform/engine/ui/image.h"
 

@@ -9,9 +9,9 @@
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/rules/const_match.h"
-#include "platform/log/log.h"
 
 namespace {
 constexpr int kSlots = Const::MAX_DEVIL_EQUIP_COUNT;
@@ -114,7 +114,7 @@ void LobbyDeckModel::LoadCharacter(CharacterDeckData& deck, const CharacterData&
         const bool allowed = card && (card->cardKindType == CardKindType::Thema || card->cardKindType == CardKindType::Shared) &&
                              CardMetaData::CardRacesType(card->thema) == row.races;
         if (!allowed || !seen.insert(id).second) {
-          slog::Warn("[Deck] dropped card " + std::to_string(id) + " from a stored deck of " + std::to_string(row.num));
+          Debugb::Warn("[Deck] dropped card " + std::to_string(id) + " from a stored deck of " + std::to_string(row.num));
           continue;
         }
         preset.EquipCardIds[j] = id;

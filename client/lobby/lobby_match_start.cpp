@@ -1,8 +1,8 @@
 #include "client/lobby/lobby_match_start.h"
 
+#include "client/data/debugb.h"
 #include "client/matching/lobby_matching_presenter.h"
 #include "platform/engine/scene_manager.h"
-#include "platform/log/log.h"
 
 std::string LobbyMatchStart::SceneOf(InGameLoading kind) {
   switch (kind) {
@@ -29,7 +29,7 @@ void LobbyMatchStart::LoadingStart(InGameLoading kind, bool isFullLoad) {
 void LobbyMatchStart::ShowMatchingUI() {
   if (showMatchingUI) return showMatchingUI();
   if (LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get()) return overlay->ShowMatchingUI();
-  slog::Warn("[Lobby] no matchmaking overlay: search not started");
+  Debugb::Warn("[Lobby] no matchmaking overlay: search not started");
 }
 
 void LobbyMatchStart::Init() {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "client/data/debugb.h"
 #include "client/data/str_meta.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/lobby_widget_menu_element.h"
 #include "platform/engine/templates/template.h"
-#include "platform/log/log.h"
 
 engine::GameObject* LobbyWidgetMenuView::Content() const {
   engine::widgets::ReorderableList* list = reorderbleList.Get();
@@ -78,7 +78,7 @@ bool LobbyWidgetMenuView::Close() {
     const int64_t id = element->Widget().Id;
     auto it = std::find_if(list_->begin(), list_->end(), [id](const LobbyWidgetData& w) { return w.Id == id; });
     if (it == list_->end()) {
-      slog::Warn("[Lobby] widget " + std::to_string(id) + " of the edit menu is not in the list: order kept");
+      Debugb::Warn("[Lobby] widget " + std::to_string(id) + " of the edit menu is not in the list: order kept");
       return false;
     }
     orders.emplace_back(&*it, ++place);

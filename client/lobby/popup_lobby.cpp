@@ -5,6 +5,7 @@
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
@@ -35,7 +36,6 @@
 #include "client/data/pref.h"
 #include "client/framework/sound_manager.h"
 #include "platform/engine/app/app.h"
-#include "platform/log/log.h"
 #include "platform/rx/timers.h"
 #include "platform/task/waits.h"
 
@@ -48,7 +48,7 @@ void PopupLobby::Initialize() {
   PopupBase::Initialize();
   MetaDataManager* meta = FacadeManager::Meta;
   if (!meta) {
-    slog::Warn("[Lobby] no chart store: the lobby opens empty");
+    Debugb::Warn("[Lobby] no chart store: the lobby opens empty");
     return;
   }
   AccountData& account = DataFacade::Account();

@@ -6,7 +6,7 @@
 #include "client/data/meta_data_manager.h"
 #include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/matching/overlay_parts.h"
 #include "client/net/relay/network_relay_manager.h"

@@ -1,9 +1,9 @@
 #include "client/rules/enterprise_model.h"
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 namespace {
 
@@ -64,12 +64,12 @@ void EnterpriseModel::UseCard(int64_t instantId, int64_t cardId, int64_t /*devic
   auto own = playerData->GetBattleCard(cardId);
   const CardData* card = chart ? chart : own.get();
   if (!card) {
-    slog::Warn("[rules] Demon card echo for an unknown card dropped: " + std::to_string(cardId));
+    Debugb::Warn("[rules] Demon card echo for an unknown card dropped: " + std::to_string(cardId));
     return;
   }
   if (lineIndex < -1 || lineIndex >= Const::MAX_BATTLEFIELD_LINE || lineSlotIndex < -1 ||
       lineSlotIndex >= Const::MAX_FIREWALL) {
-    slog::Warn("[rules] Demon card echo with lane/slot out of range dropped");
+    Debugb::Warn("[rules] Demon card echo with lane/slot out of range dropped");
     return;
   }
   if (IsEventSeries(card->fieldType)) {
@@ -162,7 +162,7 @@ bool EnterpriseModel::DestroyObject(CreatureSlotData* object) {
 
 void EnterpriseModel::UseFieldObject(ActionSlotType actionSlotType, CreatureSlotData* object) {
   if (!object) {
-    slog::Warn("[rules] object action echo for an object that is gone dropped");
+    Debugb::Warn("[rules] object action echo for an object that is gone dropped");
     return;
   }
   auto& field = m_MainGame->BattleField();
@@ -170,7 +170,7 @@ void EnterpriseModel::UseFieldObject(ActionSlotType actionSlotType, CreatureSlot
   // Keep the object alive while its removal runs.
   auto keep = field.GetFieldObjectData(object->InstantId);
   if (!keep || keep.get() != object) {
-    slog::Warn("[rules] object action echo for an object not on the board dropped");
+    Debugb::Warn("[rules] object action echo for an object not on the board dropped");
     return;
   }
   switch (actionSlotType) {
@@ -191,7 +191,7 @@ void EnterpriseModel::UseFieldObject(ActionSlotType actionSlotType, CreatureSlot
     }
     case ActionSlotType::Complete:
       if (!object->CanComplete()) {
-        slog::Warn("[rules] Complete echo for an object that is not fully raised dropped");
+        Debugb::Warn("[rules] Complete echo for an object that is not fully raised dropped");
         return;
       }
       playerData->UseAP(std::min(1, playerData->actionPoint));

@@ -8,6 +8,7 @@ skylatch_library(client_rules
     ${CMAKE_CURRENT_LIST_DIR}/player_data.cpp
     ${CMAKE_CURRENT_LIST_DIR}/action_timer_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cooltime_model.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/action_card_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/player_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runner_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enterprise_model.cpp

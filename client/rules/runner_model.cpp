@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <random>
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 void RunnerModel::Load(const std::vector<CardData>& cards, int64_t p_characterID, bool noSuffle) {
   PlayerModel::Load(cards, p_characterID, noSuffle);
@@ -90,12 +90,12 @@ bool RunnerModel::ActionUseCard(int64_t id, int lineIndex, int lineSlotIndex) {
 void RunnerModel::UseCard(int64_t instantId, int64_t cardId, int64_t deviceId, int lineIndex, int lineSlotIndex) {
   auto card = playerData->GetPlayCard(cardId);
   if (!card) {
-    slog::Warn("[rules] Runner card echo for a card not in the deck dropped: " + std::to_string(cardId));
+    Debugb::Warn("[rules] Runner card echo for a card not in the deck dropped: " + std::to_string(cardId));
     return;
   }
   if (lineIndex < -1 || lineIndex >= Const::MAX_BATTLEFIELD_LINE || lineSlotIndex < -1 ||
       lineSlotIndex >= Const::MAX_FIREWALL) {
-    slog::Warn("[rules] Runner card echo with lane/slot out of range dropped");
+    Debugb::Warn("[rules] Runner card echo with lane/slot out of range dropped");
     return;
   }
   const CardData* chart = m_MainGame->Charts().GetCardData(cardId);
@@ -103,7 +103,7 @@ void RunnerModel::UseCard(int64_t instantId, int64_t cardId, int64_t deviceId, i
   auto& slots = m_MainGame->RunnerSlot();
   if (deviceId > 0) {
     if (!slots.GetDeviceSlotDataById(deviceId)) {
-      slog::Warn("[rules] Runner card echo onto a device that is gone dropped");
+      Debugb::Warn("[rules] Runner card echo onto a device that is gone dropped");
       return;
     }
     slots.UseDeviceCard(instantId, played, deviceId);

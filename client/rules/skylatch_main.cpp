@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skills/skill_model.h"
 #include "platform/engine/clock.h"
-#include "platform/log/log.h"
 
 int64_t SkylatchMain::playTick = 0;
 
@@ -94,7 +94,7 @@ PlayerModel& SkylatchMain::UserPlayerModel() {
 
 bool SkylatchMain::SetStateRun(StateRun next) {
   if (!IsDefined(next)) {
-    slog::Warn("[rules] run state out of range dropped: " + std::to_string(static_cast<int>(next)));
+    Debugb::Warn("[rules] run state out of range dropped: " + std::to_string(static_cast<int>(next)));
     return false;
   }
   ResumeStateRun = next;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/rules/action_card_model.h"
 #include "client/rules/cooltime_model.h"
 #include "client/rules/enterprise_model.h"
 #include "client/rules/in_game_msg_model.h"

@@ -6,11 +6,11 @@
 #include "client/data/card_meta_data.h"
 #include "client/data/config_meta_data.h"
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/data/level_meta_data.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/shop/time_rules.h"
-#include "platform/log/log.h"
 
 DailyGoodsModel::DailyGoodsModel(MetaDataManager& meta, AccountData& account, RandomBoxDraws draws, int localOffsetSeconds)
     : meta_(meta), account_(account), draws_(std::move(draws)), offset_(localOffsetSeconds), timeCheck(localOffsetSeconds) {}
@@ -124,7 +124,7 @@ std::optional<ShopData> DailyGoodsModel::GetDailyGood(RewardType kind, int64_t i
       meta_.RewardCheck ? meta_.RewardCheck->GetMyDailyGoodsReward(user.Level.Level, user.MyClass, kind) : nullptr;
   const RandomBoxData* box = row && meta_.RandomBox ? meta_.RandomBox->GetData(row->rewardName) : nullptr;
   if (!box) {
-    slog::Warn("[Shop] no daily offer row for this account");
+    Debugb::Warn("[Shop] no daily offer row for this account");
     return std::nullopt;
   }
   ShopData offer;
@@ -149,7 +149,7 @@ std::optional<ShopData> DailyGoodsModel::GetDailyGood(RewardType kind, int64_t i
     const GradeType grade = GetRandomGrade(*box, free, meta_, draws_.percent());
     auto card = GetCardDailyGoods(*box, grade);
     if (!card) {
-      slog::Warn("[Shop] no card of the offer's grade in the collection");
+      Debugb::Warn("[Shop] no card of the offer's grade in the collection");
       return std::nullopt;
     }
     offer.itemType = ItemType::CardPack;

@@ -3,6 +3,7 @@
 #include "client/data/account_data.h"
 #include "client/data/config_meta_data.h"
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/pref.h"
 #include "client/data/str_meta.h"
@@ -17,7 +18,6 @@
 #include "client/title/popup_intro.h"
 #include "platform/backend/client.h"
 #include "platform/engine/app/app.h"
-#include "platform/log/log.h"
 
 using shop_view::Child;
 
@@ -148,7 +148,7 @@ void PopupSubOption::CustomToFederationResult(FederationType kind, bool success,
   isProgress_ = false;
   const char* label = kind == FederationType::Google ? "GOOGLE" : kind == FederationType::Facebook ? "FACEBOOK" : "APPLE";
   if (!success) {
-    slog::Info("[Option] link failed: " + error);
+    Debugb::Info("[Option] link failed: " + error);
     MessageManager::ShowMsg(StrMeta::Get(label) + " " + StrMeta::Get("MSG_AUTH_FAIL"), "CONFIRM", "");
     return;
   }
@@ -170,7 +170,7 @@ void PopupSubOption::Logout() {
     if (!self.Alive()) return;
     self->loggingOut_ = false;
     if (!r.IsSuccess()) {
-      slog::Warn("[Option] sign-out failed: " + r.ToString());
+      Debugb::Warn("[Option] sign-out failed: " + r.ToString());
       MessageManager::ShowMsg(StrMeta::Get("MSG_SERVER_ERR_NOT_CONNECTED"), "CONFIRM", "");
       return;
     }

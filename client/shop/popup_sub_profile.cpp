@@ -5,6 +5,7 @@
 #include "client/data/account_data.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/character_meta_data.h"
+#include "client/data/debugb.h"
 #include "client/data/enum_names.h"
 #include "client/data/level_meta_data.h"
 #include "client/data/meta_data_manager.h"
@@ -18,7 +19,6 @@
 #include "client/shop/shop_texts.h"
 #include "client/shop/shop_view.h"
 #include "platform/engine/ui/rich_text.h"
-#include "platform/log/log.h"
 
 using shop_view::Child;
 
@@ -90,7 +90,7 @@ void PopupSubProfile::OnClickAccountRewardBtn() {
   const AccountRewardDB taken = *reward;
   const RewardCheckData* row = meta->RewardCheck->GetMyDailyReward(taken.GetRewardLevel, static_cast<ClassType>(taken.GetRewardClass));
   if (!row) {
-    slog::Warn("[Shop] no reward row for the account level reward");
+    Debugb::Warn("[Shop] no reward row for the account level reward");
     return;
   }
   ShopPurchase::Extra extra;

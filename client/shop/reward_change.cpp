@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 
 namespace {
 bool FitsCurrency(int64_t amount) { return amount >= 0 && amount <= std::numeric_limits<int32_t>::max() / 2; }
@@ -16,7 +16,7 @@ RewardChange RewardChange::Of(const UserDB& user, const std::vector<RewardElemen
       case RewardType::FreeDia: {
         int32_t& into = e.RewardType == RewardType::Coin ? c.coin : c.freeDia;
         if (!FitsCurrency(e.Amount) || !FitsCurrency(static_cast<int64_t>(into) + e.Amount)) {
-          slog::Error("[Shop] reward amount out of range: " + std::to_string(e.Amount));
+          Debugb::Error("[Shop] reward amount out of range: " + std::to_string(e.Amount));
           break;
         }
         into += static_cast<int32_t>(e.Amount);

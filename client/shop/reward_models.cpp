@@ -6,10 +6,10 @@
 #include "client/data/account_data.h"
 #include "client/data/config_meta_data.h"
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/data/level_meta_data.h"
 #include "client/data/meta_data_manager.h"
 #include "client/shop/time_rules.h"
-#include "platform/log/log.h"
 
 namespace {
 DailyRewardDB& State(AccountData& a) { return a.user().Inventory.MyDailyReward; }
@@ -72,7 +72,7 @@ bool DailyRewardModel::Take(const BoxOpener& open, ThemaType) {
   const UserDB& u = account_.user();
   const RewardCheckData* row = meta_.RewardCheck ? meta_.RewardCheck->GetMyDailyReward(u.Level.Level, u.MyClass) : nullptr;
   if (!row) {
-    slog::Warn("[Shop] no daily reward row for this account");
+    Debugb::Warn("[Shop] no daily reward row for this account");
     return false;
   }
   ShopPurchase::Extra extra;
@@ -159,7 +159,7 @@ bool CoreRewardModel::Take(const BoxOpener& open, ThemaType) {
   const UserDB& u = account_.user();
   const RewardCheckData* row = meta_.RewardCheck ? meta_.RewardCheck->GetMyCoreReward(u.Level.Level, u.MyClass) : nullptr;
   if (!row) {
-    slog::Warn("[Shop] no core reward row for this account");
+    Debugb::Warn("[Shop] no core reward row for this account");
     return false;
   }
   const int32_t use = useCoreCount;

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "client/data/account_data.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/shop/reward_change.h"
-#include "platform/log/log.h"
 
 bool ShopPurchase::IsBox(ItemType type) {
   return type == ItemType::NormalBox || type == ItemType::RunnerBox || type == ItemType::DemonBox ||
@@ -92,12 +92,12 @@ ShopPurchase::Result ShopPurchase::OpenBox(const std::string& boxName, ThemaType
                                            int32_t price, Extra extra, Done done) {
   const RandomBoxData* box = meta_.RandomBox ? meta_.RandomBox->GetData(boxName) : nullptr;
   if (!box || !meta_.Card) {
-    slog::Warn("[Shop] no random box named '" + boxName + "'");
+    Debugb::Warn("[Shop] no random box named '" + boxName + "'");
     return Result::NoBox;
   }
   auto rolled = RandomBoxResult(*box, theme, *meta_.Card, draws_);
   if (!rolled || rolled->empty()) {
-    slog::Warn("[Shop] random box '" + boxName + "' has nothing to give");
+    Debugb::Warn("[Shop] random box '" + boxName + "' has nothing to give");
     return Result::NoBox;
   }
   if (price > 0 && priceType != PriceType::Coin && priceType != PriceType::Dia) return Result::NotForSale;

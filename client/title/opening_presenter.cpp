@@ -7,7 +7,7 @@
 #include "client/framework/UI/widgets/color_convert.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/const_scene.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "platform/rx/timers.h"
 #include "platform/task/waits.h"

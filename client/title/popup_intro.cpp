@@ -5,7 +5,7 @@
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/data/pref.h"
 #include "client/framework/sound_manager.h"

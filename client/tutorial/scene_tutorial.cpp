@@ -1,5 +1,6 @@
 #include "client/tutorial/scene_tutorial.h"
 
+#include "client/data/debugb.h"
 #include "client/match/flow/local_rpc_view.h"
 #include "client/match/flow/scene_ingame.h"
 #include "client/tutorial/tutorial_components.h"
@@ -7,7 +8,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/templates/resources.h"
-#include "platform/log/log.h"
 
 SceneTutorial::SceneTutorial() = default;
 SceneTutorial::~SceneTutorial() = default;
@@ -19,7 +19,7 @@ void SceneTutorial::Awake() {
   // canvases would be laid out from that object's point, half a screen off.
   engine::GameObject* root = engine::Resources::Instantiate(SceneIngame::kMatchRoot);
   if (!root) {
-    slog::Error(std::string("[tutorial] the match root ") + SceneIngame::kMatchRoot + " is missing");
+    Debugb::Error(std::string("[tutorial] the match root ") + SceneIngame::kMatchRoot + " is missing");
     return;
   }
   // The view is set before the presenter's first frame, when its start looks for it.

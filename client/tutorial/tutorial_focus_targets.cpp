@@ -13,7 +13,7 @@
 #include "client/board/slot/element_view.h"
 #include "client/board/slot/slot_view.h"
 #include "client/framework/UI/effect_components.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/tutorial/views/tutorial_view.h"
 #include "platform/rx/timers.h"
 

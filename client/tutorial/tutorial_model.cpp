@@ -1,6 +1,6 @@
 #include "client/tutorial/tutorial_model.h"
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/rules/skylatch_main.h"
 #include "client/tutorial/tutorial_data_manager.h"

@@ -9,6 +9,7 @@
 #include "client/data/card_meta_data.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/UI/message_manager.h"
@@ -30,7 +31,6 @@
 #include "client/tutorial/tutorial_focus_targets.h"
 #include "client/tutorial/views/tutorial_view.h"
 #include "platform/engine/app/app.h"
-#include "platform/log/log.h"
 #include "platform/rx/watch.h"
 
 TutorialPresenter::TutorialPresenter() = default;
@@ -85,7 +85,7 @@ void TutorialPresenter::LoadMatchingTutorial() {
   const bool runner = DataFacade::Account().RacesEqual(RacesType::Runner);
   const CharacterData* character = meta->Character->GetCharacter(runner ? ThemaType::Rian : ThemaType::Ellie);
   if (!character) {
-    slog::Error("[tutorial] no chart character for the tutorial's opponent");
+    Debugb::Error("[tutorial] no chart character for the tutorial's opponent");
     return;
   }
   CharacterData opponent = *character;
@@ -120,7 +120,7 @@ task::Task<bool> TutorialPresenter::LoadTutorial() {
   if (runner.empty() || demon.empty()) {
     // No deck to play: back to the lobby with the word for it, rather than a loading screen
     // that never ends.
-    slog::Error("[tutorial] the tutorial decks cannot be read");
+    Debugb::Error("[tutorial] the tutorial decks cannot be read");
     co_return false;
   }
   const bool ok = co_await GameLoadAsync(std::move(demon), std::move(runner), true);
@@ -128,7 +128,7 @@ task::Task<bool> TutorialPresenter::LoadTutorial() {
   TutorialView* view = co_await GResourceManager::LoadPrefab<TutorialView>(kViewKey, Owner());
   if (!self.Alive()) co_return false;
   if (!view) {
-    slog::Error(std::string("[tutorial] no tutorial view ") + kViewKey);
+    Debugb::Error(std::string("[tutorial] no tutorial view ") + kViewKey);
     co_return false;
   }
   view_ = view;

@@ -1,6 +1,6 @@
 #include "client/tutorial/tutorial_script.h"
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/field_line_data.h"
 #include "client/rules/const_match.h"

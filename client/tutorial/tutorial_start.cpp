@@ -3,11 +3,11 @@
 #include "client/data/account_data.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/character_meta_data.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/data/records.h"
-#include "platform/log/log.h"
 
 ThemaType TutorialStart::ThemeOf(RacesType race) {
   return race == RacesType::Runner ? ThemaType::Tutorial_Ellie : ThemaType::Tutorial_Rian;
@@ -30,11 +30,11 @@ bool TutorialStart::Start(RacesType race, bool justReady, const std::function<vo
   if (const CharacterData* first = meta->Character->GetFirstInfluenceTypeCharacter(race)) {
     account.SelectCharacter(*first);
   } else {
-    slog::Warn("[Tutorial] no character of the tutorial's side");
+    Debugb::Warn("[Tutorial] no character of the tutorial's side");
   }
   const std::vector<int64_t> deck = Deck(*meta->Card, race);
   if (deck.empty()) {
-    slog::Warn("[Tutorial] the tutorial theme has no cards; not started");
+    Debugb::Warn("[Tutorial] the tutorial theme has no cards; not started");
     return false;
   }
   account.character.SettingCard(deck, [meta](int64_t id) { return meta->Card->GetMyLevelCardID(id); });

@@ -2,7 +2,7 @@
 // actions, toast timing to the frame, and the scene-dependent styles.
 #include <gtest/gtest.h>
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 
 #include "client/framework/UI/alarm_popup.h"
 #include "client/framework/UI/flow_manager.h"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "client/framework/collection_helpers.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/display_helpers.h"
 #include "client/framework/native_manager.h"
 #include "client/framework/tools/build_util.h"

@@ -10,7 +10,7 @@
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/assets/object_instance.h"
 #include "client/framework/const_ui.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/tools/build_util.h"
 #include "client/framework/tools/patch_manager.h"
 #include "platform/engine/math.h"

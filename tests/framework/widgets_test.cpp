@@ -1,7 +1,7 @@
 // The recycling list, grid sizers, gauges, toggles, loading bar and colour parser.
 #include <gtest/gtest.h>
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 
 #include "client/framework/UI/effect_components.h"
 #include "client/framework/UI/match_clock.h"

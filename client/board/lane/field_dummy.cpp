@@ -2,6 +2,7 @@
 
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
+#include "client/data/debugb.h"
 #include "client/framework/UI/effect_components.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/rules/board/slot_data.h"
@@ -9,7 +10,6 @@
 #include "client/rules/const_match.h"
 #include "client/rules/match_charts.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 #include "platform/rx/watch.h"
 
 namespace {
@@ -144,7 +144,7 @@ task::Task<bool> FieldDummy::SetObject(engine::GameObject* parentModel, engine::
   ObjectPool* pool = ObjectPool::instance.Get();
   const std::string key = m_FieldPresenter ? m_FieldPresenter->CardModelPath(rec->Card.num) : std::string();
   if (!pool || key.empty()) {
-    slog::Warn("[board] no model for card " + std::to_string(rec->Card.num));
+    Debugb::Warn("[board] no model for card " + std::to_string(rec->Card.num));
     co_return false;
   }
   engine::GameObject* model = co_await pool->GetPrefab<engine::GameObject>(key, modelParent.Get());

@@ -1,7 +1,7 @@
 #include "client/board/lane/field_event_line_view.h"
 
+#include "client/data/debugb.h"
 #include "platform/engine/templates/template.h"
-#include "platform/log/log.h"
 
 namespace {
 void Show(engine::ui::Image* image, bool on) {
@@ -43,7 +43,7 @@ void FieldEventLineView::ShowGuide(bool isTreasure, int line) {
     target = TouchSlotList[static_cast<size_t>(line)];
   }
   if (!target) {
-    slog::Warn("[board] guide arrow: no touch area for stage " + std::to_string(line));
+    Debugb::Warn("[board] guide arrow: no touch area for stage " + std::to_string(line));
     return;
   }
   auto& arrow = guideArrow->GetTransform();

@@ -4,11 +4,11 @@
 
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/lane/field_object_view.h"
+#include "client/data/debugb.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/rules/board/slot_data.h"
 #include "client/data/const.h"
 #include "client/rules/const_match.h"
-#include "platform/log/log.h"
 
 namespace {
 bool IsServerKind(FieldType f) {
@@ -40,7 +40,7 @@ task::Task<FieldObjectView*> FieldLineObjectView::LoadDummy(std::string cls, std
                                                            engine::GameObject* parentUI, engine::GameObject* parentModel) {
   ObjectPool* pool = ObjectPool::instance.Get();
   if (!pool) {
-    slog::Warn("[board] no object pool for " + cls);
+    Debugb::Warn("[board] no object pool for " + cls);
     co_return nullptr;
   }
   engine::Weak<FieldLineObjectView> self(this);
@@ -81,7 +81,7 @@ void FieldLineObjectView::AddFirewall(RacesType race, const std::shared_ptr<Crea
   const size_t place = firewalls_.size();
   if (static_cast<int>(place) >= Const::MAX_FIREWALL || place >= FirewallModelPlaces.size() ||
       place >= LineUIView->FirewallUIPlaces.size()) {
-    slog::Warn("[board] lane " + std::to_string(record->LineIndex) + " has no place for another firewall");
+    Debugb::Warn("[board] lane " + std::to_string(record->LineIndex) + " has no place for another firewall");
     return;
   }
   firewalls_.push_back(Entry{record, nullptr, nextTicket_++});

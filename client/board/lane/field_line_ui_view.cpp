@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 #include "platform/rx/timers.h"
 #include "platform/task/waits.h"
 
@@ -72,7 +72,7 @@ task::Task<> FieldLineUIView::FadeIn() {
       co_await task::NextFrame(this);
     }
   } catch (const std::exception& e) {
-    slog::Debug(std::string("[board] touch-line fade-in ended: ") + e.what());
+    Debugb::Debug(std::string("[board] touch-line fade-in ended: ") + e.what());
   }
 }
 
@@ -93,7 +93,7 @@ task::Task<> FieldLineUIView::FadeOut(bool loop) {
     }
     SetTouchColor(Alpha(1), Alpha(lower));
   } catch (const std::exception& e) {
-    slog::Debug(std::string("[board] touch-line fade-out ended: ") + e.what());
+    Debugb::Debug(std::string("[board] touch-line fade-out ended: ") + e.what());
   }
 }
 

@@ -2,10 +2,10 @@
 
 #include "client/board/lane/press_trigger.h"
 #include "client/board/presenter/field_presenter.h"
+#include "client/data/debugb.h"
 #include "client/framework/UI/effect_components.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/rules/board/slot_data.h"
-#include "platform/log/log.h"
 #include "platform/rx/watch.h"
 
 CoverType RunnerFieldDummy::CoverFor(FieldType type) {
@@ -85,7 +85,7 @@ task::Task<bool> RunnerFieldDummy::SetObject(engine::GameObject* parentModel, en
   const std::string key = manager ? manager->CardCoverPath(CoverFor(m_CreatureSlotData->Card.fieldType)) : std::string();
   ObjectPool* pool = ObjectPool::instance.Get();
   if (key.empty() || !pool) {
-    slog::Warn("[board] no cover for the opponent's object");
+    Debugb::Warn("[board] no cover for the opponent's object");
     co_return false;
   }
   engine::GameObject* cover = co_await pool->GetPrefab<engine::GameObject>(key, modelParent.Get());

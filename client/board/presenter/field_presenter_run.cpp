@@ -6,12 +6,12 @@
 #include "client/board/lane/field_object_view.h"
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/data/enum_names.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skills/skill_base_model.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 #include "platform/rx/timers.h"
 #include "platform/rx/watch.h"
 #include "platform/task/waits.h"
@@ -161,7 +161,7 @@ void FieldPresenter::OpenServer(int64_t instantId) {
   auto server = m_MainGame->BattleField().GetFieldObjectData(instantId);
   const FieldLineData* lane = server ? m_MainGame->BattleField().GetLine(server->LineIndex) : nullptr;
   if (!server || !lane || lane->Treasure != server) {
-    slog::Warn("[board] open of server " + std::to_string(instantId) + " that is not on the board dropped");
+    Debugb::Warn("[board] open of server " + std::to_string(instantId) + " that is not on the board dropped");
     return;
   }
   const FieldType type = server->Card.fieldType;
@@ -205,7 +205,7 @@ task::Task<> FieldPresenter::BreakFirewall(BattleDialogLink* dialog, int lineInd
   engine::Weak<FieldPresenter> self(this);
   auto firewall = m_MainGame->BattleField().GetAccessSlotData();
   if (!firewall || firewall->LineIndex != lineIndex || firewall->StageIndex != stageIndex) {
-    slog::Warn("[board] break of a firewall that is not being accessed dropped");
+    Debugb::Warn("[board] break of a firewall that is not being accessed dropped");
     co_return;
   }
   m_MainGame->BattleField().BreakFirewall();

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <random>
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "platform/task/tasks.h"
 #include "platform/tween/stream.h"
 

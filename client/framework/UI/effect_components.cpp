@@ -8,7 +8,7 @@
 #include "client/framework/UI/number_text.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/framework/assets/object_pool.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "platform/engine/anim/particle_effect.h"
 #include "platform/rx/timers.h"
 #include "platform/rx/watch.h"

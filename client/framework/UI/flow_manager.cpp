@@ -4,7 +4,7 @@
 
 #include "client/framework/UI/popup_base.h"
 #include "client/framework/UI/popup_manager.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "platform/engine/scene_manager.h"
 

@@ -1,7 +1,7 @@
 #include "client/framework/UI/popup_manager.h"
 
 #include "client/framework/UI/popup_base.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "platform/engine/game_object.h"
 #include "client/framework/UI/framework_components.h"
 #include "platform/engine/templates/resources.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "platform/engine/templates/template.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/task/tasks.h"

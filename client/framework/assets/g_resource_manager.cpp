@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 
 std::string AssetInstanceName(std::string_view key) {
   std::string_view name = key;

@@ -4,7 +4,7 @@
 #include "client/data/meta_data_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/data_facade.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/data/const.h"
 #include "client/framework/ingame_loading.h"

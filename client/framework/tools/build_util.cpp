@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "client/data/file_manager.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "platform/prefs/atomic_file.h"
 #include "platform/task/waits.h"
 

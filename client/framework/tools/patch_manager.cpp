@@ -5,7 +5,7 @@
 #include "client/data/card_meta_data.h"
 #include "client/data/file_manager.h"
 #include "client/data/meta_data_manager.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "platform/task/waits.h"
 

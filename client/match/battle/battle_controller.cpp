@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
+#include "client/data/debugb.h"
 #include "client/data/text_trim.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/skills/skill_styles.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 namespace {
 constexpr int kPowerBoostStyle = 2;
@@ -21,7 +21,7 @@ int32_t ParsePassiveCost(std::string_view text) {
   int32_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < 0) {
-    slog::Warn("[battle] passive battle credit is not a count: " + std::string(text));
+    Debugb::Warn("[battle] passive battle credit is not a count: " + std::string(text));
     return 1;
   }
   return value;
@@ -175,7 +175,7 @@ void BattleController::OnResult(bool run) {
     const bool payable = deviceSelected_ && device_ && cost_.CanBoost && m_MainGame &&
                          m_MainGame->GetPlayerData(RacesType::Runner).CheckCredit(totalCredit_);
     if (!payable) {
-      slog::Warn("[battle] a run that cannot be paid (" + std::to_string(totalCredit_) + " credit) gives up");
+      Debugb::Warn("[battle] a run that cannot be paid (" + std::to_string(totalCredit_) + " credit) gives up");
       SetAllCheck(false);
       run = false;
     }

@@ -5,12 +5,12 @@
 
 #include "client/board/hand/board_art.h"
 #include "client/data/card_meta_data.h"
+#include "client/data/debugb.h"
 #include "client/match/battle/access_cam_view.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 #include "platform/task/waits.h"
 
 namespace {
@@ -175,7 +175,7 @@ void CreatureBattleView::Show(bool isShow, AccessCamLink* accessCam, ObjectCamer
   ShowRunnerView(stateRun);
   ShowActionButton(battle_.IsRunner());
   if (!battle_.IsRunner()) LockButton(true);
-  if (battle_.IsRunner() && !battle_.DeviceData()) slog::Info("[battle] no matching device: the run stays disabled");
+  if (battle_.IsRunner() && !battle_.DeviceData()) Debugb::Info("[battle] no matching device: the run stays disabled");
 }
 
 void CreatureBattleView::ShowRunnerView(StateRun stateRun) {

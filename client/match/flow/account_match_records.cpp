@@ -10,9 +10,9 @@
 #include "client/data/account_writer.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/debugb.h"
 #include "client/data/level_meta_data.h"
 #include "client/data/meta_data_manager.h"
-#include "platform/log/log.h"
 
 AccountMatchRecords::AccountMatchRecords(AccountData& account, const MetaDataManager& meta, IAccountWriter* writer,
                                          std::function<int()> opponentLevel)
@@ -68,7 +68,7 @@ int AccountMatchRecords::CharacterLevel() const {
 void AccountMatchRecords::ApplyScore(int score) {
   NetworkBE::CharacterDB* record = account_.GetMyCharacterDB(account_.character.num);
   if (!record) {
-    slog::Warn("[match] no record of the selected character: score change not kept");
+    Debugb::Warn("[match] no record of the selected character: score change not kept");
     return;
   }
   record->Score = std::max(0, record->Score + score);

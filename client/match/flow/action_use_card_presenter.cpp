@@ -11,12 +11,13 @@
 #include "client/board/slot/element_view.h"
 #include "client/board/slot/slot_view.h"
 #include "client/data/card_meta_data.h"
+#include "client/data/debugb.h"
 #include "client/match/flow/action_card_use_view.h"
 #include "client/match/flow/skylatch_presenter.h"
 #include "client/match/hud/in_game_ui_presenter.h"
+#include "client/rules/action_card_model.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ task::Task<> ActionUseCardPresenter::PlayAction() {
       co_return;  // the board is gone with its scene
     } catch (const std::exception& e) {
       // The card still takes effect and the queue goes on.
-      slog::Error(std::string("[match] card-use animation failed: ") + e.what());
+      Debugb::Error(std::string("[match] card-use animation failed: ") + e.what());
     }
     p = self.Get();
     if (!p) co_return;
@@ -157,7 +158,7 @@ task::Task<> ActionUseCardPresenter::PlayAction() {
       if (entry.endAction) entry.endAction();
       if (entry.cardNextAction) entry.cardNextAction();
     } catch (const std::exception& e) {
-      slog::Error(std::string("[match] card-use action failed: ") + e.what());
+      Debugb::Error(std::string("[match] card-use action failed: ") + e.what());
     }
   }
 }

@@ -1,20 +1,20 @@
 #include "client/match/flow/draw_game_presenter.h"
 
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/framework/UI/effect_components.h"
 #include "client/framework/facade_manager.h"
 #include "client/match/flow/draw_game_view.h"
 #include "client/net/backend/network_analytics.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 #include "platform/rx/timers.h"
 
 namespace {
 bool IsSide(RacesType r) { return r == RacesType::Runner || r == RacesType::Demon; }
 const char* Name(RacesType r) { return r == RacesType::Runner ? "Runner" : r == RacesType::Demon ? "Demon" : "None"; }
 // One line per step, so a whole-program run shows who settled the mini-game and how.
-void Note(const std::string& what) { slog::Info("[match] mini-game: " + what); }
+void Note(const std::string& what) { Debugb::Info("[match] mini-game: " + what); }
 }  // namespace
 
 RacesType DrawGamePresenter::Local() const {
@@ -196,11 +196,11 @@ void DrawGamePresenter::NetShowResult(const MiniGamePacket& result) {
   if (isShowResult || pendingResult_ || !m_MainGame) return;
   const bool own = result.racesType == Local();
   if (own != isAuthority) {
-    slog::Warn("[match] mini-game result from the client that does not decide: dropped");
+    Debugb::Warn("[match] mini-game result from the client that does not decide: dropped");
     return;
   }
   if (!IsSide(result.winner)) {
-    slog::Warn("[match] mini-game result without a winner: dropped");
+    Debugb::Warn("[match] mini-game result without a winner: dropped");
     return;
   }
   // Decided another way first (points, a lost opponent): that end stands.

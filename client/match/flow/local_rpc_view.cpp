@@ -1,6 +1,6 @@
 #include "client/match/flow/local_rpc_view.h"
 
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 
 void LocalRpcView::RPC(const std::string& methodName, relay::RpcTarget /*target*/,
                        std::optional<std::string> argument) {
@@ -9,7 +9,7 @@ void LocalRpcView::RPC(const std::string& methodName, relay::RpcTarget /*target*
   auto it = receivers.find(methodName);
   if (!parent || it == receivers.end()) {
     ++dropped_;
-    slog::Warn("[match] local call " + methodName + " has no receiver: dropped");
+    Debugb::Warn("[match] local call " + methodName + " has no receiver: dropped");
     return;
   }
   it->second(*parent, argument);

@@ -1,5 +1,6 @@
 #include "client/match/flow/scene_ingame.h"
 
+#include "client/data/debugb.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/match/flow/local_rpc_view.h"
 #include "client/match/flow/skylatch_presenter.h"
@@ -7,7 +8,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/templates/resources.h"
-#include "platform/log/log.h"
 
 namespace {
 engine::Weak<SceneIngame>& CurrentScene() {
@@ -33,7 +33,7 @@ void SceneIngame::Awake() {
   // At the top of the scene, so the match root's canvases take the whole screen.
   engine::GameObject* root = engine::Resources::Instantiate(kMatchRoot);
   if (!root) {
-    slog::Error(std::string("[match] the match root ") + kMatchRoot + " is missing");
+    Debugb::Error(std::string("[match] the match root ") + kMatchRoot + " is missing");
     return;
   }
   // The presenter's set-up runs as it is added, so its view is known before its first frame.

@@ -8,6 +8,7 @@
 #include "client/board/presenter/runner_field_presenter.h"
 #include "client/data/card_meta_data.h"
 #include "client/data/character_meta_data.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/assets/object_pool.h"
@@ -34,7 +35,6 @@
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/log/log.h"
 #include "platform/rx/watch.h"
 #include "platform/task/waits.h"
 
@@ -90,7 +90,7 @@ void SkylatchPresenter::Init() {
   const MatchEnv env = bindings_->Env();
   if (!env.Missing().empty()) {
     // Without the managers there is no match to play: back to the lobby with the error word.
-    slog::Error("[match] cannot start a match without " + env.Missing());
+    Debugb::Error("[match] cannot start a match without " + env.Missing());
     return;
   }
   mainGame = std::make_unique<SkylatchMain>(env);
@@ -108,7 +108,7 @@ void SkylatchPresenter::WatchMatch() {
     if (over) {
       // One line a whole-program run can read the outcome from.
       const auto name = [](RacesType r) { return r == RacesType::Runner ? "Runner" : r == RacesType::Demon ? "Demon" : "None"; };
-      slog::Info(std::string("[match] game over: winner ") + name(main->WinnerType()) + ", points Runner " +
+      Debugb::Info(std::string("[match] game over: winner ") + name(main->WinnerType()) + ", points Runner " +
                  std::to_string(main->GetPlayerData(RacesType::Runner).winPoint) + " Demon " +
                  std::to_string(main->GetPlayerData(RacesType::Demon).winPoint) + ", rank score " +
                  std::to_string(main->GetMyGetRankScore()));
@@ -177,7 +177,7 @@ void SkylatchPresenter::NetStart() {
     h.applied = [self](const std::string& callName) {
       SkylatchPresenter* p = self.Get();
       if (!p || !p->mainGame) return;
-      slog::Info("[digest] " + callName + " " + MatchStateDigest::Hex(MatchStateDigest::Of(*p->mainGame)));
+      Debugb::Info("[digest] " + callName + " " + MatchStateDigest::Hex(MatchStateDigest::Of(*p->mainGame)));
     };
   link_ = std::make_unique<MatchLink>(*relay, std::move(h));
   relay->InitIngame(relayView);
@@ -217,7 +217,7 @@ void SkylatchPresenter::RunLoad(task::Task<bool> load, bool reportLoaded) {
     } catch (const task::OperationCanceled&) {
       co_return;
     } catch (const std::exception& e) {
-      slog::Error(std::string("[match] loading failed: ") + e.what());
+      Debugb::Error(std::string("[match] loading failed: ") + e.what());
     }
     *finished = true;
     SkylatchPresenter* p = me.Get();
@@ -233,7 +233,7 @@ void SkylatchPresenter::RunLoad(task::Task<bool> load, bool reportLoaded) {
     co_await task::Delay(kLoadTimeoutSeconds, me);
     SkylatchPresenter* p = me.Get();
     if (p && !*finished) {
-      slog::Error("[match] loading took too long");
+      Debugb::Error("[match] loading took too long");
       p->ErrorExit("LoadFail");
     }
   }(self, done).Forget();
@@ -255,7 +255,7 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
   const CharacterData& runner = local == RacesType::Demon ? other : mine;
   const CharacterData& demon = local == RacesType::Demon ? mine : other;
   if (runner.num == 0 || demon.num == 0) {
-    slog::Error("[match] a side has no character");
+    Debugb::Error("[match] a side has no character");
     co_return false;
   }
   AvatarData avatar = runner.avatar;
@@ -275,7 +275,7 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
                                                                                           Owner());
   if (!self.Alive()) co_return false;
   if (!ground) {
-    slog::Error("[match] no battle ground");
+    Debugb::Error("[match] no battle ground");
     co_return false;
   }
   // The board's backdrop draws below the board view's own canvas.
@@ -287,7 +287,7 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
   TowerFieldView* view = co_await GResourceManager::LoadPrefab<TowerFieldView>(viewKey, ground);
   if (!self.Alive()) co_return false;
   if (!view) {
-    slog::Error(std::string("[match] no board view ") + viewKey);
+    Debugb::Error(std::string("[match] no board view ") + viewKey);
     co_return false;
   }
   if (!view->AccessCamView) {
@@ -317,7 +317,7 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
       co_await GResourceManager::LoadPrefab<ActionUseCardPresenter>("InGame/ActionCardUseView.prefab", cardUseParent);
   if (!self.Alive()) co_return false;
   if (!cardUse) {
-    slog::Error("[match] no card-use view");
+    Debugb::Error("[match] no card-use view");
     co_return false;
   }
   cardUse_ = cardUse;
@@ -334,7 +334,7 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
         co_await GResourceManager::LoadPrefab<engine::GameObject>("Modeling/Map/" + themaMapName + ".prefab",
                                                                  view->Go_ThemaMapLocation);
     if (!self.Alive()) co_return false;
-    if (!map) slog::Warn("[match] no theme map " + themaMapName);
+    if (!map) Debugb::Warn("[match] no theme map " + themaMapName);
   }
 
   SetLoading(InGameLoading::LoadHand);
@@ -343,7 +343,7 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
   HandPresenter* hand = co_await hud->Load(local);
   if (!self.Alive()) co_return false;
   if (!hand) {
-    slog::Error("[match] no hand");
+    Debugb::Error("[match] no hand");
     co_return false;
   }
   field->InitHandPresenter(hand);
@@ -399,7 +399,7 @@ void SkylatchPresenter::StartGame(std::optional<int64_t> startTick) {
     if (InGameUIPresenter* hud = p->ingameUI_.Get()) {
       hud->StartGame(clockStartTick);
       // For whole-program runs: both clients of a match must name the same tick.
-      slog::Info("[match] clock starts at tick " + std::to_string(hud->prevTick));
+      Debugb::Info("[match] clock starts at tick " + std::to_string(hud->prevTick));
     }
     p->mainGame->Play();
     if (MatchGuideLink* guide = p->MatchGuide()) guide->StandByGuide(5);  // the first guide may come 5 s in

@@ -5,6 +5,7 @@
 #include "client/board/hand/runner_hand_presenter.h"
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/pref.h"
 #include "client/framework/data_facade.h"
@@ -18,7 +19,6 @@
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 #include "platform/rx/timers.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::optional<T> Decode(const SkylatchPresenter& p, const std::string& callName,
   defaults.racesType = p.LocalRaces();
   std::string error;
   auto packet = NetworkRelayUtil::GetPacket<T>(json, defaults, &error);
-  if (!packet) slog::Warn("[match] " + callName + " dropped: " + error);
+  if (!packet) Debugb::Warn("[match] " + callName + " dropped: " + error);
   return packet;
 }
 
@@ -43,7 +43,7 @@ SkylatchPresenter::Receiver WithPacket(const char* name, void (SkylatchPresenter
   (void)name;
   return [fn](SkylatchPresenter& p, const std::optional<std::string>& arg) {
     if (!arg) {
-      slog::Warn("[match] a call without its packet dropped");
+      Debugb::Warn("[match] a call without its packet dropped");
       return;
     }
     (p.*fn)(*arg);
@@ -53,7 +53,7 @@ SkylatchPresenter::Receiver WithPacket(const char* name, void (SkylatchPresenter
 SkylatchPresenter::Receiver Bare(void (SkylatchPresenter::*fn)()) {
   return [fn](SkylatchPresenter& p, const std::optional<std::string>& arg) {
     if (arg) {
-      slog::Warn("[match] a call that takes no packet came with one: dropped");
+      Debugb::Warn("[match] a call that takes no packet came with one: dropped");
       return;
     }
     (p.*fn)();
@@ -164,7 +164,7 @@ void SkylatchPresenter::OnUseCard(const UseCardPacket& p) {
   if (!main) return;
   const CardData* card = main->Charts().GetCardData(p.cardId);
   if (!card) {
-    slog::Warn("[match] play of an unknown card " + std::to_string(p.cardId) + " dropped");
+    Debugb::Warn("[match] play of an unknown card " + std::to_string(p.cardId) + " dropped");
     return;
   }
   if (p.racesType != RacesType::Runner && p.racesType != RacesType::Demon) return;

@@ -1,5 +1,6 @@
 // The match presenter's run-state reactions, the match end and every way out of the match.
 #include "client/board/presenter/field_presenter.h"
+#include "client/data/debugb.h"
 #include "client/framework/assets/object_pool.h"
 #include "client/framework/const_scene.h"
 #include "client/framework/facade_manager.h"
@@ -16,7 +17,6 @@
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 #include "platform/task/waits.h"
 
 void SkylatchPresenter::SetStateRun(StateRun state) {
@@ -131,7 +131,7 @@ void SkylatchPresenter::NetVictoryInGame() {
   NetworkRelayManager* relay = Relay();
   InGameUIPresenter* hud = ingameUI_.Get();
   if ((relay && relay->IsGameEnd) || (hud && hud->isTouch) || !mainGame) return;
-  slog::Info("[match] network victory: the opponent left or stopped answering");
+  Debugb::Info("[match] network victory: the opponent left or stopped answering");
   mainGame->Message().AddCriticalMsg(mainGame->Charts().Text("MSG_NETWORK_GAME_OUT"));
   mainGame->IsNetworkWin = true;
   mainGame->GameOver(LocalRaces());

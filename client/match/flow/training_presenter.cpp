@@ -4,6 +4,7 @@
 #include "client/data/card_meta_data.h"
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
@@ -12,7 +13,6 @@
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 #include "platform/rx/watch.h"
 #include "platform/task/waits.h"
 
@@ -52,7 +52,7 @@ bool TrainingPresenter::CreateAI() {
   const ThemaType theme = local == RacesType::Runner ? ThemaType::Rian : ThemaType::Ellie;
   const CharacterData* character = meta->Character->GetCharacter(theme);
   if (!character) {
-    slog::Error("[training] no chart character of the AI's theme");
+    Debugb::Error("[training] no chart character of the AI's theme");
     return false;
   }
   NetworkRelayManager* relay = Relay();
@@ -114,7 +114,7 @@ bool TrainingPresenter::BindAI() {
   try {
     TrainingAIModel->Init(*main, aiSide, std::move(b));
   } catch (const std::invalid_argument& e) {
-    slog::Error(std::string("[training] ") + e.what());
+    Debugb::Error(std::string("[training] ") + e.what());
     TrainingAIModel.reset();
     return false;
   }

@@ -4,6 +4,7 @@
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
+#include "client/data/debugb.h"
 #include "client/match/hud/match_view_links.h"
 #include "client/match/message/in_game_dialogue_message_view.h"
 #include "client/match/message/in_game_run_msg_view.h"
@@ -11,7 +12,6 @@
 #include "client/match/message/ingame_floating_msg_view.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 #include "platform/rx/watch.h"
 
 void InGameUIMsgView::Init(SkylatchMain* mainGame) {
@@ -107,7 +107,7 @@ task::Task<> InGameMsgPresenter::ShowDialogue(IngameDialogueData dialogData) {
     } catch (const task::OperationCanceled&) {
       if (!self.Alive()) co_return;
     } catch (const std::exception& e) {
-      slog::Warn(std::string("[message] a dialogue line failed: ") + e.what());
+      Debugb::Warn(std::string("[message] a dialogue line failed: ") + e.what());
     }
     p = self.Get();
     if (!p || !main) co_return;

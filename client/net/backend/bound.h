@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/log/log.h"
+#include "client/data/debugb.h"
 #include "platform/engine/lifetime.h"
 
 namespace backend_detail {
@@ -14,7 +14,7 @@ std::function<void(A...)> Bind(engine::Lifetime owner, std::function<void(A...)>
   if (!fn) return [](A...) {};
   return [owner, fn = std::move(fn)](A... args) {
     if (owner.Ended()) {
-      slog::Debug("[net] backend completion dropped: its owner is gone");
+      Debugb::Debug("[net] backend completion dropped: its owner is gone");
       return;
     }
     fn(std::forward<A>(args)...);

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "client/data/data_hooks.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/backend/analytics_client.h"
-#include "platform/log/log.h"
 
 backend::AnalyticsClient* NetworkAnalytics::Client() {
   NetworkBEManager* be = FacadeManager::NetBE.Get();
@@ -17,7 +17,7 @@ backend::AnalyticsClient* NetworkAnalytics::Client() {
 void NetworkAnalytics::Init() {
   backend::AnalyticsClient* client = Client();
   if (!client) {
-    slog::Warn("[net] analytics: no backend client; every event is dropped");
+    Debugb::Warn("[net] analytics: no backend client; every event is dropped");
     return;
   }
   client->Init();
@@ -32,7 +32,7 @@ bool NetworkAnalytics::CheckDone() const { return Client() && Client()->CheckDon
 
 bool NetworkAnalytics::LogEvent(const std::string& name) {
   if (!Client()) {
-    slog::Info("[net] analytics: no client; dropped event " + name);
+    Debugb::Info("[net] analytics: no client; dropped event " + name);
     return false;
   }
   return Client()->LogEvent(name);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/framework/UI/message_manager.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/bound.h"
@@ -11,7 +12,6 @@
 #include "client/net/backend/network_be_manager.h"
 #include "platform/backend/analytics_client.h"
 #include "platform/backend/client.h"
-#include "platform/log/log.h"
 #include "platform/rx/timers.h"
 
 using backend_detail::Bind;
@@ -72,7 +72,7 @@ void NetworkBEManager::LoginAttempt(engine::Lifetime owner, std::shared_ptr<Logi
   };
   if (password.empty()) {
     isBusy_ = false;
-    slog::Error("[net] no custom password prefix is configured");
+    Debugb::Error("[net] no custom password prefix is configured");
     fail(backend::Result::LocalFailure("NoPasswordPrefix", "custom sign-in is not configured"));
     return;
   }
@@ -279,7 +279,7 @@ void NetworkBEManager::CustomToFederation(engine::Lifetime owner, FederationType
       bound(kind, true, r.ErrorCode());
       if (type == LoginType::Google)
         client_->UpdateFederationEmail(token, kindName, [](const backend::Result& e) {
-          if (!e.IsSuccess()) slog::Info("[net] federation e-mail update failed: " + e.ToString());
+          if (!e.IsSuccess()) Debugb::Info("[net] federation e-mail update failed: " + e.ToString());
         });
     });
   };
@@ -299,7 +299,7 @@ void NetworkBEManager::CustomToFederation(engine::Lifetime owner, FederationType
       });
       return;
     case FederationType::Platform:
-      slog::Info("[net] no platform account to link on this system");
+      Debugb::Info("[net] no platform account to link on this system");
       client_->PostToMain([bound, kind] { bound(kind, false, "NotSupported"); });
       return;
   }

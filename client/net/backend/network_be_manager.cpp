@@ -3,13 +3,13 @@
 #include <charconv>
 #include <exception>
 
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/bound.h"
 #include "platform/backend/analytics_client.h"
 #include "platform/backend/client.h"
-#include "platform/log/log.h"
 #include "platform/rx/watch.h"
 
 namespace backend_detail {
@@ -37,7 +37,7 @@ void NetworkBEManager::Init(ErrorHandler errorHandler) {
   isInit_ = clientSettings && client_->Initialize(*clientSettings);
   // Without a usable client every request still answers (with a failure) from the poll, so
   // no caller waits for ever.
-  if (!isInit_) slog::Warn("[net] backend client did not initialise; requests will fail");
+  if (!isInit_) Debugb::Warn("[net] backend client did not initialise; requests will fail");
   DataFacade::SetAccountWriter(this);
 }
 
@@ -48,7 +48,7 @@ void NetworkBEManager::Awake() {
     try {
       client_->Poll();
     } catch (const std::exception& e) {
-      slog::Error(std::string("[net] backend poll: ") + e.what());
+      Debugb::Error(std::string("[net] backend poll: ") + e.what());
     }
   });
 }
@@ -83,14 +83,14 @@ std::filesystem::path NetworkBEManager::GetBackEndDataPath() const {
   return clientSettings ? clientSettings->data_dir / "backend.dat" : std::filesystem::path();
 }
 
-void NetworkBEManager::GetFucntionList() { slog::Info("[net] the service offers no server functions"); }
+void NetworkBEManager::GetFucntionList() { Debugb::Info("[net] the service offers no server functions"); }
 
 void NetworkBEManager::RaiseError(const std::string& operation, const backend::Result& result) {
   RaiseError(operation, result.ToString());
 }
 
 void NetworkBEManager::RaiseError(const std::string& operation, const std::string& reply) {
-  slog::Info("[net] " + operation + " failed: " + reply);
+  Debugb::Info("[net] " + operation + " failed: " + reply);
   if (m_Error) m_Error(operation, reply);
 }
 

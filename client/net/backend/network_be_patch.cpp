@@ -3,6 +3,7 @@
 
 #include "client/data/const.h"
 #include "client/data/csv_serializer.h"
+#include "client/data/debugb.h"
 #include "client/data/file_manager.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
@@ -10,7 +11,6 @@
 #include "client/net/backend/network_be_manager.h"
 #include "client/net/backend/row_cells.h"
 #include "platform/backend/client.h"
-#include "platform/log/log.h"
 #include "platform/prefs/atomic_file.h"
 #include "platform/task/cancellation.h"
 #include "platform/task/waits.h"
@@ -78,7 +78,7 @@ void NetworkBEManager::InitChartList() {
       const std::string fileId = CellText(row, "selectedChartFileId");
       const auto known = KnownChartName(name);
       if (!known || fileId.empty() || dictChart_.count(std::string(*known))) {
-        slog::Warn("[net] chart list entry skipped: '" + name + "'");
+        Debugb::Warn("[net] chart list entry skipped: '" + name + "'");
         continue;
       }
       dictChart_[std::string(*known)] = fileId;
@@ -92,7 +92,7 @@ void NetworkBEManager::GetChartData(const std::string& chartName, std::function<
   auto it = dictChart_.find(chartName);
   if (it == dictChart_.end()) {
     // Nothing to read: the caller takes its unreadable-chart branch in the next poll.
-    slog::Warn("[net] the chart list names no " + chartName);
+    Debugb::Warn("[net] the chart list names no " + chartName);
     return client_->PostToMain([handler] { handler(backend::Result::LocalFailure("NoSuchChart", "not listed")); });
   }
   client_->GetChartContents(it->second, [this, handler](const backend::Result& r) {
@@ -185,13 +185,13 @@ std::vector<PatchData> NetworkBEManager::LoadPatchData() {
   try {
     for (auto& e : PatchCsv().Deserialize(*text)) {
       if (!KnownChartName(e.chartName)) {
-        slog::Warn("[net] patchdata.csv: unknown chart '" + e.chartName + "' dropped");
+        Debugb::Warn("[net] patchdata.csv: unknown chart '" + e.chartName + "' dropped");
         continue;
       }
       list.push_back(std::move(e));
     }
   } catch (const InvalidCsvFormatException& e) {
-    slog::Warn(std::string("[net] patchdata.csv unreadable, starting over: ") + e.what());
+    Debugb::Warn(std::string("[net] patchdata.csv unreadable, starting over: ") + e.what());
     list.clear();
   }
   return list;
@@ -200,7 +200,7 @@ std::vector<PatchData> NetworkBEManager::LoadPatchData() {
 bool NetworkBEManager::SavePatchData(const std::vector<PatchData>& list) {
   for (const auto& e : list) {
     if (e.chartName.find_first_of(",\n\r") != std::string::npos || e.fileId.find_first_of(",\n\r") != std::string::npos) {
-      slog::Error("[net] patchdata.csv: refused an entry with a separator in it");
+      Debugb::Error("[net] patchdata.csv: refused an entry with a separator in it");
       return false;
     }
   }
@@ -208,7 +208,7 @@ bool NetworkBEManager::SavePatchData(const std::vector<PatchData>& list) {
     FileManager::WriteToFile(FileManager::GetSavePath(Const::PATCH_PATH), PatchCsv().Serialize(list));
     return true;
   } catch (const FileManager::IoError& e) {
-    slog::Error(std::string("[net] patchdata.csv: ") + e.what());
+    Debugb::Error(std::string("[net] patchdata.csv: ") + e.what());
     return false;
   }
 }
@@ -223,7 +223,7 @@ bool NetworkBEManager::PushChartData(const std::string& chartName) {
   if (text.empty()) return false;
   nlohmann::json chart = nlohmann::json::parse(text, nullptr, false);
   if (chart.is_discarded()) {
-    slog::Warn("[net] the kept chart " + chartName + " is not JSON");
+    Debugb::Warn("[net] the kept chart " + chartName + " is not JSON");
     return false;
   }
   if (Meta() && Meta()->LoadChartByName(chartName, chart) != MetaDataManager::LoadResult::NoLoader)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "client/data/debugb.h"
 #include "client/data/enum_names.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/data_facade.h"
@@ -9,7 +10,6 @@
 #include "client/net/backend/row_cells.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/backend/client.h"
-#include "platform/log/log.h"
 
 using backend::Json;
 using backend_detail::Bind;
@@ -85,7 +85,7 @@ RankElement NetworkBEManager::GetMyRankLocal(const std::string& title) const {
 }
 
 bool NetworkBEManager::UpdateRankList(const std::string& title) {
-  if (!GetMyRankDB(title)) slog::Info("[net] no own entry in " + title);
+  if (!GetMyRankDB(title)) Debugb::Info("[net] no own entry in " + title);
   RankDB* t = FindRank(title);
   if (!t) return false;
   const backend::Result r = client_->GetRankList(t->uuid, 100, 0);
@@ -132,7 +132,7 @@ bool NetworkBEManager::UpdateMyRank(int64_t characterId) {
   const auto rows = GetCharacterDB();
   if (!rows) {
     // Sums over rows that could not be read would overwrite the real scores with 0.
-    slog::Info("[net] UpdateMyRank: character rows unreadable; scores left as they are");
+    Debugb::Info("[net] UpdateMyRank: character rows unreadable; scores left as they are");
     return false;
   }
   const CharacterData* chart = Meta() ? Meta()->Character->GetCharacter(characterId) : nullptr;
@@ -149,7 +149,7 @@ bool NetworkBEManager::UpdateMyRank(int64_t characterId) {
     if (!own) continue;
     const backend::Result w =
         client_->UpdateUserScore(t.uuid, t.table, own->inDate, Json{{ColumnScore, score}, {ColumnClassType, own->ClassType}});
-    if (!w.IsSuccess()) slog::Info("[net] rank score update refused: " + w.ToString());
+    if (!w.IsSuccess()) Debugb::Info("[net] rank score update refused: " + w.ToString());
   }
   return true;
 }
@@ -183,6 +183,6 @@ std::optional<UserRankDB> NetworkBEManager::UpdateUserRankDB(const std::string& 
       return std::nullopt;
     }
   }
-  slog::Info("[net] UpdateUserRankDB: the inserted row does not read back");
+  Debugb::Info("[net] UpdateUserRankDB: the inserted row does not read back");
   return std::nullopt;
 }

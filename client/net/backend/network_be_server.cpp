@@ -2,11 +2,11 @@
 #include <charconv>
 
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/net/backend/bound.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/backend/client.h"
 #include "platform/backend/typed_value.h"
-#include "platform/log/log.h"
 #include "platform/rx/timers.h"
 
 using backend::Json;
@@ -132,7 +132,7 @@ void NetworkBEManager::ConnectChatServer() {
     noticeMsgName_ = subject;
   });
   client_->GetChatChannels(groupName_, [this](const backend::Result& r) {
-    if (!r.IsSuccess()) return slog::Info("[net] chat channel list: " + r.ToString());
+    if (!r.IsSuccess()) return Debugb::Info("[net] chat channel list: " + r.ToString());
     if (isConnected_) return;
     const int pick = PickChatChannel(r.FlatRows());
     if (pick >= 0) {
@@ -145,7 +145,7 @@ void NetworkBEManager::ConnectChatServer() {
       if (std::from_chars(p.data(), p.data() + p.size(), port).ec == std::errc()) serverPort_ = port;
     }
     const backend::Result join = client_->JoinChannel(groupName_, inDate_, serverAddress_, serverPort_);
-    if (!join.IsSuccess()) slog::Info("[net] chat join: " + join.ToString());
+    if (!join.IsSuccess()) Debugb::Info("[net] chat join: " + join.ToString());
     client_->PollChat();
     isConnected_ = true;
     rx::Interval(kChatPollSeconds, this).Subscribe([this](const int64_t&) { client_->PollChat(); });
@@ -169,10 +169,10 @@ bool NetworkBEManager::CanGrantPost(const Json& post) {
 void NetworkBEManager::EnrollRealtimeAlarmReact() {
   if (isAlarmConnected_) return;
   isAlarmConnected_ = true;
-  slog::Info("[net] realtime notification channel: posts are read every 300 s");
+  Debugb::Info("[net] realtime notification channel: posts are read every 300 s");
   rx::Interval(kPostPollSeconds, this).Subscribe([this](const int64_t&) {
     client_->GetPostList([this](const backend::Result& r) {
-      if (!r.IsSuccess()) return slog::Info("[net] post list: " + r.ToString());
+      if (!r.IsSuccess()) return Debugb::Info("[net] post list: " + r.ToString());
       const Json& posts = r.ReturnValue().contains("fromAdmin") ? r.ReturnValue()["fromAdmin"] : Json();
       if (!posts.is_array() || posts.empty()) return;
       // The newest post the client can take without losing what it carries.
@@ -180,14 +180,14 @@ void NetworkBEManager::EnrollRealtimeAlarmReact() {
         if (!CanGrantPost(*it)) continue;
         const Json plain = backend::FlattenRow(*it);
         const std::string inDate = plain["inDate"].get<std::string>();
-        slog::Info("[net] admin post '" + TextOf(plain, "title").value_or("") + "' from " +
+        Debugb::Info("[net] admin post '" + TextOf(plain, "title").value_or("") + "' from " +
                    TextOf(plain, "sentDate").value_or(""));
         client_->ReceiveAdminPost(inDate, [](const backend::Result& got) {
-          slog::Info("[net] admin post receipt: " + got.ToString());
+          Debugb::Info("[net] admin post receipt: " + got.ToString());
         });
         return;
       }
-      slog::Info("[net] admin posts carry items the client cannot grant; left in the box");
+      Debugb::Info("[net] admin posts carry items the client cannot grant; left in the box");
     });
   });
 }

@@ -4,12 +4,12 @@
 #include <set>
 
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/net/backend/bound.h"
 #include "client/net/backend/network_be_manager.h"
 #include "platform/backend/client.h"
-#include "platform/log/log.h"
 
 using backend::Json;
 using backend_detail::Bind;
@@ -24,7 +24,7 @@ std::optional<T> FromRow(const Json& row) {
     from_json(ordered_json::parse(row.dump()), record);
     return record;
   } catch (const std::exception& e) {
-    slog::Warn(std::string("[net] backend row does not read as a record: ") + e.what());
+    Debugb::Warn(std::string("[net] backend row does not read as a record: ") + e.what());
     return std::nullopt;
   }
 }
@@ -96,7 +96,7 @@ void NetworkBEManager::LoadMissingCharacters(engine::Lifetime owner, UserDB user
     if (loaded.empty()) return RaiseError("GetAccountInfo", "the account has no character row");
     return done(&user, &loaded);
   }
-  slog::Info("[net] the account lacks " + std::to_string(missing.size()) + " character rows; creating them");
+  Debugb::Info("[net] the account lacks " + std::to_string(missing.size()) + " character rows; creating them");
   std::vector<Json> rows;
   for (const auto& m : missing) rows.push_back(ToRow(m));
   TrasactionInsert(owner, TableNameCharacter, std::move(rows), 0,
@@ -155,7 +155,7 @@ void NetworkBEManager::TrasactionInsert(engine::Lifetime owner, const std::strin
 
 void NetworkBEManager::InsertCharacterDB(const NetworkBE::CharacterDB& record) {
   client_->Insert(TableNameCharacter, ToRow(record), [](const backend::Result& r) {
-    if (!r.IsSuccess()) slog::Info("[net] InsertCharacterDB failed: " + r.ToString());
+    if (!r.IsSuccess()) Debugb::Info("[net] InsertCharacterDB failed: " + r.ToString());
   });
 }
 
@@ -179,7 +179,7 @@ void NetworkBEManager::UpdateCharacterDB(engine::Lifetime owner, int64_t charact
   auto bound = Bind(owner, std::move(done));
   const NetworkBE::CharacterDB* record = DataFacade::Account().GetMyCharacterDB(characterId);
   if (!record) {
-    slog::Info("[net] UpdateCharacterDB: the account holds no character " + std::to_string(characterId));
+    Debugb::Info("[net] UpdateCharacterDB: the account holds no character " + std::to_string(characterId));
     return client_->PostToMain([bound] { bound(false, ""); });
   }
   WriteCharacter(*record, bound);

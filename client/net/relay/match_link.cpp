@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/net/relay/network_relay_util.h"
 #include "client/data/const.h"
-#include "platform/log/log.h"
 #include "platform/engine/ui/rich_text.h"
 
 std::string MatchLink::EmoticonPath(const std::string& spriteName, int choiceIndex) {
@@ -53,7 +52,7 @@ MatchLink::MatchLink(NetworkRelayManager& manager, Handlers handlers)
 int64_t MatchLink::SharedStartTick(std::optional<int64_t> sent, int64_t now) {
   if (!sent || *sent <= 0) return now;  // a peer that sends no start: the clock starts here
   if (*sent < now - kStartTickBehind || *sent > now + kStartTickAhead) {
-    slog::Warn("[net] StartInGame: start tick " + std::to_string(*sent) + " too far from " + std::to_string(now) +
+    Debugb::Warn("[net] StartInGame: start tick " + std::to_string(*sent) + " too far from " + std::to_string(now) +
                ", the clock starts at arrival");
     return now;
   }
@@ -71,7 +70,7 @@ void MatchLink::OnStart(const relay::RpcCall& call) {
     if (auto p = NetworkRelayUtil::GetPacket<StartInGamePacket>(*call.argument, RelayPacket{}, &error))
       sent = p->tick;
     else
-      slog::Warn("[net] StartInGame: unreadable start (" + error + "), the clock starts at arrival");
+      Debugb::Warn("[net] StartInGame: unreadable start (" + error + "), the clock starts at arrival");
   }
   M().SetState(StateMatchType::PlayGame);
   if (handlers_.startInGame) handlers_.startInGame(SharedStartTick(sent, NetworkRelayManager::MatchTick()));
@@ -88,7 +87,7 @@ NetworkRelayManager& MatchLink::M() const { return *manager_.Get(); }
 void MatchLink::Drop(const std::string& callName, const std::string& why) {
   ++dropped_;
   // Straight to the process log, release builds included: a refused peer packet is worth a trace.
-  slog::Warn("[net] " + callName + " dropped: " + why);
+  Debugb::Warn("[net] " + callName + " dropped: " + why);
 }
 
 PacketCheckContext MatchLink::Context(const relay::RpcCall& call) const {

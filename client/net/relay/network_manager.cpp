@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/net/relay/local_ticks.h"
 #include "platform/engine/game_object.h"
 #include "platform/rx/timers.h"

@@ -1,11 +1,10 @@
 // The in-match side of the relay client manager: entering the match scene, the sends, the
 // keep-alive ping and its watchdog.
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/net/relay/network_relay_extensions.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 #include "platform/rx/timers.h"
 #include "platform/rx/watch.h"
 
@@ -79,7 +78,7 @@ void NetworkRelayManager::StartPing() {
                          .Subscribe([self](const int32_t& count) {
                            NetworkRelayManager* m = self.Get();
                            if (m && count >= kWatchdogPings && m->State() != StateMatchType::GameOut) {
-                             slog::Warn("[net] no ping from the opponent for " + std::to_string(count) + " pings");
+                             Debugb::Warn("[net] no ping from the opponent for " + std::to_string(count) + " pings");
                              m->GameOut(GameOutCause::Watchdog);
                            }
                          })

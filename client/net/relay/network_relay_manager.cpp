@@ -5,7 +5,7 @@
 #include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/lobby_error_msg.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/relay/local_ticks.h"
 #include "client/net/relay/match_link.h"

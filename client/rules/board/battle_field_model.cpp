@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "client/data/debugb.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 BattleFieldModel::BattleFieldModel() = default;
 BattleFieldModel::~BattleFieldModel() = default;
@@ -126,11 +126,11 @@ bool BattleFieldModel::CanUseCard(const CardData& card, int lineIndex, int lineS
 
 bool BattleFieldModel::UseCard(const CardData& card, int lineIndex, int64_t instantId) {
   if (lineIndex < 0 || lineIndex >= Const::MAX_BATTLEFIELD_LINE) {
-    slog::Warn("[rules] unit placed on a lane out of range dropped: " + std::to_string(lineIndex));
+    Debugb::Warn("[rules] unit placed on a lane out of range dropped: " + std::to_string(lineIndex));
     return false;
   }
   if (GetFieldObjectData(instantId)) {
-    slog::Warn("[rules] unit placed with an instance id already on the board dropped");
+    Debugb::Warn("[rules] unit placed with an instance id already on the board dropped");
     return false;
   }
   return BattleFieldLines[lineIndex].AddCard(card, instantId, m_MainGame->Charts().GetDefaultCard(card.num));
@@ -172,12 +172,12 @@ bool BattleFieldModel::RemoveObject(const CreatureSlotData& unit) {
 
 bool BattleFieldModel::NetCreatureReverseSpawn(int lineIndex, int stageIndex) {
   if (lineIndex < 0 || lineIndex >= Const::MAX_BATTLEFIELD_LINE) {
-    slog::Warn("[rules] reverse spawn on a lane out of range dropped");
+    Debugb::Warn("[rules] reverse spawn on a lane out of range dropped");
     return false;
   }
   auto& line = BattleFieldLines[lineIndex];
   if (stageIndex < 0 || stageIndex >= static_cast<int>(line.Creatures.size())) {
-    slog::Warn("[rules] reverse spawn of a stage that holds no creature dropped");
+    Debugb::Warn("[rules] reverse spawn of a stage that holds no creature dropped");
     return false;
   }
   return line.RemoveCreature(line.Creatures[stageIndex]);

@@ -2,15 +2,15 @@
 // the activation wait, the battle time limit, the server, and the end of the run.
 #include <random>
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 bool BattleFieldModel::ReadyRun(int lineIndex) {
   if (lineIndex < 0 || lineIndex >= Const::MAX_BATTLEFIELD_LINE) {
-    slog::Warn("[rules] run on a lane out of range dropped: " + std::to_string(lineIndex));
+    Debugb::Warn("[rules] run on a lane out of range dropped: " + std::to_string(lineIndex));
     return false;
   }
   lockLineIndex_ = lineIndex;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ bool RunnerSlotModel::AddRunnerElementSlot(int64_t instantId, const CardData& ca
   const int position = static_cast<int>(card.firewallType);
   if (position < 0 || position >= Const::MAX_ELEMENT_SLOT) {
     // Dark or no element: there is no slot for it.
-    slog::Warn("[rules] element card without an element slot ignored: " + std::to_string(card.num));
+    Debugb::Warn("[rules] element card without an element slot ignored: " + std::to_string(card.num));
     return false;
   }
   m_MainGame->Audio().PlaySfx("ingame_element_equip");
@@ -195,7 +195,7 @@ void RunnerSlotModel::NetDestroySlot(const std::vector<int64_t>& ids) {
   for (int64_t id : ids) {
     auto slot = GetDeviceSlotDataById(id);
     if (!slot) {
-      slog::Warn("[rules] destroy of a Runner slot that is gone skipped: " + std::to_string(id));
+      Debugb::Warn("[rules] destroy of a Runner slot that is gone skipped: " + std::to_string(id));
       continue;
     }
     DestroySlot(*slot);

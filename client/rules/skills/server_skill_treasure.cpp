@@ -1,11 +1,11 @@
 #include "client/data/const.h"
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skills/server_skill_models.h"
 #include "client/rules/skills/skill_model.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 void TreasureSkillModel::FieldObjectActiveSkill(int selectLine, int selectSlot, SlotData* slot) {
   SkillBaseModel::FieldObjectActiveSkill(selectLine, selectSlot, slot);
@@ -98,7 +98,7 @@ void TreasureSkillModel::NetUseSkill(int /*lineIndex*/, int /*targetStageIndex*/
       // The drawn amount travels; one outside the row's range is not this skill's draw.
       const int most = data.credit > data.amount ? data.credit - 1 : data.amount;
       if (other < data.amount || other > most) {
-        slog::Warn("[skill] production amount out of range dropped: " + std::to_string(other));
+        Debugb::Warn("[skill] production amount out of range dropped: " + std::to_string(other));
         break;
       }
       Produce(other);

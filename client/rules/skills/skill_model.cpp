@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "client/data/debugb.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/log/log.h"
 
 SkillModel::Guard::~Guard() {
   if (--m_.depth_ == 0) m_.retired_.clear();
@@ -32,7 +32,7 @@ std::vector<SkillBaseModel*> SkillModel::AddSkill(RacesType side, SlotData& slot
     try {
       ids = ParseIdList(slot.Card.skills);
     } catch (const std::exception&) {
-      slog::Warn("[skill] card with an unreadable skill list: " + std::to_string(slot.Card.num));
+      Debugb::Warn("[skill] card with an unreadable skill list: " + std::to_string(slot.Card.num));
       return made;
     }
   }
@@ -40,7 +40,7 @@ std::vector<SkillBaseModel*> SkillModel::AddSkill(RacesType side, SlotData& slot
   constexpr int64_t kMaxPlay = std::numeric_limits<int64_t>::max() / kIdsPerPlay - 1;
   if (play > kMaxPlay || play < -kMaxPlay) play %= kMaxPlay;
   const int call = callsPerPlay_[play]++;
-  if (call >= kIdsPerPlay / kIdsPerCall) slog::Warn("[skill] one card play made skills too often; ids repeat");
+  if (call >= kIdsPerPlay / kIdsPerCall) Debugb::Warn("[skill] one card play made skills too often; ids repeat");
   const int64_t root = play * kIdsPerPlay + (call % (kIdsPerPlay / kIdsPerCall)) * kIdsPerCall;
   for (size_t i = 0; i < ids.size() && static_cast<int64_t>(i) + 1 < kIdsPerCall; ++i) {
     const SkillData* row = m_mainGame->Charts().GetSkillData(ids[i]);
@@ -218,7 +218,7 @@ void SkillModel::NetUseSkill(int64_t instantId, int targetStage, int lineIndex, 
   if (SkillBaseModel* s = GetSkillBaseModel(instantId))
     s->NetUseSkill(lineIndex, targetStage, result, other);
   else
-    slog::Warn("[skill] skill packet for a skill that is gone dropped: " + std::to_string(instantId));
+    Debugb::Warn("[skill] skill packet for a skill that is gone dropped: " + std::to_string(instantId));
 }
 
 void SkillModel::NetEndSkill() {

@@ -2,7 +2,7 @@
 
 #include "client/data/const.h"
 #include "client/framework/assets/object_pool.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 
 namespace {
 void SetShown(engine::GameObject* o, bool on) {

@@ -5,7 +5,7 @@
 #include "client/data/const.h"
 #include "client/data/str_meta.h"
 #include "client/framework/assets/g_resource_manager.h"
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 #include "client/tutorial/views/dialog_view.h"
 #include "client/tutorial/views/tutorial_focus_view.h"
 

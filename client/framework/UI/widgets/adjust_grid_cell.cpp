@@ -1,6 +1,6 @@
 #include "client/framework/UI/widgets/adjust_grid_cell.h"
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 
 using engine::Vec2;
 

@@ -1,6 +1,6 @@
 #include "client/framework/UI/widgets/arrow_dir_setting.h"
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 
 void ArrowDirSetting::AllClear() {
   for (auto& a : go_Arrow)

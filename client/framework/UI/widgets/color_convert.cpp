@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "client/framework/debugb.h"
+#include "client/data/debugb.h"
 
 engine::Color ColorConvert::HexToColor(std::string_view hex) {
   std::string_view h = hex;

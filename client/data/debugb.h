@@ -1,12 +1,17 @@
 #pragma once
-// The game's logging facade: callers pass their texts with the system's prefixes
-// ("[Flow] ", "[net] ", "[ERR] "...). Debug builds send the lines to the process log; release
-// builds (NDEBUG) format, store and write nothing.
+// The game's logging facade: every log line of the game's code goes through it, with the
+// system's prefixes ("[Flow] ", "[net] ", "[ERR] "...), to the process log (platform/log, which
+// the engine and the services write to directly). Two kinds of line:
+// - Log, LogWarning and LogError are developer notes: debug builds write them; release builds
+//   (NDEBUG) format, store and write nothing.
+// - Debug, Info, Warn and Error are the process log's own lines, written in every build at
+//   their level (SKYLATCH_LOG chooses which levels show): a refused packet, a failed load.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/log/log.h"
@@ -31,6 +36,11 @@ class Debugb {
   static void LogError(const Args&... args) {
     if constexpr (Writes) slog::Error(Join(args...));
   }
+
+  static void Debug(std::string_view text) { slog::Debug(text); }
+  static void Info(std::string_view text) { slog::Info(text); }
+  static void Warn(std::string_view text) { slog::Warn(text); }
+  static void Error(std::string_view text) { slog::Error(text); }
 
   // The frame counter and frame tick (100 ns units) that prefix GetString; the framework
   // points it at the engine's frame clock. Without one there is no prefix.
