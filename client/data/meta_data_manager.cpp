@@ -169,15 +169,6 @@ bool MetaDataManager::IsDeviceCard(int64_t cardId) const {
   return card && IsDeviceCard(*card);
 }
 
-bool MetaDataManager::IsBattleFieldUnitCard(const CardData& card) {
-  return card.fieldType == FieldType::Creature || IsKeepUnitCard(card.fieldType);
-}
-
-bool MetaDataManager::IsKeepUnitCard(FieldType type) {
-  return type == FieldType::Core || type == FieldType::Trap || type == FieldType::Treasure ||
-         type == FieldType::ActiveTrap;
-}
-
 bool MetaDataManager::IsBattleEventSeriseCard(FieldType type) {
   int v = static_cast<int>(type);
   return (v >= 9 && v <= 13) || type == FieldType::PotionElement || type == FieldType::KeepBuff;

@@ -79,8 +79,14 @@ class MetaDataManager {
   static bool IsEventRun(const CardData& card) { return card.cardCategory == CardCategory::Run; }
   bool IsDeviceCard(int64_t cardId) const;
   static bool IsDeviceCard(const CardData& card) { return card.fieldType == FieldType::SlotEvent; }
-  static bool IsBattleFieldUnitCard(const CardData& card);
-  static bool IsKeepUnitCard(FieldType type);
+  // Inline, so the rules model's receivers share them without the chart store.
+  static bool IsBattleFieldUnitCard(const CardData& card) {
+    return card.fieldType == FieldType::Creature || IsKeepUnitCard(card.fieldType);
+  }
+  static bool IsKeepUnitCard(FieldType type) {
+    return type == FieldType::Core || type == FieldType::Trap || type == FieldType::Treasure ||
+           type == FieldType::ActiveTrap;
+  }
   static bool IsBattleEventSeriseCard(FieldType type);
 
  private:

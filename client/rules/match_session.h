@@ -12,4 +12,5 @@ class MatchSession {
   virtual bool IsAIAutoMatch() const = 0;
   // The match is over: the room stops taking the match's calls.
   virtual void SetGameEnd() = 0;
+  virtual bool IsGameEnd() const = 0;
 };

@@ -14,6 +14,7 @@ skylatch_library(client_rules
     ${CMAKE_CURRENT_LIST_DIR}/enterprise_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/in_game_msg_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/skylatch_main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/match_receivers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/game_over.cpp
     ${CMAKE_CURRENT_LIST_DIR}/board/buff_container_data.cpp
     ${CMAKE_CURRENT_LIST_DIR}/board/slot_data.cpp

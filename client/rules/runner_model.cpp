@@ -140,6 +140,9 @@ bool RunnerModel::ActionStartRun(int lineIndex) {
   p.racesType = RacesType::Runner;
   p.stateRun = StateRun::SelectLine;
   p.lineIndex = lineIndex;
+  // The Demon's client may have a unit on the lane that has not reached this one yet; the run
+  // meets what this client sees, on both.
+  p.creatureId = m_MainGame->BattleField().FirstUnitOfRun(lineIndex);
   m_MainGame->Relay().PlayRun(p, nullptr);
   return true;
 }

@@ -181,7 +181,8 @@ int main(int argc, char** argv) {
     } else if (scriptStep == 1 && !demon && packets == 3) {
       h.Main().Runner().ActionStartRun(2);
       ++scriptStep;
-    } else if (scriptStep == 2 && packets >= 4 && waited > 8) {
+    } else if (scriptStep == 2 && packets >= 4 && waited > 8 && h.Main().GetStateRun() == StateRun::None) {
+      // The run is over here: its follow-ups (the Runner's client sends them) have all come.
       ++scriptStep;
       Say("SCRIPT DONE " + std::to_string(packets) + " " + MatchDigest(h.Main()));
     }

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -79,9 +81,10 @@ struct Game {
   }
 };
 
-// The shipped content, with a configuration whose match ends by time within seconds and which
-// sends a new player straight to matchmaking (no tutorial, no computer opponent while waiting).
-fs::path QuickMatchContent(const fs::path& root) {
+// The shipped content, with a configuration whose match ends by time within seconds (or, with
+// `timeOver` false, long after any test) and which sends a new player straight to matchmaking
+// (no tutorial, no computer opponent while waiting).
+fs::path QuickMatchContent(const fs::path& root, bool timeOver = true) {
   const fs::path source = SKYLATCH_CONTENT, content = root / "content";
   fs::create_directories(content / "charts");
   for (const auto& e : fs::directory_iterator(source))
@@ -91,8 +94,8 @@ fs::path QuickMatchContent(const fs::path& root) {
   std::string config = Read(source / "charts" / "ConfigMeta.json");
   for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"AUTO_TUTORIAL_ALLOW", "0"},
                                                                                   {"AUTO_MATCHING_AI_TIMER", "600"},
-                                                                                  {"TIME_PHASE_1", "3"},
-                                                                                  {"TIME_PHASE_2", "6"},
+                                                                                  {"TIME_PHASE_1", timeOver ? "3" : "900"},
+                                                                                  {"TIME_PHASE_2", timeOver ? "6" : "1800"},
                                                                                   {"MINIGAME_TIMELIMIT", "3000"}}) {
     const std::regex row("\\{\"num\":\"" + key + "\",\"text\":\"[^\"]*\"\\}");
     EXPECT_TRUE(std::regex_search(config, row)) << key;
@@ -102,7 +105,8 @@ fs::path QuickMatchContent(const fs::path& root) {
   return content;
 }
 
-std::string NewGuestScript(const std::string& nickname, bool runner) {
+// `inMatch`: what the player does once the match scene is up (by default, nothing for 50 s).
+std::string NewGuestScript(const std::string& nickname, bool runner, const std::string& inMatch = "sleep 50\n") {
   std::string s = "tap GuestLoginButton\ntap NicknameInputField\ntype " + nickname +
                   "\ntap NicknameButton\ntap StartButton\nscene SceneOpening\ntap SkipButton\ntap CloseButton\n"
                   "scene SceneMain\n"
@@ -111,8 +115,25 @@ std::string NewGuestScript(const std::string& nickname, bool runner) {
   // A new player plays the Demon; the Runner picks the first character of the deck page. A
   // page switch ignores touches while it slides, as it does a person's.
   if (runner) s += "tap btn_Deck\nsleep 2\ntap CharacterChip\nsleep 2\ntap btn_Home\nsleep 2\n";
-  s += "tap btn_Play\nscene SceneIngame\nsleep 50\n";
+  s += "tap btn_Play\nscene SceneIngame\n" + inMatch;
   return s;
+}
+
+// The relay's address once it listens.
+std::string RelayAddress(relay_test::ChildProcess& relay) {
+  const std::string listening = relay.ReadLine(5000);
+  EXPECT_EQ(listening.rfind("listening 127.0.0.1:", 0), 0u) << listening;
+  return listening.substr(std::min(listening.size(), std::string("listening ").size()));
+}
+
+void StartGame(Game& game, const fs::path& root, const std::string& name, const fs::path& content,
+               const std::string& relay, const std::string& script, const std::vector<std::string>& extra = {}) {
+  const fs::path file = root / (name + ".txt");
+  std::ofstream(file) << script;
+  std::vector<std::string> args = {"--content", content.string(), "--data-dir", (root / name).string(), "--relay",
+                                   relay, "--input-script", file.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  game.Start(args, root / (name + ".log"));
 }
 
 TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
@@ -121,18 +142,18 @@ TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
   const fs::path content = QuickMatchContent(root);
 
   relay_test::ChildProcess relay(SKYLATCH_RELAY_BIN, {"--port", "0", "--app-id", "skylatch-local-dev"});
+<<<<<<< HEAD
   const std::string listening = relay.ReadLine(test_support::kHangGuardMs);
   ASSERT_EQ(listening.rfind("listening 127.0.0.1:", 0), 0u) << listening;
   const std::string address = listening.substr(std::string("listening ").size());
+=======
+  const std::string address = RelayAddress(relay);
+  ASSERT_FALSE(HasFailure());
+>>>>>>> main
 
   Game demon, runner;
-  for (auto [game, name, isRunner] : {std::tuple{&demon, "demon", false}, std::tuple{&runner, "runner", true}}) {
-    const fs::path script = root / (std::string(name) + ".txt");
-    std::ofstream(script) << NewGuestScript(std::string(name) == "demon" ? "Demon2026" : "Runner2026", isRunner);
-    game->Start({"--content", content.string(), "--data-dir", (root / name).string(), "--relay", address,
-                 "--input-script", script.string()},
-                root / (std::string(name) + ".log"));
-  }
+  StartGame(demon, root, "demon", content, address, NewGuestScript("Demon2026", false));
+  StartGame(runner, root, "runner", content, address, NewGuestScript("Runner2026", true));
 
   const std::string over = "[match] game over: ";
   // Sign-in, opening, lobby, matchmaking and a whole match: several outcomes in a row.
@@ -175,6 +196,51 @@ TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
   demon.Stop();
   runner.Stop();
   // A failed run keeps both games' logs for a look.
+  if (HasFailure()) std::printf("the games' logs are in %s\n", root.c_str());
+  else fs::remove_all(root);
+}
+
+// The Demon's player touches the top bar's exit in the middle of the match, is asked, and gives
+// up: it goes back to the lobby with no win, and the Runner's client wins by the victory call.
+TEST(TwoProcessMatch, ThePlayerWhoGivesUpLeavesAndTheOtherWins) {
+  char tmpl[] = "/tmp/skylatch_match_e2e_XXXXXX";
+  const fs::path root = mkdtemp(tmpl);
+  const fs::path content = QuickMatchContent(root, false);
+
+  relay_test::ChildProcess relay(SKYLATCH_RELAY_BIN, {"--port", "0", "--app-id", "skylatch-local-dev"});
+  const std::string address = RelayAddress(relay);
+  ASSERT_FALSE(HasFailure());
+
+  Game demon, runner;
+  const fs::path question = root / "give_up_question.png";
+  StartGame(demon, root, "demon", content, address,
+            NewGuestScript("Demon2026", false,
+                           "sleep 6\ntap MenuExit\nwait OKBtn\nsleep 1\nshot " + question.string() +
+                               "\ntap OKBtn\nscene SceneMain\nsleep 2\nquit\n"),
+            {"--screenshot", (root / "demon_last.png").string(), "--frames", "100000000"});
+  StartGame(runner, root, "runner", content, address, NewGuestScript("Runner2026", true));
+
+  const std::string over = "[match] game over: ";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  while (std::chrono::steady_clock::now() < until && runner.LineWith(over).empty())
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_NE(runner.LineWith("[match] network victory"), "") << runner.Output();
+  EXPECT_NE(runner.LineWith(over + "winner Runner"), "") << runner.Output();
+  for (int i = 0; i < 100 && demon.LineWith("[match] gave up").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_NE(demon.LineWith("[match] gave up"), "") << demon.Output();
+  EXPECT_EQ(demon.LineWith(over), "") << "the player who gave up records no end of its own";
+  EXPECT_TRUE(fs::exists(question)) << demon.Output();
+
+  demon.Stop();
+  runner.Stop();
+  // The question's screenshot stays for a look in screenshots/ of the build.
+  if (fs::exists(question)) {
+    const char* build = std::getenv("SKYLATCH_BUILD_DIR");
+    const fs::path shots = fs::path(build ? build : ".") / "screenshots";
+    fs::create_directories(shots);
+    fs::copy_file(question, shots / "match_give_up_networked.png", fs::copy_options::overwrite_existing);
+  }
   if (HasFailure()) std::printf("the games' logs are in %s\n", root.c_str());
   else fs::remove_all(root);
 }

@@ -82,6 +82,7 @@ class HarnessEnv : public MatchCharts,
   bool IsMatching() const override { return matching; }
   bool IsAIAutoMatch() const override { return false; }
   void SetGameEnd() override { gameEnd = true; }
+  bool IsGameEnd() const override { return gameEnd; }
   void PlaySfx(std::string_view name) override { sounds.emplace_back(name); }
   void RequestServerTicks(std::function<void(int64_t)> done) override;
 

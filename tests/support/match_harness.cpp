@@ -10,34 +10,43 @@ bool ScriptedCoreSkills::UseSkill(SlotData& slot, RacesType side) {
   return false;
 }
 
-MatchHarness::MatchHarness(double frameSeconds, bool realSkills, MatchRelay* relay)
-    : frame_(frameSeconds), realSkills_(realSkills) {
-  engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
+MatchHarness::MatchHarness(double frameSeconds, bool realSkills, MatchRelay* relay, engine::Engine* sharedEngine)
+    : frame_(frameSeconds), realSkills_(realSkills), sharedEngine_(sharedEngine) {
+  if (!sharedEngine_) engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
   MatchEnv bindings = env_.Bindings();
   if (relay) bindings.relay = relay;
   main_ = std::make_unique<SkylatchMain>(bindings);
   mainPtr_ = main_.get();
   if (!realSkills) main_->SetSkillRegistry(std::make_unique<ScriptedCoreSkills>(mainPtr_));
   timers_ = std::make_unique<ModelTimers>();
-  env_.receivers.useCard = [this](const UseCardPacket& p) { OnUseCard(p); };
-  env_.receivers.useSlot = [this](const UseSlotPacket& p) { OnUseSlot(p); };
-  env_.receivers.playRun = [this](const PlayRunPacket& p) { OnPlayRun(p); };
-  env_.receivers.battlePass = [this](const BattlePassPacket& p) { OnBattlePass(p); };
-  env_.receivers.passCreature = [this](const PassCreaturePacket& p) {
-    if (p.isPass == 1) main_->SetStateRun(StateRun::NotActivePassFirewall);
+  MatchReceiverViews& screen = *this;
+  receivers_ = std::make_unique<MatchReceivers>(*main_, screen);
+  // The relay's side of each call: the receiver, then the completion of its kind.
+  env_.receivers.useCard = [this](const UseCardPacket& p) {
+    receivers_->OnUseCard(p);
+    env_.Complete("UseCardPacket");
   };
-  env_.receivers.removeRunnerSlot = [this](const RemoveRunnerSlotPacket& p) {
-    main_->RunnerSlot().NetDestroySlot(p.crashSkills);
+  env_.receivers.useSlot = [this](const UseSlotPacket& p) {
+    receivers_->OnUseSlot(p);
+    env_.Complete("UseSlotPacket");
+  };
+  env_.receivers.playRun = [this](const PlayRunPacket& p) {
+    receivers_->OnPlayRun(p);
+    env_.Complete("PlayRunPacket");
   };
   env_.receivers.useSkill = [this](const UseSkillPacket& p) {
-    main_->Skill().NetUseSkill(p.skillInstanceID, p.slotIndex, p.lineIndex, p.result == 1, p.amount);
+    receivers_->OnUseSkill(p);
     env_.Complete("UseSkillPacket");
   };
-  env_.receivers.endSkill = [this](const EndSkillPacket&) { main_->Skill().NetEndSkill(); };
+  env_.receivers.battlePass = [this](const BattlePassPacket& p) { receivers_->OnBattlePass(p); };
+  env_.receivers.passCreature = [this](const PassCreaturePacket& p) { receivers_->OnPassCreature(p); };
+  env_.receivers.removeRunnerSlot = [this](const RemoveRunnerSlotPacket& p) { receivers_->OnRemoveRunnerSlot(p); };
+  env_.receivers.endSkill = [this](const EndSkillPacket&) { receivers_->OnEndSkill(); };
 }
 
 MatchHarness::~MatchHarness() {
   timers_.reset();
+  receivers_.reset();
   main_.reset();
   mainPtr_ = nullptr;
   engine_.reset();
@@ -60,12 +69,18 @@ void MatchHarness::Start() {
   main_->ActionCard().onAdd = [this](const ActionUseCardData&) {
     if (!playingAction_) PlayNextAction();
   };
-  timers_->Watch<StateRun>([this] { return main_->GetStateRun(); }, [this](const StateRun& s) { OnStateObserved(s); });
+  // The presenter reacts once to each state it sees.
+  auto seen = std::make_shared<StateRun>(main_->GetStateRun());
+  timers_->Watch<StateRun>([this] { return main_->GetStateRun(); }, [this, seen](const StateRun& s) {
+    if (s == *seen) return;
+    *seen = s;
+    receivers_->OnStateRunSeen(s);
+  });
   if (!externalBoard)
     timers_->Watch<StateAvatar>([this] { return main_->BattleField().avatar.state(); },
                                 [this](const StateAvatar& s) { OnAvatarState(s); });
   timers_->EveryFrame([this] {
-    EndCheck();
+    receivers_->CheckEnd();
     if (!externalBoard) SyncSlotSkills();
     return true;
   });
@@ -75,7 +90,7 @@ void MatchHarness::Start() {
 }
 
 void MatchHarness::Step(int frames) {
-  engine_->Step(frames, frame_);
+  (engine_ ? engine_.get() : sharedEngine_)->Step(frames, frame_);
   frames_ += frames;
 }
 
@@ -91,32 +106,15 @@ void MatchHarness::SendRun(StateRun s) {
   PlayRunPacket p;
   p.racesType = env_.LocalRaces();
   p.stateRun = s;
-  env_.PlayRun(p, nullptr);
+  main_->Relay().PlayRun(p, nullptr);  // to both clients when the match has a link
 }
 
-// ---- receivers ----
+// ---- the screen's part of the receivers ----
 
-void MatchHarness::OnUseCard(const UseCardPacket& p) {
-  if (p.racesType != RacesType::Runner && p.racesType != RacesType::Demon) {
-    slog::Warn("[harness] use-card packet from no side dropped");
-    return;
-  }
-  PlayerModel& side = p.racesType == RacesType::Runner ? static_cast<PlayerModel&>(main_->Runner())
-                                                       : static_cast<PlayerModel&>(main_->Demon());
-  const CardData* card = env_.GetCardData(p.cardId);
-  const bool boardUnit = card && p.racesType == RacesType::Demon &&
-                         (card->fieldType == FieldType::Core || card->fieldType == FieldType::Trap ||
-                          card->fieldType == FieldType::Treasure || card->fieldType == FieldType::ActiveTrap ||
-                          card->fieldType == FieldType::Creature);
-  if (boardUnit) {
-    side.UseCard(p.instantId, p.cardId, p.itemId, p.lineIndex, p.lineSlotIndex);
-    if (!externalBoard) RegisterUnitSkills(p.instantId);
-  } else {
-    main_->ActionCard().AddActionCard(
-        p.racesType, p.cardId, CardActionType::UseCardAction, p.lineIndex, p.lineSlotIndex, p.itemId,
-        [this, &side, p] { side.UseCard(p.instantId, p.cardId, p.itemId, p.lineIndex, p.lineSlotIndex); }, nullptr);
-  }
-  env_.Complete("UseCardPacket");
+void MatchHarness::HandUseCard(const UseCardPacket& play, int64_t /*touchedSlotId*/, std::function<void()> apply) {
+  apply();
+  // The board presenter registers a placed unit's skills.
+  if (!externalBoard) RegisterUnitSkills(play.instantId);
 }
 
 void MatchHarness::PlayNextAction() {
@@ -128,99 +126,65 @@ void MatchHarness::PlayNextAction() {
   playingAction_ = true;
   ActionUseCardData item = std::move(*head);
   main_->ActionCard().RemoveFirstAction();
-  // The animation takes a frame; then the card takes effect and the next one plays.
-  timers_->After(0, [this, item = std::move(item)] {
+  // The animation takes its time (a frame by default); then the card takes effect and the next
+  // one plays. A played unit or run card shows none (a frame, or at once as on the screen).
+  const CardData* card = env_.GetCardData(item.cardID);
+  const bool animates =
+      item.actionType == CardActionType::TrapAction ||
+      (card && card->cardCategory != CardCategory::Creature && card->cardCategory != CardCategory::Core &&
+       card->cardCategory != CardCategory::Trap && card->cardCategory != CardCategory::Treasure &&
+       card->cardCategory != CardCategory::Run);
+  auto play = [this, item = std::move(item)] {
     if (item.endAction) item.endAction();
     if (item.cardNextAction) item.cardNextAction();
     PlayNextAction();
+  };
+  if (animates || !script.unanimatedAtOnce)
+    timers_->After(animates ? script.cardAnimationSeconds : 0, std::move(play));
+  else
+    play();
+}
+
+void MatchHarness::OpenAccessHand(int selectIndex, const std::vector<int>& cardNumbers, bool badPick, bool extraChance) {
+  if (externalCastle) {
+    if (hud.openAccessHand) hud.openAccessHand(selectIndex, cardNumbers, badPick, extraChance);
+    return;
+  }
+  // The HUD's castle reveal: the card at the picked place counts; the run ends after the wait,
+  // or the panel opens once more for a won extra pick.
+  if (selectIndex < 0 || static_cast<size_t>(selectIndex) >= cardNumbers.size()) return;
+  main_->Runner().GainAccessHand(cardNumbers[static_cast<size_t>(selectIndex)], badPick);
+  main_->BattleField().avatar.SelectHand();
+  const double wait = static_cast<double>(env_.ConfigNumber("WAIT_OPEN_ACCESSHAND_TIME")) / 1000.0;
+  timers_->After(wait, [this, extraChance] {
+    if (extraChance) {
+      timers_->After(Const::RUN_MSG_TIMER, [this] { main_->SetStateRun(StateRun::AccessHand); });
+    } else {
+      main_->SetStateRun(StateRun::End);
+    }
   });
 }
 
-void MatchHarness::OnUseSlot(const UseSlotPacket& p) {
-  if (p.racesType == RacesType::Demon && IsDefined(p.actionSlotType)) {
-    auto object = main_->BattleField().GetFieldObjectData(p.instantId);
-    if (object && object->LineIndex == p.lineIndex && object->StageIndex == p.stageIndex)
-      main_->Demon().UseFieldObject(p.actionSlotType, object.get());
-    else
-      slog::Warn("[harness] use-slot packet for an object not on the board dropped");
-  }
-  env_.Complete("UseSlotPacket");
+void MatchHarness::OpenServer(int64_t serverInstanceId) {
+  if (externalBoard && board.openServer)
+    board.openServer(serverInstanceId);
+  else
+    ScriptedOpenServer(serverInstanceId);
 }
 
-void MatchHarness::OnPlayRun(const PlayRunPacket& p) {
-  if (main_->SetStateRun(p.stateRun)) {
-    switch (p.stateRun) {
-      case StateRun::SelectLine:
-        if (p.lineIndex >= 0 && p.lineIndex < Const::MAX_BATTLEFIELD_LINE) {
-          main_->Runner().Data().UseAP(
-              std::min<int>(static_cast<int>(env_.ConfigNumber("RUNNER_NEED_RUN_AP")), main_->Runner().Data().actionPoint));
-        }
-        main_->BattleField().ReadyRun(p.lineIndex);
-        break;
-      case StateRun::EventSelectLine: main_->BattleField().ReadyRun(p.lineIndex); break;
-      case StateRun::SelectAccessIndex: {
-        // The HUD's access hand: the pick takes effect on this echo, the run ends after the wait.
-        main_->BattleField().avatar.SelectHand();
-        main_->Runner().GainAccessHand(p.selectAccessHandIndex, p.result == 1);
-        const bool extra = p.itemId == 1;
-        const double wait = static_cast<double>(env_.ConfigNumber("WAIT_OPEN_ACCESSHAND_TIME")) / 1000.0;
-        timers_->After(wait, [this, extra] {
-          if (extra) {
-            timers_->After(Const::RUN_MSG_TIMER, [this] { main_->SetStateRun(StateRun::AccessHand); });
-          } else {
-            main_->SetStateRun(StateRun::End);
-          }
-        });
-        break;
-      }
-      case StateRun::OpenServer:
-        if (externalBoard && board.openServer)
-          board.openServer(p.creatureId);
-        else
-          OpenServer(p.creatureId);
-        break;
-      case StateRun::CrashFirewall:
-        main_->BattleField().CrashFirewall();
-        main_->RunnerSlot().CrashFirewall(p.itemId);
-        break;
-      case StateRun::BreakFirewall:
-      case StateRun::GiveUpFirewall:
-        if (externalBoard && board.breakFirewall)
-          board.breakFirewall(p.lineIndex, p.stageIndex, p.crashSkills, p.result == 1);
-        else
-          BreakFirewall(p.lineIndex, p.stageIndex, p.crashSkills, p.result == 1);
-        break;
-      case StateRun::GameOver:
-        if (p.result == static_cast<int>(RacesType::Runner) || p.result == static_cast<int>(RacesType::Demon))
-          main_->GameOver(static_cast<RacesType>(p.result));
-        else
-          slog::Warn("[harness] game over without a winner dropped");
-        break;
-      default: break;
-    }
-  }
-  env_.Complete("PlayRunPacket");
+void MatchHarness::BreakFirewall(int lineIndex, int stageIndex, const std::vector<int64_t>& crashSkills, bool runAway) {
+  if (externalBoard && board.breakFirewall)
+    board.breakFirewall(lineIndex, stageIndex, crashSkills, runAway);
+  else
+    ScriptedBreakFirewall(lineIndex, stageIndex, crashSkills, runAway);
 }
 
-void MatchHarness::OnBattlePass(const BattlePassPacket& p) {
-  if (env_.LocalRaces() == RacesType::Demon) {
-    main_->Runner().Data().SyncCredit(p.runnerMp);
-    main_->Runner().Data().SyncAP(p.runnerSp);
-  }
-  if (p.isCreature == 1) {
-    main_->SetStateRun(p.passResult == 1 ? StateRun::PassFirewall : StateRun::BattleFirewall);
-  } else {
-    if (p.passResult == 1) {
-      if (FieldLineData* line = main_->BattleField().GetLine(-1)) line->EndAccessSlot();
-    }
-    main_->SetStateRun(p.passResult == 1 ? StateRun::PassServer : StateRun::AccessServer);
-  }
-}
-
-void MatchHarness::OnStateObserved(StateRun s) {
+void MatchHarness::StateRunSeen(StateRun s) {
   observedStates.push_back(s);
   if (externalBoard && board.stateRun) board.stateRun(s);
-  auto& runner = main_->Runner();
+  if (externalCastle && hud.stateRun) hud.stateRun(s);
+  // The battle dialog and the castle panel take the Runner's choices on the Runner's client.
+  if (!main_->IsMyPacket(RacesType::Runner)) return;
   switch (s) {
     case StateRun::BattleFirewall: {
       // The battle dialog: fight with the selected device, or run away.
@@ -247,37 +211,21 @@ void MatchHarness::OnStateObserved(StateRun s) {
       break;
     }
     case StateRun::AccessHand: {
+      if (externalCastle) break;
+      // The castle panel lays its cards out in number order.
       PlayRunPacket p;
       p.racesType = RacesType::Runner;
       p.stateRun = StateRun::SelectAccessIndex;
       p.selectAccessHandIndex = script.accessHandCard;
+      p.accessHands = std::vector<int32_t>{0, 1, 2, 3, 4, 5};
       p.result = script.badPick ? 1 : 0;
       p.itemId = script.extraChance ? 1 : 0;
       script.extraChance = false;  // one extra chance per pick
-      env_.PlayRun(p, nullptr);
+      main_->Relay().PlayRun(p, nullptr);
       break;
     }
-    case StateRun::End:
-      // Forwarded to the board and the HUD; then the presenter clears the state.
-      main_->SetStateRun(StateRun::None);
-      break;
     default: break;
   }
-  (void)runner;
-}
-
-void MatchHarness::EndCheck() {
-  if (main_->GetStateRun() == StateRun::GameOver) return;
-  const int64_t max = env_.ConfigNumber("MAX_WIN_POINT");
-  RacesType winner = RacesType::None;
-  if (main_->Runner().Data().winPoint >= max) winner = RacesType::Runner;
-  if (main_->Demon().Data().winPoint >= max) winner = RacesType::Demon;
-  if (winner == RacesType::None) return;
-  PlayRunPacket p;
-  p.racesType = env_.LocalRaces();
-  p.stateRun = StateRun::GameOver;
-  p.result = static_cast<int>(winner);
-  env_.PlayRun(p, nullptr);
 }
 
 // ---- board presenter ----
@@ -313,7 +261,7 @@ void MatchHarness::OnAvatarState(StateAvatar s) {
   }
 }
 
-void MatchHarness::OpenServer(int64_t creatureId) {
+void MatchHarness::ScriptedOpenServer(int64_t creatureId) {
   auto server = main_->BattleField().GetFieldObjectData(creatureId);
   if (!server) {
     slog::Warn("[harness] open of a server that is gone dropped");
@@ -333,7 +281,8 @@ void MatchHarness::OpenServer(int64_t creatureId) {
   });
 }
 
-void MatchHarness::BreakFirewall(int lineIndex, int stageIndex, const std::vector<int64_t>& crashSkills, bool runAway) {
+void MatchHarness::ScriptedBreakFirewall(int lineIndex, int stageIndex, const std::vector<int64_t>& crashSkills,
+                                         bool runAway) {
   auto& field = main_->BattleField();
   auto creature = field.GetCreature(lineIndex, stageIndex);
   if (creature->LineIndex < 0) {

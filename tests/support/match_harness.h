@@ -1,8 +1,9 @@
 #pragma once
-// A headless match: an engine on a stepped clock, the loopback services, the rules model, and
-// scripted stand-ins for the match presenter (the packet receivers and the end check), the
-// board presenter (walking the avatar, access, server opening, firewall breaks, slot skills),
-// the card-use queue player, and the HUD's battle dialog and access-hand choice.
+// A headless match: an engine on a stepped clock, the loopback services, the rules model with
+// the match's own receivers (every call goes through the one receiver table the match presenter
+// uses), and scripted stand-ins for the screen around them: the board presenter (walking the
+// avatar, access, server opening, firewall breaks, slot skills), the card-use queue player, and
+// the HUD's battle dialog and castle pick.
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/board/runner_slot_model.h"
+#include "client/rules/match_receivers.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/engine.h"
 #include "tests/support/harness_env.h"
@@ -26,24 +28,33 @@ class ScriptedCoreSkills : public SkillRegistry {
   SkylatchMain*& main_;
 };
 
-class MatchHarness {
+class MatchHarness : private MatchReceiverViews {
  public:
   struct Script {
     // Battle dialog: run away instead of fighting; seconds before the dialog answers.
     bool giveUpBattle = false;
     double battleThinkSeconds = 0.5;
-    // Access hand: the card picked, and whether it is a bad pick / an extra chance.
+    // Access hand: the card picked (the panel lays the cards out in number order), and whether
+    // it is a bad pick / an extra chance.
     int accessHandCard = 2;
     bool badPick = false;
     bool extraChance = false;
     // Battle dialog: the creature's skills stay standing (and fire) instead of being crashed.
     bool keepCreatureSkills = false;
+    // Card-use queue: seconds each queued card animates before it takes effect (0: a frame),
+    // and whether a card that shows no animation (a unit, a run card) takes effect inside the
+    // call that queued it, as the match screen's queue does, instead of a frame later.
+    double cardAnimationSeconds = 0;
+    bool unanimatedAtOnce = false;
   };
 
   // realSkills: the match runs on the real skill registry instead of the scripted cores.
   // relay: the match's remote calls go there instead of the harness's loopback (its receivers
   // are then fed through Env().receivers by whoever delivers the calls).
-  explicit MatchHarness(double frameSeconds = 1.0 / 60.0, bool realSkills = false, MatchRelay* relay = nullptr);
+  // sharedEngine: the frame loop of another harness (two clients on one clock); the harness
+  // then makes none of its own, and its Step steps the shared one.
+  explicit MatchHarness(double frameSeconds = 1.0 / 60.0, bool realSkills = false, MatchRelay* relay = nullptr,
+                        engine::Engine* sharedEngine = nullptr);
   ~MatchHarness();
 
   // Init, load both decks (no shuffle) and play.
@@ -53,8 +64,12 @@ class MatchHarness {
   // Steps until pred holds (checked after every frame) or the time runs out; returns pred().
   bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
   double MatchSeconds() const { return frames_ * frame_; }
+  // No card waits in the card-use queue or plays its animation.
+  bool CardUseIdle() const { return !playingAction_ && main_->ActionCard().Count() == 0; }
 
   SkylatchMain& Main() { return *main_; }
+  // The match's receivers, as the match presenter holds them.
+  MatchReceivers& Receivers() { return *receivers_; }
   HarnessEnv& Env() { return env_; }
   BattleFieldModel& Board() { return main_->BattleField(); }
   Script script;
@@ -72,23 +87,29 @@ class MatchHarness {
     std::function<void(int64_t)> openServer;
     std::function<void(int, int, const std::vector<int64_t>&, bool)> breakFirewall;
   } board;
+  // Set before Start: the castle pick is left to a real HUD reached through these hooks (the
+  // HUD sees every run state, and reveals the pick).
+  bool externalCastle = false;
+  struct HudHooks {
+    std::function<void(StateRun)> stateRun;
+    std::function<void(int, const std::vector<int>&, bool, bool)> openAccessHand;
+  } hud;
   // Runs once the match is loaded and playing, before the first frame (a board presenter
   // subscribes here, as it does once the hand has loaded).
   std::function<void()> onStarted;
 
  private:
-  // Receivers (the match presenter).
-  void OnUseCard(const UseCardPacket& p);
-  void OnUseSlot(const UseSlotPacket& p);
-  void OnPlayRun(const PlayRunPacket& p);
-  void OnBattlePass(const BattlePassPacket& p);
-  void OnStateObserved(StateRun s);
-  void EndCheck();
+  // The screen's part of the receivers.
+  void HandUseCard(const UseCardPacket& play, int64_t touchedSlotId, std::function<void()> apply) override;
+  void OpenAccessHand(int selectIndex, const std::vector<int>& cardNumbers, bool badPick, bool extraChance) override;
+  void OpenServer(int64_t serverInstanceId) override;
+  void BreakFirewall(int lineIndex, int stageIndex, const std::vector<int64_t>& crashSkills, bool runAway) override;
+  void StateRunSeen(StateRun s) override;
   void PlayNextAction();
   // Board presenter.
   void OnAvatarState(StateAvatar s);
-  void OpenServer(int64_t creatureId);
-  void BreakFirewall(int lineIndex, int stageIndex, const std::vector<int64_t>& crashSkills, bool runAway);
+  void ScriptedOpenServer(int64_t creatureId);
+  void ScriptedBreakFirewall(int lineIndex, int stageIndex, const std::vector<int64_t>& crashSkills, bool runAway);
   void SyncSlotSkills();
   void RegisterUnitSkills(int64_t instantId);
   void SendRun(StateRun s);
@@ -97,9 +118,11 @@ class MatchHarness {
   bool realSkills_ = false;
   int64_t frames_ = 0;
   std::unique_ptr<engine::Engine> engine_;
+  engine::Engine* sharedEngine_ = nullptr;
   HarnessEnv env_;
   SkylatchMain* mainPtr_ = nullptr;
   std::unique_ptr<SkylatchMain> main_;
+  std::unique_ptr<MatchReceivers> receivers_;
   std::unique_ptr<ModelTimers> timers_;  // the presenters' waits
   bool playingAction_ = false;
   std::set<int64_t> registeredSlots_;

@@ -14,7 +14,7 @@ void MessageManager::ShowMsg(const std::string& msg, const std::string& btnLeftR
                              Action leftAction, Action rightAction) {
   const PopupStyle style = InLobby() ? PopupStyle::SubLobbyMessage : PopupStyle::SubIntroMessage;
   const std::string left = btnLeftRed == "CONFIRM" ? StrMeta::Get("CONFIRM") : btnLeftRed;
-  // Scenes without a page flow (opening, match, training, tutorial) have no dialog to show.
+  // Scenes without a page flow (opening, tutorial) have no dialog to show.
   if (!FacadeManager::Flow) {
     Debugb::LogWarning("[Flow] no page flow in this scene; message dropped: ", msg);
     return;

@@ -9,6 +9,7 @@ list(APPEND SKYLATCH_MATCH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/match_components.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match_state_digest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/match_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/presenter_receiver_views.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_ingame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/skylatch_presenter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/skylatch_receivers.cpp

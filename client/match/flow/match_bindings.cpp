@@ -93,6 +93,11 @@ void MatchBindings::SetGameEnd() {
   if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->IsGameEnd = true;
 }
 
+bool MatchBindings::IsGameEnd() const {
+  NetworkRelayManager* relay = NetworkRelayManager::Instance();
+  return relay && relay->IsGameEnd;
+}
+
 void MatchBindings::PlaySfx(std::string_view name) {
   if (SoundManager* sound = FacadeManager::Sound.Get()) sound->PlaySFX(std::string(name));
 }

@@ -29,6 +29,7 @@ class MatchBindings final : public MatchCharts, public MatchSession, public Matc
   bool IsMatching() const override;
   bool IsAIAutoMatch() const override;
   void SetGameEnd() override;
+  bool IsGameEnd() const override;
   // MatchAudio
   void PlaySfx(std::string_view name) override;
   // MatchClock

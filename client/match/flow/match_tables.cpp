@@ -24,13 +24,6 @@ int MusicNumber(std::string_view mapName) {
   return n;
 }
 
-RacesType WinnerByPoints(int runnerPoints, int demonPoints, int maxPoints) {
-  RacesType winner = RacesType::None;
-  if (runnerPoints >= maxPoints) winner = RacesType::Runner;
-  if (demonPoints >= maxPoints) winner = RacesType::Demon;
-  return winner;
-}
-
 CastleGain CastleCardGain(int cardNumber) {
   CastleGain g;
   switch (cardNumber) {

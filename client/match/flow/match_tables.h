@@ -1,6 +1,6 @@
 #pragma once
 // The match flow's fixed rules as plain functions: the theme map of a match and its music, the
-// winner by win points, the castle card gains, the clock text and the configured time phases.
+// castle card gains, the clock text and the configured time phases.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,9 +16,6 @@ namespace MatchTables {
 std::string ThemeMapName(bool isSolo, ThemaType demonThema);
 // The theme music number of a map name ("Thema3" gives 3); 2 when the name carries none.
 int MusicNumber(std::string_view mapName);
-
-// The side that has won by win points (the Demon when both reach `maxPoints`), None when neither.
-RacesType WinnerByPoints(int runnerPoints, int demonPoints, int maxPoints);
 
 // What a castle card gives when it is revealed.
 struct CastleGain {

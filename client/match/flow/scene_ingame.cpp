@@ -2,6 +2,7 @@
 
 #include "client/data/debugb.h"
 #include "client/framework/assets/object_pool.h"
+#include "client/framework/facade_manager.h"
 #include "client/match/flow/local_rpc_view.h"
 #include "client/match/flow/skylatch_presenter.h"
 #include "client/match/flow/training_presenter.h"
@@ -28,6 +29,8 @@ SkylatchPresenter* SceneIngame::Current() {
 
 void SceneIngame::Awake() {
   CurrentScene() = this;
+  // The scene's page flow and popup manager: the common dialogs (the give-up question) show here.
+  FacadeManager::ActiveObjects(Owner());
   // The match's object pool (textures, sprites and preloaded board objects) lives with the scene.
   if (!ObjectPool::instance.Get()) engine::GameObject::Create("ObjectPool", Owner())->AddComponent<ObjectPool>();
   // At the top of the scene, so the match root's canvases take the whole screen.
@@ -42,6 +45,8 @@ void SceneIngame::Awake() {
   // The presenter owns its local view, so the view lives exactly as long as its receiver.
   if (training_) presenter->OwnView(std::make_unique<LocalRpcView>(presenter));
 }
+
+void SceneIngame::OnDestroy() { FacadeManager::DeActiveObjects(); }
 
 void RegisterMatch() {
   RegisterMatchComponents();

@@ -21,6 +21,7 @@ class SceneIngame : public engine::Component {
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   bool training_;

@@ -24,6 +24,7 @@
 #include "client/match/flow/match_bindings.h"
 #include "client/match/flow/match_state_digest.h"
 #include "client/match/flow/match_tables.h"
+#include "client/match/flow/presenter_receiver_views.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/message/in_game_msg_presenter.h"
 #include "client/net/backend/network_be_manager.h"
@@ -32,6 +33,7 @@
 #include "client/net/relay/relay_match_sends.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/const_match.h"
+#include "client/rules/match_receivers.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
@@ -62,7 +64,7 @@ bool SkylatchPresenter::IsSolo() const {
   return relay && relay->IsSolo;
 }
 
-bool SkylatchPresenter::IsAuthority() const { return IsTraining() || IsSolo() || LocalRaces() == RacesType::Runner; }
+bool SkylatchPresenter::IsAuthority() const { return bindings_ && MatchReceivers::IsAuthority(*bindings_); }
 
 HudLink* SkylatchPresenter::Hud() { return ingameUI_.Get(); }
 
@@ -95,6 +97,8 @@ void SkylatchPresenter::Init() {
   }
   mainGame = std::make_unique<SkylatchMain>(env);
   mainGame->Init();
+  receiverViews_ = std::make_unique<PresenterReceiverViews>(*this);
+  receivers_ = std::make_unique<MatchReceivers>(*mainGame, *receiverViews_);
   if (InGameUIPresenter* hud = ingameUI_.Get()) hud->Init(mainGame.get(), this);
   if (MatchGuidance::attach) guidance_ = MatchGuidance::attach(*this, *mainGame, DataFacade::Account().IsGuide.Value());
   WatchMatch();
@@ -139,7 +143,7 @@ void SkylatchPresenter::NetStart() {
   h.useSlot = on(&SkylatchPresenter::OnUseSlot);
   h.useSkill = on(&SkylatchPresenter::OnUseSkill);
   h.endSkill = [self](const EndSkillPacket&) {
-    if (SkylatchPresenter* p = self.Get(); p && p->mainGame) p->mainGame->Skill().NetEndSkill();
+    if (SkylatchPresenter* p = self.Get()) p->OnEndSkill();
   };
   h.emoticon = on(&SkylatchPresenter::OnEmoticon);
   h.miniGame = on(&SkylatchPresenter::OnMiniGame);

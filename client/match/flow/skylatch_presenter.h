@@ -34,6 +34,8 @@ class HandPresenter;
 class InGameUIPresenter;
 class MatchBindings;
 class MatchLink;
+class MatchReceivers;
+class PresenterReceiverViews;
 class NetworkRelayManager;
 class SkylatchMain;
 
@@ -94,6 +96,7 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
   void CountPing(const PingPacket& p);
   void OnUseCard(const UseCardPacket& p);
   void OnUseSkill(const UseSkillPacket& p);
+  void OnEndSkill();
   void OnPassCreature(const PassCreaturePacket& p);
   void OnBattlePass(const BattlePassPacket& p);
   void OnEmoticon(const EmoticonPacket& p);
@@ -164,6 +167,9 @@ class SkylatchPresenter : public engine::Component, public MatchPresenterLink, p
 
   std::unique_ptr<MatchBindings> bindings_;
   std::unique_ptr<SkylatchMain> mainGame;
+  // What each call does to the match (after mainGame: they go before it).
+  std::unique_ptr<PresenterReceiverViews> receiverViews_;
+  std::unique_ptr<MatchReceivers> receivers_;
   std::unique_ptr<MatchLink> link_;
   std::unique_ptr<relay::NetworkView> ownedView_;
   engine::Weak<InGameUIPresenter> ingameUI_;

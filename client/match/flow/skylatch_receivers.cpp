@@ -1,25 +1,15 @@
 // The match presenter's receivers: one per call name. The text forms decode the packet (a text
 // that does not decode is dropped) and run the stored completion for their kind; the packet forms
 // are what the relay link calls with packets it has already checked.
-#include "client/board/hand/hand_presenter.h"
-#include "client/board/hand/runner_hand_presenter.h"
-#include "client/board/presenter/field_presenter.h"
-#include "client/board/presenter/field_view.h"
 #include "client/data/debugb.h"
-#include "client/data/meta_data_manager.h"
 #include "client/data/pref.h"
-#include "client/framework/data_facade.h"
 #include "client/match/flow/skylatch_presenter.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/net/relay/network_relay_util.h"
-#include "client/rules/board/battle_field_model.h"
-#include "client/rules/board/field_line_data.h"
-#include "client/rules/board/runner_slot_model.h"
-#include "client/rules/board/slot_data.h"
+#include "client/rules/match_receivers.h"
 #include "client/rules/skylatch_main.h"
-#include "platform/rx/timers.h"
 
 namespace {
 
@@ -116,7 +106,7 @@ void SkylatchPresenter::BattlePassResponse(const std::string& json) {
 }
 
 void SkylatchPresenter::EndSkillResponse(const std::string& json) {
-  if (Decode<EndSkillPacket>(*this, "EndSkillResponse", json) && mainGame) mainGame->Skill().NetEndSkill();
+  if (Decode<EndSkillPacket>(*this, "EndSkillResponse", json)) OnEndSkill();
 }
 
 void SkylatchPresenter::EmoticonResponse(const std::string& json) {
@@ -160,104 +150,23 @@ void SkylatchPresenter::CountPing(const PingPacket& p) {
 }
 
 void SkylatchPresenter::OnUseCard(const UseCardPacket& p) {
-  SkylatchMain* main = mainGame.get();
-  if (!main) return;
-  const CardData* card = main->Charts().GetCardData(p.cardId);
-  if (!card) {
-    Debugb::Warn("[match] play of an unknown card " + std::to_string(p.cardId) + " dropped");
-    return;
-  }
-  if (p.racesType != RacesType::Runner && p.racesType != RacesType::Demon) return;
-  int64_t touched = p.itemId;
-  if (card->used == UsedState::TUTORIAL && card->cardCategory == CardCategory::Potion)
-    for (const auto& slot : main->RunnerSlot().GetAllElementSlot())
-      if (slot && slot->IsSetCard()) {
-        touched = slot->InstantId;
-        break;
-      }
-  InGameUIPresenter* hud = ingameUI_.Get();
-  HandPresenter* hand = hud ? hud->Hand() : nullptr;
-  const bool own = p.racesType == LocalRaces();
-  if (own && hand) hand->UseCardAnimation(p.cardId);
-
-  engine::Weak<SkylatchPresenter> self(this);
-  const int64_t instantId = p.instantId, cardId = p.cardId;
-  const int line = p.lineIndex, slot = p.lineSlotIndex;
-  const RacesType sender = p.racesType;
-  auto endAction = [self, sender, own, instantId, cardId, touched, line, slot] {
-    SkylatchPresenter* pr = self.Get();
-    if (!pr || !pr->mainGame) return;
-    PlayerModel& side = sender == RacesType::Runner ? static_cast<PlayerModel&>(pr->mainGame->Runner())
-                                                    : static_cast<PlayerModel&>(pr->mainGame->Demon());
-    if (MatchGuideLink* guide = pr->MatchGuide()) {
-      const CardData* played = pr->mainGame->Charts().GetCardData(cardId);
-      if (sender == RacesType::Runner)
-        guide->ActionUseCardRunner(played);
-      else
-        guide->ActionUseCardDemon(played);
-    }
-    side.UseCard(instantId, cardId, touched, line, slot);
-    if (own)
-      rx::Timer(1.0, pr).Subscribe([self](int64_t) {
-        SkylatchPresenter* q = self.Get();
-        InGameUIPresenter* h = q ? q->IngameUI() : nullptr;
-        if (h && h->Hand()) h->Hand()->ShowDisableCardPick(false);
-      });
-  };
-  auto useAction = [self, cardId, line, slot, touched, endAction] {
-    SkylatchPresenter* pr = self.Get();
-    InGameUIPresenter* h = pr ? pr->IngameUI() : nullptr;
-    if (h && h->Hand()) h->Hand()->UseCard(cardId, line, slot, touched, endAction);
-    else endAction();
-  };
-  if (MetaDataManager::IsBattleFieldUnitCard(*card)) {
-    useAction();
-    return;
-  }
-  std::function<void()> update;
-  if (sender == RacesType::Runner && LocalRaces() == RacesType::Runner)
-    update = [self, cardId] {
-      SkylatchPresenter* pr = self.Get();
-      InGameUIPresenter* h = pr ? pr->IngameUI() : nullptr;
-      if (auto* runnerHand = h ? dynamic_cast<RunnerHandPresenter*>(h->Hand()) : nullptr) runnerHand->UpdateCard(cardId);
-    };
-  main->ActionCard().AddActionCard(sender, cardId, CardActionType::UseCardAction, line, slot, touched, useAction, update);
+  if (receivers_) receivers_->OnUseCard(p);
 }
 
 void SkylatchPresenter::OnUseSkill(const UseSkillPacket& p) {
-  if (mainGame) mainGame->Skill().NetUseSkill(p.skillInstanceID, p.slotIndex, p.lineIndex, p.result == 1, p.amount);
+  if (receivers_) receivers_->OnUseSkill(p);
 }
 
 void SkylatchPresenter::OnPassCreature(const PassCreaturePacket& p) {
-  if (mainGame && p.isPass == 1) mainGame->SetStateRun(StateRun::NotActivePassFirewall);
+  if (receivers_) receivers_->OnPassCreature(p);
 }
 
 void SkylatchPresenter::OnBattlePass(const BattlePassPacket& p) {
-  SkylatchMain* main = mainGame.get();
-  if (!main) return;
-  if (LocalRaces() == RacesType::Demon) {
-    PlayerData& runner = main->GetPlayerData(RacesType::Runner);
-    runner.SyncCredit(p.runnerMp);
-    runner.SyncAP(p.runnerSp);
-  }
-  const MatchCharts& charts = main->Charts();
-  InGameMsgModel& msg = main->Message();
-  const bool passed = p.passResult == 1;
-  if (p.isCreature == 0) {
-    if (passed) {
-      if (FieldLineData* line = main->BattleField().GetLine(-1)) line->EndAccessSlot();
-      if (p.isSkill == 1)
-        msg.ShowRunMsg(charts.Text("MSG_SKILL_PASSBY2"), charts.Text("MSG_SKILL_PASSBY2"), RacesType::Runner);
-    }
-    main->SetStateRun(passed ? StateRun::PassServer : StateRun::AccessServer);
-    return;
-  }
-  main->SetStateRun(passed ? StateRun::PassFirewall : StateRun::BattleFirewall);
-  if (!passed) return;
-  if (p.isSkill == 1)
-    msg.ShowRunMsg(charts.Text("MSG_SKILL_PASSBY"), charts.Text("MSG_SKILL_PASSBY"), RacesType::Runner);
-  else
-    msg.ShowRunMsg(charts.Text("MSG_PASSBY_RUNNER"), charts.Text("MSG_PASSBY_DEMON"), RacesType::Runner);
+  if (receivers_) receivers_->OnBattlePass(p);
+}
+
+void SkylatchPresenter::OnEndSkill() {
+  if (receivers_) receivers_->OnEndSkill();
 }
 
 void SkylatchPresenter::OnEmoticon(const EmoticonPacket& p) {
@@ -268,15 +177,11 @@ void SkylatchPresenter::OnEmoticon(const EmoticonPacket& p) {
 }
 
 void SkylatchPresenter::OnUseSlot(const UseSlotPacket& p) {
-  if (p.racesType != RacesType::Demon || !mainGame) return;
-  FieldPresenter* field = field_.Get();
-  FieldView* view = field ? field->GetFieldView() : nullptr;
-  SlotData* slot = view ? view->GetFieldSlotData(p.instantId, p.stageIndex, p.lineIndex) : nullptr;
-  if (auto* object = dynamic_cast<CreatureSlotData*>(slot)) mainGame->Demon().UseFieldObject(p.actionSlotType, object);
+  if (receivers_) receivers_->OnUseSlot(p);
 }
 
 void SkylatchPresenter::OnRemoveRunnerSlot(const RemoveRunnerSlotPacket& p) {
-  if (mainGame) mainGame->RunnerSlot().NetDestroySlot(p.crashSkills.Items());
+  if (receivers_) receivers_->OnRemoveRunnerSlot(p);
 }
 
 void SkylatchPresenter::OnMiniGame(const MiniGamePacket& p) {
@@ -287,5 +192,5 @@ void SkylatchPresenter::OnMiniGame(const MiniGamePacket& p) {
 }
 
 void SkylatchPresenter::OnReverseSpawn(const ReverseSpawnPacket& p) {
-  if (mainGame) mainGame->BattleField().NetCreatureReverseSpawn(p.lineIndex, p.stageIndex);
+  if (receivers_) receivers_->OnReverseSpawn(p);
 }

@@ -86,7 +86,7 @@ void InGameUIPresenter::SelectAccessHand(int index) {
   p.accessHands = std::vector<int32_t>(order.begin(), order.end());
   p.result = badPick ? 1 : 0;
   p.itemId = extra ? 1 : 0;
-  if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->PlayRun(std::move(p), nullptr);
+  main->Relay().PlayRun(p, nullptr);
 }
 
 void InGameUIPresenter::OpenAccessHand(int selectIndex, const std::vector<int>& cardNumbers, bool badPickResult,

@@ -10,12 +10,14 @@
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
 #include "client/data/card_meta_data.h"
+#include "client/data/debugb.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/const_ui.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
+#include "client/framework/UI/message_manager.h"
 #include "client/match/battle/creature_battle_view.h"
 #include "client/match/flow/draw_game_presenter.h"
 #include "client/match/flow/skylatch_presenter.h"
@@ -125,7 +127,10 @@ void InGameUIPresenter::Start() {
   };
   if (auto* b = LogoutButton.Get()) b->OnClick().Connect(quit);
   if (InGameUITopView* top = TopView.Get())
-    if (auto* exit = top->MenuExit.Get()) exit->OnClick().Connect(quit);
+    if (auto* exit = top->MenuExit.Get())
+      exit->OnClick().Connect([self] {
+        if (InGameUIPresenter* h = self.Get()) h->AskGiveUp();
+      });
   if (auto* b = APButton.Get())
     b->OnClick().Connect([self] {
       InGameUIPresenter* h = self.Get();
@@ -162,7 +167,9 @@ void InGameUIPresenter::Init(SkylatchMain* mainGame, SkylatchPresenter* manager)
   }
   if (InGameUITopView* top = TopView.Get()) {
     NetworkRelayManager* relay = NetworkRelayManager::Instance();
-    const bool hideExit = relay && (relay->IsMatching || relay->IsAIAutoMatch || relay->IsSolo);
+    // Every match but the tutorial (which has its own exit) can be given up from the top bar,
+    // a match against another player too: closing the game must not be the only way out.
+    const bool hideExit = relay && relay->IsSolo;
     MatchingLink* overlay = FacadeManager::Matching.Get();
     if (mainGame) top->maxWinPoint = static_cast<int>(mainGame->Charts().ConfigNumber("MAX_WIN_POINT"));
     top->Init(home, !hideExit, overlay && overlay->IsTryMatching);
@@ -396,9 +403,29 @@ void InGameUIPresenter::ResultExit() {
   if (m_Presenter) m_Presenter->GotoSceneMain(false).Forget();
 }
 
+void InGameUIPresenter::AskGiveUp() {
+  // One stray touch must not lose a match: the player confirms first, once at a time.
+  if (isTouch || askingGiveUp_ || !m_MainGame || m_MainGame->Session().IsGameEnd()) return;
+  askingGiveUp_ = true;
+  engine::Weak<InGameUIPresenter> self(this);
+  MessageManager::ShowMsg(
+      StrMeta::Get("MSG_GIVE_UP_MATCH"), StrMeta::Get("CANCEL"), StrMeta::Get("GIVE_UP"),
+      [self] {
+        if (InGameUIPresenter* h = self.Get()) h->askingGiveUp_ = false;
+      },
+      [self] {
+        InGameUIPresenter* h = self.Get();
+        if (!h) return;
+        h->askingGiveUp_ = false;
+        // Decided while the question was open: the result leads out instead.
+        if (h->m_MainGame && !h->m_MainGame->Session().IsGameEnd()) h->LogOut();
+      });
+}
+
 void InGameUIPresenter::LogOut() {
   if (isTouch) return;
   isTouch = true;
+  Debugb::Info("[match] gave up");
   if (m_MainGame) m_MainGame->Audio().PlaySfx("ingame_battle_giveup");
   if (NetworkRelayManager* relay = NetworkRelayManager::Instance()) relay->GameOut();
   if (m_Presenter) {

@@ -86,6 +86,9 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   void SetStateRun(StateRun state);
   void EndGame();
   void ResultExit();
+  // The top bar's exit: asks whether to give up, and gives up on the player's yes.
+  void AskGiveUp();
+  bool IsAskingGiveUp() const { return askingGiveUp_; }
   void LogOut();
   void OnAccessFirewallResult(bool run);
   HandPresenter* Hand() const { return hand_.Get(); }
@@ -148,4 +151,5 @@ class InGameUIPresenter : public engine::Component, public HudLink, public HandH
   std::vector<rx::Disposable> keep_;    // watches for the HUD's life
   std::unique_ptr<WinPointReactions> winPoints_;
   bool overtimeDeferred_ = false;
+  bool askingGiveUp_ = false;
 };

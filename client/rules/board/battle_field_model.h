@@ -62,7 +62,11 @@ class BattleFieldModel {
   int WaitLineIndex() const { return waitLineIndex_; }
 
   // Runs.
-  bool ReadyRun(int lineIndex);
+  // `firstUnit`: the unit the run meets first as its sender saw the lane (see
+  // FieldLineData::StartRunAt); 0 takes the lane as it is here.
+  bool ReadyRun(int lineIndex, int64_t firstUnit = 0);
+  // What a run packet starting on the lane carries as its first unit.
+  int64_t FirstUnitOfRun(int lineIndex) const;
   void SetShadowLine(int selectLine);
   int GetAccessIndex() const;
   int GetAccessShadowIndex() const;

@@ -8,7 +8,7 @@
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 
-bool BattleFieldModel::ReadyRun(int lineIndex) {
+bool BattleFieldModel::ReadyRun(int lineIndex, int64_t firstUnit) {
   if (lineIndex < 0 || lineIndex >= Const::MAX_BATTLEFIELD_LINE) {
     Debugb::Warn("[rules] run on a lane out of range dropped: " + std::to_string(lineIndex));
     return false;
@@ -16,10 +16,16 @@ bool BattleFieldModel::ReadyRun(int lineIndex) {
   lockLineIndex_ = lineIndex;
   runLineRecently_ = lineIndex;
   BattleFieldLines[lineIndex].ReadyRun();
+  BattleFieldLines[lineIndex].StartRunAt(firstUnit);
   if (shadowLineIndex_ >= 0 && shadowLineIndex_ < Const::MAX_BATTLEFIELD_LINE)
     BattleFieldLines[shadowLineIndex_].ReadyRun();
   avatar.Ready(lineIndex);
   return true;
+}
+
+int64_t BattleFieldModel::FirstUnitOfRun(int lineIndex) const {
+  const FieldLineData* line = lineIndex >= 0 && lineIndex < Const::MAX_BATTLEFIELD_LINE ? GetLine(lineIndex) : nullptr;
+  return line ? line->FirstUnitOfRun() : FieldLineData::kNoUnit;
 }
 
 void BattleFieldModel::SetShadowLine(int selectLine) {

@@ -54,6 +54,26 @@ void FieldLineData::ReadyRun() {
     AccessIndex = Treasure ? 1 : 0;
 }
 
+int64_t FieldLineData::FirstUnitOfRun() const {
+  if (!Creatures.empty() && Creatures.back()) return Creatures.back()->InstantId;
+  return Treasure ? Treasure->InstantId : kNoUnit;
+}
+
+void FieldLineData::StartRunAt(int64_t firstUnit) {
+  if (firstUnit == 0) return;
+  int index = -1;
+  if (firstUnit == kNoUnit) {
+    index = 0;
+  } else if (Treasure && Treasure->InstantId == firstUnit) {
+    index = 1;
+  } else {
+    for (size_t i = 0; i < Creatures.size(); ++i)
+      if (Creatures[i] && Creatures[i]->InstantId == firstUnit) index = static_cast<int>(i) + 2;
+  }
+  // Never further out than this client's own start: only units both clients have are met.
+  if (index >= 0 && index < AccessIndex) AccessIndex = index;
+}
+
 std::shared_ptr<CreatureSlotData> FieldLineData::GetAccessSlot() const {
   if (AccessIndex > 1) {
     const int stage = AccessIndex - 2;

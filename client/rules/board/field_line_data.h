@@ -19,6 +19,13 @@ class FieldLineData {
   void Renumber();
 
   void ReadyRun();
+  // The instance id of the unit a run starting now meets first; kNoUnit when it goes straight
+  // to the castle.
+  static constexpr int64_t kNoUnit = -1;
+  int64_t FirstUnitOfRun() const;
+  // A run meets `firstUnit` first, as the client that started it saw the lane: a unit placed
+  // here since (it reached this client first) stays behind the run. 0: this lane as it is.
+  void StartRunAt(int64_t firstUnit);
   std::shared_ptr<CreatureSlotData> GetAccessSlot() const;
   int NextAccessSlot();
   void EndAccessSlot() { AccessIndex = -1; }

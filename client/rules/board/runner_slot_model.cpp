@@ -4,6 +4,7 @@
 
 #include "client/data/const.h"
 #include "client/data/debugb.h"
+#include "client/rules/board/battle_field_model.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skylatch_main.h"
 
@@ -41,12 +42,15 @@ bool RunnerSlotModel::AddEventSlot(int64_t instantId, const CardData& card, int 
   auto slot = std::make_unique<SlotData>();
   slot->InstantId = instantId;
   slot->Set(card, DefaultCard(card.num));
-  if (card.cardCategory == CardCategory::Run) {
-    // Both clients apply the play and both send this; the run state takes the first.
+  if (card.cardCategory == CardCategory::Run && m_MainGame->IsMyPacket(RacesType::Runner)) {
+    // The Runner's client starts the run for both, with the lane as it sees it (as a run of
+    // its own start does); had each client started it, each would run its own view of a lane
+    // the Demon was placing on at that moment.
     PlayRunPacket p;
     p.racesType = RacesType::Runner;
     p.stateRun = StateRun::EventSelectLine;
     p.lineIndex = lineIndex;
+    p.creatureId = m_MainGame->BattleField().FirstUnitOfRun(lineIndex);
     m_MainGame->Relay().PlayRun(p, nullptr);
   }
   auto& skills = m_MainGame->Skill();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "tests/support/delayed_link.h"
 #include "tests/support/harness_env.h"
 
 namespace {
@@ -90,11 +90,7 @@ class Duel {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
       engine.Step(1, kFrame);
       now += kFrame;
-      while (!flight.empty() && flight.front().at <= now + 1e-9) {
-        InFlight f = std::move(flight.front());
-        flight.pop_front();
-        f.deliver(*f.to);
-      }
+      link.DeliverDue(now);
     }
   }
   void StepTo(double at) { Step(std::max(0.0, at - now)); }
@@ -105,25 +101,15 @@ class Duel {
   Client runner{RacesType::Runner}, demon{RacesType::Demon};
 
  private:
-  struct InFlight {
-    Client* to;
-    std::function<void(Client&)> deliver;
-    double at;
-  };
   static void Receive(Client& c, const MiniGamePacket& p) {
     if (p.result != 0) c.draw->NetShowResult(p);
     else c.draw->NetPickCard(p.racesType, p.path.value_or(""));
   }
   void Post(Client& from, std::function<void(Client&)> deliver) {
-    Client* to = &from == &runner ? &demon : &runner;
-    double at = now + (&from == &runner ? runnerToDemon : demonToRunner);
-    // In order: a message never overtakes an earlier one on the same way.
-    for (const InFlight& f : flight)
-      if (f.to == to) at = std::max(at, f.at);
-    flight.push_back({to, std::move(deliver), at});
-    std::stable_sort(flight.begin(), flight.end(), [](const InFlight& a, const InFlight& b) { return a.at < b.at; });
+    link.Post(&from == &runner ? &demon : &runner, now + (&from == &runner ? runnerToDemon : demonToRunner),
+              std::move(deliver));
   }
-  std::deque<InFlight> flight;
+  DelayedLink<Client> link;
 };
 
 TEST(DrawGameLink, BothClientsEndWithTheDecidersWinnerWhateverTheSkewAndTheDelay) {

@@ -1,5 +1,5 @@
-// The match flow's fixed rules: the theme map and its music, the winner by win points, the
-// castle card gains, the clock text and the configured time phases.
+// The match flow's fixed rules: the theme map and its music, the castle card gains, the clock
+// text and the configured time phases.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -30,18 +30,6 @@ TEST(MatchTablesTest, ThemeMapAndMusicFollowTheDemonsTheme) {
   EXPECT_EQ(MatchTables::MusicNumber("Thema12"), 12);
   EXPECT_EQ(MatchTables::MusicNumber("Thema"), 2) << "a name without a number falls back";
   EXPECT_EQ(MatchTables::MusicNumber("Map3"), 2);
-}
-
-TEST(MatchTablesTest, WinnerByPointsAtTheLimitAndOneBelow) {
-  struct Row {
-    int runner, demon;
-    RacesType winner;
-  } rows[] = {
-      {4, 4, RacesType::None},   {5, 4, RacesType::Runner}, {4, 5, RacesType::Demon},
-      {5, 5, RacesType::Demon},  {6, 0, RacesType::Runner}, {0, 0, RacesType::None},
-  };
-  for (const auto& r : rows)
-    EXPECT_EQ(MatchTables::WinnerByPoints(r.runner, r.demon, 5), r.winner) << r.runner << ":" << r.demon;
 }
 
 TEST(MatchTablesTest, CastleCardGains) {
