@@ -121,7 +121,7 @@ std::string NewGuestScript(const std::string& nickname, bool runner, const std::
 
 // The relay's address once it listens.
 std::string RelayAddress(relay_test::ChildProcess& relay) {
-  const std::string listening = relay.ReadLine(5000);
+  const std::string listening = relay.ReadLine(test_support::kHangGuardMs);
   EXPECT_EQ(listening.rfind("listening 127.0.0.1:", 0), 0u) << listening;
   return listening.substr(std::min(listening.size(), std::string("listening ").size()));
 }
@@ -142,14 +142,8 @@ TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
   const fs::path content = QuickMatchContent(root);
 
   relay_test::ChildProcess relay(SKYLATCH_RELAY_BIN, {"--port", "0", "--app-id", "skylatch-local-dev"});
-<<<<<<< HEAD
-  const std::string listening = relay.ReadLine(test_support::kHangGuardMs);
-  ASSERT_EQ(listening.rfind("listening 127.0.0.1:", 0), 0u) << listening;
-  const std::string address = listening.substr(std::string("listening ").size());
-=======
   const std::string address = RelayAddress(relay);
   ASSERT_FALSE(HasFailure());
->>>>>>> main
 
   Game demon, runner;
   StartGame(demon, root, "demon", content, address, NewGuestScript("Demon2026", false));
@@ -221,12 +215,13 @@ TEST(TwoProcessMatch, ThePlayerWhoGivesUpLeavesAndTheOtherWins) {
   StartGame(runner, root, "runner", content, address, NewGuestScript("Runner2026", true));
 
   const std::string over = "[match] game over: ";
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(2 * test_support::kHangGuardSeconds);
   while (std::chrono::steady_clock::now() < until && runner.LineWith(over).empty())
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_NE(runner.LineWith("[match] network victory"), "") << runner.Output();
   EXPECT_NE(runner.LineWith(over + "winner Runner"), "") << runner.Output();
-  for (int i = 0; i < 100 && demon.LineWith("[match] gave up").empty(); ++i)
+  const auto gaveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(test_support::kHangGuardSeconds);
+  while (std::chrono::steady_clock::now() < gaveUp && demon.LineWith("[match] gave up").empty())
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_NE(demon.LineWith("[match] gave up"), "") << demon.Output();
   EXPECT_EQ(demon.LineWith(over), "") << "the player who gave up records no end of its own";
