@@ -20,6 +20,7 @@ task::Task<> SceneIntro::Load() {
   co_await SceneInitManager::Load();
   if (!self.Alive() || !FacadeManager::Flow) co_return;
   const std::string& id = DataFacade::Account().loginData().Id;
-  PopupData data{id.empty() ? std::any{} : std::any{id}};
-  FacadeManager::Flow->Change(PopupStyle::Intro, data);
+  // Without a stored id the page opens with nothing, which the page flow does not keep.
+  if (id.empty()) FacadeManager::Flow->Change(PopupStyle::Intro, PopupData{});
+  else FacadeManager::Flow->Change(IntroPageArgs{id});
 }

@@ -19,6 +19,9 @@
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
 #include "client/data/records.h"
+#include "client/lobby/popup_sub_lobby_another_thema_card.h"
+#include "client/lobby/popup_sub_lobby_card_info.h"
+#include "client/lobby/popup_sub_lobby_character_info.h"
 #include "platform/engine/templates/resources.h"
 
 #include <algorithm>
@@ -140,7 +143,7 @@ void LobbyDeckPresenter::TouchSlot(int slot) {
 void LobbyDeckPresenter::TipInfo() {
   const int64_t id = tipCard_;
   HideSubWindows();
-  if (id > 0 && FacadeManager::Flow) FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardInfo, {std::any{id}});
+  if (id > 0 && FacadeManager::Flow) FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCardInfo::Args{id});
 }
 
 void LobbyDeckPresenter::TipAction() {
@@ -210,8 +213,7 @@ void LobbyDeckPresenter::TouchSupport() {
     return;
   }
   HideSubWindows();
-  PopupBase* page = FacadeManager::Popup ? FacadeManager::Popup->GetPopup(PopupStyle::Lobby) : nullptr;
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyAnotherThemaCard, {std::any{row}, std::any{page}});
+  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyAnotherThemaCard::Args{row});
 }
 
 void LobbyDeckPresenter::TouchCharacter(int index) {
@@ -224,7 +226,7 @@ void LobbyDeckPresenter::TouchCharacter(int index) {
     HideSubWindows();
     lobby_->RefreshPages();
   } else {
-    FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCharacterInfo, {std::any{id}});
+    FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCharacterInfo::Args{id});
   }
 }
 

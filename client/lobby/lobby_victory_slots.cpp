@@ -1,6 +1,5 @@
 #include "client/lobby/lobby_victory_slots.h"
 
-#include <any>
 #include <chrono>
 
 #include "client/data/account_data.h"
@@ -15,6 +14,7 @@
 #include "client/lobby/lobby_view_util.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/shop/home_reward_slot_view.h"
+#include "client/shop/popup_sub_buy_box.h"
 #include "client/shop/victory_slot_rules.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -160,10 +160,15 @@ void LobbyVictorySlots::Offer(int index) {
   const int32_t price = slot.done ? 0 : VictorySlotRules::InstantOpenPrice(slot.leftTime, view ? view->diaDownCutTime : 0.f);
   const ThemaType theme = package->ReceiveThemaType == ThemaType::None ? static_cast<ThemaType>(2) : package->ReceiveThemaType;
   const bool demon = meta->Character && meta->Character->GetThemaToRaces(theme) == RacesType::Demon;
-  FacadeManager::Flow->ChangeSubPopup(
-      PopupStyle::SubLobbyBuyBox,
-      {std::any{}, std::any{package->RewardId}, std::any{price}, std::any{std::string(demon ? "reward_box_demon" : "reward_box_runner")},
-       std::any{reward->rewardName}, std::any{package->ReceiveThemaType}, std::any{PriceType::Dia}, std::any{slot.instantId}});
+  PopupSubBuyBox::Args box;
+  box.id = package->RewardId;
+  box.price = price;
+  box.sprite = demon ? "reward_box_demon" : "reward_box_runner";
+  box.box = reward->rewardName;
+  box.theme = package->ReceiveThemaType;
+  box.priceType = PriceType::Dia;
+  box.victoryId = slot.instantId;
+  FacadeManager::Flow->ChangeSubPopup(std::move(box));
   engine::Weak<LobbyVictorySlots> self(this);
   FacadeManager::Flow->PushSubPopupCloseAction(PopupStyle::SubLobbyBuyBox, [self, index] {
     if (auto* s = self.Get()) s->Opened(index);

@@ -32,6 +32,7 @@
 #include "client/net/backend/network_be_manager.h"
 #include "client/shop/lobby_reward_presenter.h"
 #include "client/shop/lobby_shop_presenter.h"
+#include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/shop_purchase.h"
 #include "client/data/pref.h"
 #include "client/framework/sound_manager.h"
@@ -114,10 +115,8 @@ void PopupLobby::OnBackKey() {
 
 void PopupLobby::Show(const PopupData& data) {
   PopupBase::Show(data);
-  LobbyMenuState state = LobbyMenuState::Home;
-  if (!data.empty()) {
-    if (const auto* s = std::any_cast<LobbyMenuState>(&data[0])) state = *s;
-  }
+  const Args* args = data.Get<Args>();
+  const LobbyMenuState state = args ? args->state : LobbyMenuState::Home;
   if (!viewsReady_) {
     viewsReady_ = true;
     engine::Weak<PopupLobby> self(this);
@@ -239,7 +238,7 @@ void PopupLobby::CheckTutorial() {
     account.ApplyUserChange([](UserDB& u) { u.CheckFlag.HomeTuto = true; }, [](UserDB& u) { u.CheckFlag.HomeTuto = false; },
                             [self](bool ok) {
                               if (ok && self.Alive() && FacadeManager::Flow)
-                                FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyTutorial, {std::any{self->State()}});
+                                FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyTutorial, PopupData{});
                             });
   });
 }
@@ -320,8 +319,7 @@ bool PopupLobby::ShowRandomBox(const std::string& randomBoxName, const std::stri
                                   return;
                                 }
                                 if (FacadeManager::Flow)
-                                  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward,
-                                                                      {std::any{self.Get()}, std::any{rewards}, std::any{spriteName}});
+                                  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyReward::Args{rewards, spriteName});
                               });
   if (r != ShopPurchase::Result::Done) {
     MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(r)), "CONFIRM", "");

@@ -35,6 +35,12 @@ class PopupLobby : public PopupBase {
   static inline std::string& ERROR_MSG = LobbyErrorMsg::ERROR_MSG;
   static constexpr const char* Sound_Lobby = "bgm_lobby";
 
+  // Opened with: the menu page to show (the home page when opened with nothing).
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::Lobby;
+    LobbyMenuState state = LobbyMenuState::Home;
+  };
+
   PopupLobby();
   ~PopupLobby() override;
 

@@ -16,6 +16,7 @@
 #include "client/lobby/lobby_deck_presenter.h"
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
+#include "client/lobby/popup_sub_lobby_card_info.h"
 
 namespace {
 PopupLobby* Lobby() {
@@ -34,9 +35,8 @@ void PopupSubLobbyAnotherThemaCard::Initialize() {
 
 void PopupSubLobbyAnotherThemaCard::Show(const PopupData& data) {
   PopupSub::Show(data);
-  const CharacterData* character = nullptr;
-  if (!data.empty())
-    if (const auto* c = std::any_cast<const CharacterData*>(&data[0])) character = *c;
+  const Args* args = data.Get<Args>();
+  const CharacterData* character = args ? args->character : nullptr;
   MetaDataManager* meta = FacadeManager::Meta;
   PopupLobby* lobby = Lobby();
   cards_.clear();
@@ -104,5 +104,5 @@ void PopupSubLobbyAnotherThemaCard::Use() {
 }
 
 void PopupSubLobbyAnotherThemaCard::Info() {
-  if (picked_ > 0) FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardInfo, {std::any{picked_}});
+  if (picked_ > 0) FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCardInfo::Args{picked_});
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/text.h"
 
 class CardTile;
+class CharacterData;
 
 class PopupSubLobbyAnotherThemaCard : public PopupSub {
  public:
@@ -18,8 +19,13 @@ class PopupSubLobbyAnotherThemaCard : public PopupSub {
   engine::Weak<engine::GameObject> Content, btn_Close, btn_Info, btn_Use;
   engine::Weak<engine::ui::Text> txt_Title, txt_Close, txt_Info, txt_Use, txt_Picked, txt_Empty;
 
+  // The character whose deck borrows a card (a chart row, which outlives the popup).
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyAnotherThemaCard;
+    const CharacterData* character = nullptr;
+  };
+
   void Initialize() override;
-  // data[0]: the character (`const CharacterData*`); data[1]: the lobby page.
   void Show(const PopupData& data) override;
 
   const std::vector<int64_t>& Cards() const { return cards_; }

@@ -30,8 +30,7 @@ void PopupSubLobbyCardInfo::Initialize() {
 void PopupSubLobbyCardInfo::Show(const PopupData& data) {
   PopupSub::Show(data);
   cardId_ = 0;
-  if (!data.empty())
-    if (const auto* id = std::any_cast<int64_t>(&data[0])) cardId_ = *id;
+  if (const Args* args = data.Get<Args>()) cardId_ = args->cardId;
   Refresh();
 }
 

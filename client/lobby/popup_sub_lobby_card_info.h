@@ -14,8 +14,13 @@ class PopupSubLobbyCardInfo : public PopupSub {
   engine::Weak<engine::GameObject> TileHolder, btn_LevelUp, btn_Close;
   engine::Weak<engine::ui::Text> txt_Name, txt_Grade, txt_Desc, txt_Story, txt_Stats, txt_LevelUp, txt_Close;
 
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyCardInfo;
+    int64_t cardId = 0;
+  };
+
   void Initialize() override;
-  // data[0]: the card id (int64_t).
+  // With nothing, the card shown last.
   void Show(const PopupData& data) override;
   int64_t CardId() const { return cardId_; }
 

@@ -74,11 +74,8 @@ void PopupSubLobbyCardListInfo::Fill(Row& row, int64_t cardId) {
 
 void PopupSubLobbyCardListInfo::Show(const PopupData& data) {
   PopupSub::Show(data);
-  const CharacterData* character = nullptr;
-  if (data.size() > 1) {
-    if (const auto* c = std::any_cast<const CharacterData*>(&data[1])) character = *c;
-    else if (const auto* m = std::any_cast<CharacterData*>(&data[1])) character = *m;
-  }
+  const Args* args = data.Get<Args>();
+  const CharacterData* character = args ? args->character : nullptr;
   MetaDataManager* meta = FacadeManager::Meta;
   const std::vector<int64_t> ids = character && meta ? meta->Card->GetMyThemaCardIDs(character->thema) : std::vector<int64_t>{};
   lobby_view::SetText(txt_Close, StrMeta::Get("CLOSE"));

@@ -18,8 +18,13 @@ class PopupSubLobbyCardListInfo : public PopupSub {
   engine::Weak<engine::GameObject> Content, btn_Close;
   engine::Weak<engine::ui::Text> txt_Title, txt_Close;
 
+  // The character whose theme's cards are listed (a chart row, which outlives the popup).
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyCardListInfo;
+    const CharacterData* character = nullptr;
+  };
+
   void Initialize() override;
-  // data[0]: the lobby page; data[1]: the character (`const CharacterData*`).
   void Show(const PopupData& data) override;
 
   // The card id each row shows, in order (0: an emptied row).

@@ -16,6 +16,8 @@
 #include "client/lobby/lobby_view_util.h"
 #include "client/lobby/popup_lobby.h"
 #include "client/data/records.h"
+#include "client/lobby/popup_sub_lobby_card_list_info.h"
+#include "client/shop/popup_sub_buy_character.h"
 
 void PopupSubLobbyCharacterInfo::Initialize() {
   PopupSub::Initialize();
@@ -27,16 +29,14 @@ void PopupSubLobbyCharacterInfo::Initialize() {
     MetaDataManager* meta = FacadeManager::Meta;
     const CharacterData* row = meta ? meta->Character->GetCharacter(characterId_) : nullptr;
     if (!row) return;
-    PopupBase* lobby = FacadeManager::Popup->GetPopup(PopupStyle::Lobby);
-    FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardListInfo, {std::any{lobby}, std::any{row}});
+    FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCardListInfo::Args{row});
   });
 }
 
 void PopupSubLobbyCharacterInfo::Show(const PopupData& data) {
   PopupSub::Show(data);
   characterId_ = 0;
-  if (!data.empty())
-    if (const auto* id = std::any_cast<int64_t>(&data[0])) characterId_ = *id;
+  if (const Args* args = data.Get<Args>()) characterId_ = args->characterId;
   Refresh();
 }
 
@@ -92,7 +92,7 @@ void PopupSubLobbyCharacterInfo::AskBuy() {
       if (page.Alive()) page->RefreshPages();
       // The new character is presented once its purchase is stored.
       if (r == LobbyPurchases::Result::Done && FacadeManager::Flow)
-        FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyBuyCharacter, {std::any{page.Get()}, std::any{bought}});
+        FacadeManager::Flow->AddSubPopup(PopupSubBuyCharacter::Args{bought});
     });
   });
 }

@@ -15,8 +15,13 @@ class PopupSubLobbyCharacterInfo : public PopupSub {
   engine::Weak<engine::ui::Text> txt_Name, txt_Style, txt_Race, txt_Desc, txt_Skills, txt_Buy, txt_Owned, txt_Close, txt_Cards;
   engine::Weak<engine::GameObject> btn_Buy, btn_Close, btn_Cards;
 
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyCharacterInfo;
+    int64_t characterId = 0;
+  };
+
   void Initialize() override;
-  // data[0]: the character id (int64_t).
+  // With nothing, the character shown last.
   void Show(const PopupData& data) override;
   int64_t CharacterId() const { return characterId_; }
 

@@ -9,6 +9,7 @@
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/network_be_manager.h"
+#include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/shop_view.h"
 #include "client/shop/time_rules.h"
 #include "platform/engine/templates/resources.h"
@@ -108,8 +109,7 @@ BoxOpener LobbyRewardPresenter::Opener() {
                                         return;
                                       }
                                       if (FacadeManager::Flow)
-                                        FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward,
-                                                                            {std::any{}, std::any{rewards}, std::any{sprite}});
+                                        FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyReward::Args{rewards, sprite});
                                     });
   };
 }

@@ -15,6 +15,8 @@
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/shop/daily_goods_model.h"
+#include "client/shop/popup_sub_buy_box.h"
+#include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/shop_purchase.h"
 #include "client/shop/shop_texts.h"
 #include "client/shop/shop_view.h"
@@ -203,9 +205,8 @@ void LobbyShopPresenter::ShopSlotTouch(int section, int index) {
   // in the confirmation window.
   if (item->itemType == ItemType::NormalBox || item->itemType == ItemType::RunnerBox || item->itemType == ItemType::DemonBox) {
     if (FacadeManager::Flow)
-      FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyBuyBox,
-                                          {std::any{}, std::any{item->num}, std::any{item->price}, std::any{item->spriteName},
-                                           std::any{item->chanceName}, std::any{ThemaType::None}, std::any{item->priceType}});
+      FacadeManager::Flow->ChangeSubPopup(
+          PopupSubBuyBox::Args{item->num, item->price, item->spriteName, item->chanceName, ThemaType::None, item->priceType});
     if (auto* popup = FacadeManager::Popup ? FacadeManager::Popup->GetPopup(PopupStyle::SubLobbyBuyBox) : nullptr) {
       engine::Weak<LobbyShopPresenter> self(this);
       popup->SetCloseAction([self] {
@@ -272,7 +273,7 @@ void LobbyShopPresenter::Bought(const ShopData& item, int result, const std::vec
       break;
     default:
       if (FacadeManager::Flow)
-        FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward, {std::any{}, std::any{rewards}, std::any{item.spriteName}});
+        FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyReward::Args{rewards, item.spriteName});
       break;
   }
 }

@@ -10,19 +10,15 @@
 #include "client/framework/UI/message_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
+#include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/shop_purchase.h"
 #include "client/shop/shop_texts.h"
 #include "client/shop/shop_view.h"
+#include "client/tutorial/guide/lobby_guide_popups.h"
 
 namespace {
 void Close() {
   if (FacadeManager::Flow) FacadeManager::Flow->CloseSubPopup(PopupStyle::SubLobbyBuyBox);
-}
-template <class T>
-T Arg(const PopupData& data, size_t i, T fallback) {
-  if (i >= data.size()) return fallback;
-  const T* v = std::any_cast<T>(&data[i]);
-  return v ? *v : fallback;
 }
 }  // namespace
 
@@ -42,20 +38,24 @@ void PopupSubBuyBox::Initialize() {
     if (!row || !FacadeManager::Flow) return;
     char chance[32];
     std::snprintf(chance, sizeof chance, "%g", row->Legendary);
-    FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyGuide,
-                                     {std::any{StrMeta::Get("LEGENDARY") + ", " + chance + " %"}, std::any{false}});
+    PopupSubGuide::Args guide;
+    guide.message = StrMeta::Get("LEGENDARY") + ", " + chance + " %";
+    FacadeManager::Flow->AddSubPopup(std::move(guide));
   });
 }
 
 void PopupSubBuyBox::Show(const PopupData& data) {
   PopupSub::Show(data);
-  const int64_t id = Arg<int64_t>(data, 1, 0);
-  price_ = Arg<int32_t>(data, 2, 0);
-  sprite_ = Arg<std::string>(data, 3, "shop_box_1");
-  box_ = Arg<std::string>(data, 4, "");
-  theme_ = Arg<ThemaType>(data, 5, ThemaType::None);
-  priceType_ = Arg<PriceType>(data, 6, PriceType::Dia);
-  victoryId_ = Arg<int64_t>(data, 7, 0);
+  const Args none;
+  const Args* args = data.Get<Args>();
+  if (!args) args = &none;
+  const int64_t id = args->id;
+  price_ = args->price;
+  sprite_ = args->sprite;
+  box_ = args->box;
+  theme_ = args->theme;
+  priceType_ = args->priceType;
+  victoryId_ = args->victoryId;
   buying_ = false;
   if (!shop_view::SetSprite(img_box.Get(), "UI/Shop/" + sprite_ + ".png")) shop_view::SetSprite(img_box.Get(), "UI/Shop/shop_box_1.png");
   const RandomBoxData* row = FacadeManager::Meta ? FacadeManager::Meta->RandomBox->GetData(box_) : nullptr;
@@ -86,8 +86,7 @@ void PopupSubBuyBox::OnClickBuy() {
                                         return;
                                       }
                                       if (FacadeManager::Flow)
-                                        FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward,
-                                                                            {std::any{}, std::any{rewards}, std::any{sprite}});
+                                        FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyReward::Args{rewards, sprite});
                                     };
   // A victory package leaves the inventory in the write that pays for and gives it.
   const auto r = victoryId_ != 0 ? purchase_->OpenVictoryBox(victoryId_, box_, price_, done)

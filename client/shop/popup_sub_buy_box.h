@@ -23,10 +23,20 @@ class PopupSubBuyBox : public PopupSub {
 
   PopupSubBuyBox();
   ~PopupSubBuyBox() override;
+  // The box on offer: its item id, price and currency, sprite, random-box name and theme, and
+  // the instant id of the victory package it opens (0: a shop box).
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyBuyBox;
+    int64_t id = 0;
+    int32_t price = 0;
+    std::string sprite = "shop_box_1";
+    std::string box;
+    ThemaType theme = ThemaType::None;
+    PriceType priceType = PriceType::Dia;
+    int64_t victoryId = 0;
+  };
+
   void Initialize() override;
-  // data: [lobby (unused), item id (int64_t), price (int32_t), sprite name, box name, theme (ThemaType),
-  //        and optionally the price's currency (PriceType, dia when absent) and the instant id
-  //        (int64_t) of the victory package it opens].
   void Show(const PopupData& data) override;
   void SetCloseAction(std::function<void()> action) override { onSuccessAction_ = std::move(action); }
   void OnClickBuy();

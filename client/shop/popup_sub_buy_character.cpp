@@ -56,10 +56,10 @@ void PopupSubBuyCharacter::Close() {
 
 void PopupSubBuyCharacter::Show(const PopupData& data) {
   PopupSub::Show(data);
-  const CharacterData* character = data.size() > 1 ? std::any_cast<CharacterData>(&data[1]) : nullptr;
-  if (!character) return;
+  const Args* args = data.Get<Args>();
+  if (!args) return;
   Reset();
-  Present(*character).Forget();
+  Present(args->character).Forget();
 }
 
 task::Task<void> PopupSubBuyCharacter::Present(CharacterData c) {

@@ -19,8 +19,13 @@ class PopupSubBuyCharacter : public PopupSub {
   engine::Weak<engine::ui::Image> img_Charcater, img_Blink, img_BackColor;
   engine::Weak<engine::ui::Text> txt_Name, txt_Type, txt_Level, txt_Close;
 
+  // The character just bought.
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyBuyCharacter;
+    CharacterData character;
+  };
+
   void Initialize() override;
-  // data: [lobby (unused), the bought character (CharacterData)].
   void Show(const PopupData& data) override;
   void SetCloseAction(std::function<void()> action) override { closeAction_ = std::move(action); }
   void Close();

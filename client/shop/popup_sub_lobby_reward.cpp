@@ -76,10 +76,10 @@ void PopupSubLobbyReward::Show(const PopupData& data) {
   PopupSub::Show(data);
   rewards_.clear();
   std::string sprite = "shop_box_1";
-  if (data.size() > 1)
-    if (const auto* r = std::any_cast<std::vector<RewardElementDB>>(&data[1])) rewards_ = *r;
-  if (data.size() > 2)
-    if (const auto* s = std::any_cast<std::string>(&data[2]); s && !s->empty()) sprite = *s;
+  if (const Args* args = data.Get<Args>()) {
+    rewards_ = args->rewards;
+    if (!args->sprite.empty()) sprite = args->sprite;
+  }
   landed_ = 0;
   opened_ = finished_ = false;
   shop_view::SetText(txt_Title.Get(), StrMeta::Get("REWARD_TITLE"));

@@ -2,6 +2,7 @@
 // The reward reveal: the closed box; a touch shakes and bursts it, then the rewards fly one by
 // one into a two-column grid that scrolls up as it fills (dia and gold first, as rolled), and
 // the close button shows once the last one has landed.
+#include <string>
 #include <vector>
 
 #include "client/data/backend_records.h"
@@ -22,8 +23,14 @@ class PopupSubLobbyReward : public PopupSub {
   engine::Weak<engine::ui::Image> img_Box;
   engine::Weak<engine::ui::Text> txt_Title, txt_Open, txt_Close;
 
+  // The rewards the box holds and the box's sprite name (empty: the default box).
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyCardReward;
+    std::vector<RewardElementDB> rewards;
+    std::string sprite;
+  };
+
   void Initialize() override;
-  // data: [lobby (unused), the rewards (std::vector<RewardElementDB>), the box's sprite name].
   void Show(const PopupData& data) override;
   void OnClickOpenBtn();
 

@@ -14,6 +14,7 @@
 #include "client/framework/UI/message_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
+#include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/profile_rules.h"
 #include "client/shop/shop_purchase.h"
 #include "client/shop/shop_texts.h"
@@ -108,8 +109,7 @@ void PopupSubProfile::OnClickAccountRewardBtn() {
                                         return;
                                       }
                                       if (FacadeManager::Flow)
-                                        FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyCardReward,
-                                                                         {std::any{}, std::any{rewards}, std::any{std::string("shop_box_1")}});
+                                        FacadeManager::Flow->AddSubPopup(PopupSubLobbyReward::Args{rewards, std::string("shop_box_1")});
                                     });
   if (r != ShopPurchase::Result::Done) MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(r)), "CONFIRM", "");
   RefreshInfo();

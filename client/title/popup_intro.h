@@ -53,6 +53,8 @@ class PopupIntro : public PopupBase {
   bool isConnectNotification = false;
 
   void Initialize() override;
+  // Opened with IntroPageArgs (the stored sign-in id), or with nothing; the sign-in view reads
+  // the account itself.
   void Show(const PopupData& data) override;
 
   bool CheckServerError(std::string word);  // by value: the word is often ErrorMsg itself

@@ -2,16 +2,43 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <type_traits>
 
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/UI/popup_base.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/framework/UI/popup_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/log/log.h"
 #include "platform/engine/templates/component_registry.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace {
+
+// Argument records of the recording screens.
+struct OptionArgs {
+  static constexpr PopupStyle kStyle = PopupStyle::SubLobbyOption;
+  std::string text;
+};
+struct LobbyArgs {
+  static constexpr PopupStyle kStyle = PopupStyle::Lobby;
+  std::string text;
+};
+struct ExitArgs {
+  static constexpr PopupStyle kStyle = PopupStyle::Exit;
+};
+
+// Only a screen's record opens it: a bare value, or a record given for another screen through
+// a typed call, does not compile.
+static_assert(!std::is_constructible_v<PopupData, std::string>);
+static_assert(!std::is_convertible_v<OptionArgs, PopupData>);
+template <class T>
+concept OpensBare = requires(FlowManager& f, T t) { f.AddSubPopup(t); };
+template <class T>
+concept OpensWithStyle = requires(FlowManager& f, T t) { f.AddSubPopup(PopupStyle::SubLobbyOption, t); };
+static_assert(OpensBare<OptionArgs> && !OpensBare<std::string>);
+static_assert(!OpensWithStyle<OptionArgs> && !OpensWithStyle<std::string>);
 
 // A screen that counts its shows and keeps the last data.
 class RecordingPopup : public PopupSub {
@@ -101,31 +128,46 @@ TEST_F(FlowTest, PageListSequences) {
 TEST_F(FlowTest, ExitLeavesPageAndSubPopupsUntouched) {
   Flow().Change(S::Intro, {});
   Flow().AddSubPopup(S::SubLobbyOption, {});
-  Flow().Change(S::Exit, PopupData{std::string("x")});
+  Flow().Change(ExitArgs{});
   EXPECT_TRUE(Shown(S::Intro));
   EXPECT_TRUE(Shown(S::SubLobbyOption));
   EXPECT_EQ(Flow().SubPopups(), std::vector<S>{S::SubLobbyOption});
 }
 
-TEST_F(FlowTest, NodeDataIsKeptOnlyWithAFirstElement) {
-  for (const PopupData& d : {PopupData{}, PopupData{std::any{}, std::string("x")}}) {
-    FlowManager::FlowNode node(S::Lobby, d);
-    EXPECT_FALSE(node.Data.has_value());
-  }
-  Flow().Change(S::Intro, PopupData{std::any{}, std::string("x")});
-  Flow().Change(S::Lobby, PopupData{std::string("lobby")});
+TEST_F(FlowTest, NodeDataIsKeptOnlyWithARecord) {
+  EXPECT_FALSE(FlowManager::FlowNode(S::Lobby, PopupData{}).Data.has_value());
+  EXPECT_TRUE(FlowManager::FlowNode(S::Lobby, PopupData(LobbyArgs{"x"})).Data.has_value());
+  Flow().Change(S::Intro, {});
+  Flow().Change(LobbyArgs{"lobby"});
   Flow().Back();
-  EXPECT_TRUE(Screen(S::Intro)->last.empty()) << "back passes an empty array";
+  EXPECT_TRUE(Screen(S::Intro)->last.empty()) << "back passes nothing";
   EXPECT_EQ(Screen(S::Intro)->shows, 2);
+  // Back to a page that was opened with a record: the record comes back with it.
+  Flow().Change(LobbyArgs{"home"});
+  Flow().Change(S::Intro, {});
+  Flow().Back();
+  ASSERT_NE(Screen(S::Lobby)->last.Get<LobbyArgs>(), nullptr);
+  EXPECT_EQ(Screen(S::Lobby)->last.Get<LobbyArgs>()->text, "home");
+}
+
+// The untyped call with another screen's record: the screen opens without it.
+TEST_F(FlowTest, AnotherScreensRecordIsNotShown) {
+  Flow().Change(S::Intro, {});
+  slog::Capture log;
+  Flow().AddSubPopup(S::SubLobbyRanking, PopupData(OptionArgs{"not yours"}));
+  ASSERT_TRUE(Shown(S::SubLobbyRanking));
+  EXPECT_TRUE(Screen(S::SubLobbyRanking)->last.empty());
+  EXPECT_TRUE(log.Contains("SubLobbyRanking opened with the arguments of SubLobbyOption"));
 }
 
 TEST_F(FlowTest, SubPopupListing) {
   Flow().Change(S::Intro, {});
-  Flow().AddSubPopup(S::SubLobbyOption, PopupData{std::string("a")});
-  Flow().AddSubPopup(S::SubLobbyOption, PopupData{std::string("b")});
+  Flow().AddSubPopup(OptionArgs{"a"});
+  Flow().AddSubPopup(OptionArgs{"b"});
   EXPECT_EQ(Flow().SubPopups(), std::vector<S>{S::SubLobbyOption}) << "listed once";
   EXPECT_EQ(Screen(S::SubLobbyOption)->shows, 2);
-  EXPECT_EQ(PopupDataText(Screen(S::SubLobbyOption)->last[0]), "b");
+  ASSERT_NE(Screen(S::SubLobbyOption)->last.Get<OptionArgs>(), nullptr);
+  EXPECT_EQ(Screen(S::SubLobbyOption)->last.Get<OptionArgs>()->text, "b");
   EXPECT_EQ(FacadeManager::Popup->InstanceCount(), 2u) << "the same instance is reused";
 
   Flow().AddSubPopup(S::SubLobbyProfile, {});

@@ -110,8 +110,8 @@ TEST_F(StartupTest, StoredSignInIdReachesTheIntroPage) {
   StartAt("SceneIntro");
   ASSERT_EQ(FacadeManager::Flow->Nodes().size(), 1u);
   const auto& data = FacadeManager::Flow->Nodes()[0].Data;
-  ASSERT_TRUE(data.has_value() && !data->empty());
-  EXPECT_EQ(PopupDataText((*data)[0]), "guest-42") << "the page opens with the stored sign-in id";
+  ASSERT_TRUE(data.has_value() && data->Get<IntroPageArgs>());
+  EXPECT_EQ(data->Get<IntroPageArgs>()->signInId, "guest-42") << "the page opens with the stored sign-in id";
 }
 
 TEST_F(StartupTest, DataFacadeIsMadeOnFirstRead) {

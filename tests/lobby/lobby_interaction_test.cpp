@@ -393,7 +393,7 @@ TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
     }
   }
   const CharacterData* small = &fewerRow;
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardListInfo, {std::any{static_cast<PopupBase*>(Lobby())}, std::any{big}});
+  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCardListInfo::Args{big});
   Step(20);
   auto* list = Sub<PopupSubLobbyCardListInfo>(PopupStyle::SubLobbyCardListInfo);
   ASSERT_NE(list, nullptr);
@@ -407,7 +407,7 @@ TEST_P(LobbyInteractionTest, CardListShowsTheThemeAndEmptiesRowsLeftOver) {
   EXPECT_NE(texts[0].find(first->name), std::string::npos);
   EXPECT_EQ(texts[0].rfind("Lv ", 0), 0u);
   EXPECT_EQ(texts[1], first->desc);
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardListInfo, {std::any{static_cast<PopupBase*>(Lobby())}, std::any{small}});
+  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCardListInfo::Args{small});
   Step(5);
   const std::vector<int64_t> fewer = meta.Card->GetMyThemaCardIDs(small->thema);
   const std::vector<int64_t> shown = list->RowCards();
@@ -433,7 +433,7 @@ TEST_P(LobbyInteractionTest, StandbyStripScrollsSidewaysWithoutTurningThePage) {
 }
 
 TEST_P(LobbyInteractionTest, CharacterInfoOpensItsCardList) {
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCharacterInfo, {std::any{Eleos}});
+  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCharacterInfo::Args{Eleos});
   Step(20);
   auto* info = Sub<PopupSubLobbyCharacterInfo>(PopupStyle::SubLobbyCharacterInfo);
   ASSERT_NE(info, nullptr);

@@ -90,7 +90,7 @@ TEST_P(LobbyScreenTest, CardInfo) {
   const int64_t id = lobby->Deck()->GetCurPresetEquipCards()[0];
   const CardData* card = FacadeManager::Meta->Card->Get(id);
   ASSERT_NE(card, nullptr);
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardInfo, {std::any{id}});
+  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCardInfo::Args{id});
   Step(20);
   auto* info = Sub<PopupSubLobbyCardInfo>(PopupStyle::SubLobbyCardInfo);
   ASSERT_NE(info, nullptr);
@@ -109,7 +109,7 @@ TEST_P(LobbyScreenTest, CardInfo) {
 TEST_P(LobbyScreenTest, CharacterPurchase) {
   PopupLobby* lobby = Lobby();
   ASSERT_NE(lobby, nullptr);
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCharacterInfo, {std::any{Eleos}});
+  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyCharacterInfo::Args{Eleos});
   Step(20);
   auto* info = Sub<PopupSubLobbyCharacterInfo>(PopupStyle::SubLobbyCharacterInfo);
   ASSERT_NE(info, nullptr);

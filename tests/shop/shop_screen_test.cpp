@@ -148,7 +148,7 @@ TEST_P(ShopScreenTest, RewardRevealFliesEachRewardInAndScrollsBack) {
   auto& cards = DataFacade::Account().user().Cards;
   cards[0].Level.Exp = 1000000;  // enough for its next level
   for (size_t i = 0; i < 6 && i < cards.size(); ++i) rewards.push_back({cards[i].CardId, RewardType::Card, 1 + static_cast<int64_t>(i), {}});
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyCardReward, {std::any{}, std::any{rewards}, std::any{std::string("shop_box_2")}});
+  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyReward::Args{rewards, "shop_box_2"});
   Step(20);
   auto* reveal = Sub<PopupSubLobbyReward>(PopupStyle::SubLobbyCardReward);
   ASSERT_NE(reveal, nullptr);
@@ -317,7 +317,7 @@ TEST_P(ShopScreenTest, ProfileShowsTheAccountAndKeepsARewardWhoseWriteFailed) {
   account.user().Inventory.AddAccountReward(5, 1);
   auto& cards = account.user().Cards;
   for (size_t i = 0; i < cards.size(); ++i) cards[i].UseCount = static_cast<int64_t>((i * 7) % 11);
-  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyProfile, {std::any{Lobby()}});
+  FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyProfile, {});
   Step(20);
   auto* profile = Sub<PopupSubProfile>(PopupStyle::SubLobbyProfile);
   ASSERT_NE(profile, nullptr);
@@ -341,7 +341,7 @@ TEST_P(ShopScreenTest, ProfileShowsTheAccountAndKeepsARewardWhoseWriteFailed) {
 TEST_P(ShopScreenTest, BoughtCharacterIsPresentedAndClosingRunsTheActionOnce) {
   const CharacterData* eleos = FacadeManager::Meta->Character->GetCharacter(Eleos);
   ASSERT_NE(eleos, nullptr);
-  FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyBuyCharacter, {std::any{}, std::any{*eleos}});
+  FacadeManager::Flow->AddSubPopup(PopupSubBuyCharacter::Args{*eleos});
   auto* popup = Sub<PopupSubBuyCharacter>(PopupStyle::SubLobbyBuyCharacter);
   ASSERT_NE(popup, nullptr);
   int closed = 0;
@@ -360,7 +360,7 @@ TEST_P(ShopScreenTest, BoughtCharacterIsPresentedAndClosingRunsTheActionOnce) {
   screen_.Save("shop_buy_character_" + Lang());
   PointerTrigger::On(popup->Btn_Close.Get())->Click().Emit();
   EXPECT_EQ(closed, 1);
-  FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyBuyCharacter, {std::any{}, std::any{*eleos}});
+  FacadeManager::Flow->AddSubPopup(PopupSubBuyCharacter::Args{*eleos});
   Step(2);
   if (auto* again = Sub<PopupSubBuyCharacter>(PopupStyle::SubLobbyBuyCharacter)) again->Close();
   EXPECT_EQ(closed, 1) << "a new showing without a new action runs nothing";

@@ -87,6 +87,8 @@ void PopupSubAlarm::Initialize() {
 
 void PopupSubAlarm::Show(const PopupData& data) {
   PopupBase::Show(data);
-  if (!data.empty())
-    if (auto* a = Alarm.Get()) a->Show(PopupDataText(data[0]));
+  const IntroAlarmArgs* intro = data.Get<IntroAlarmArgs>();
+  const LobbyAlarmArgs* lobby = data.Get<LobbyAlarmArgs>();
+  if (intro || lobby)
+    if (auto* a = Alarm.Get()) a->Show(intro ? intro->msg : lobby->msg);
 }

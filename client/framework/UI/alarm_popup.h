@@ -8,6 +8,16 @@
 #include "platform/engine/lifetime.h"
 #include "platform/engine/ui/text.h"
 
+// The toast's line, on the intro scenes' toast or the lobby's.
+struct IntroAlarmArgs {
+  static constexpr PopupStyle kStyle = PopupStyle::SubIntroAlarm;
+  std::string msg;
+};
+struct LobbyAlarmArgs {
+  static constexpr PopupStyle kStyle = PopupStyle::SubLobbyAlarm;
+  std::string msg;
+};
+
 class AlarmView : public engine::Component {
  public:
   const char* TypeName() const override { return "AlarmView"; }

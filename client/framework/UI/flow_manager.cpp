@@ -12,7 +12,7 @@ PopupManager* Popups() { return FacadeManager::Popup.Get(); }
 }  // namespace
 
 FlowManager::FlowNode::FlowNode(PopupStyle style, const std::optional<PopupData>& data) : Style(style) {
-  if (data && !data->empty() && (*data)[0].has_value()) Data = data;
+  if (data && !data->empty()) Data = data;
 }
 
 void FlowManager::Change(PopupStyle style, const PopupData& data) {

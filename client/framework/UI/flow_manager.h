@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/framework/UI/popup_data.h"
 #include "client/framework/UI/popup_style.h"
 #include "platform/engine/component.h"
 
@@ -15,7 +16,7 @@ class FlowManager : public engine::Component {
  public:
   struct FlowNode {
     PopupStyle Style = PopupStyle::None;
-    std::optional<PopupData> Data;  // kept only when not empty and its first element is not null
+    std::optional<PopupData> Data;  // kept only when there is a record
     FlowNode() = default;
     FlowNode(PopupStyle style, const std::optional<PopupData>& data);
   };
@@ -24,6 +25,19 @@ class FlowManager : public engine::Component {
 
   void Change(PopupStyle style, const PopupData& data);
   void Change(const FlowNode& node);
+  // The typed calls: the record's screen, opened with it.
+  template <PopupArgs A>
+  void Change(A args) {
+    Change(A::kStyle, PopupData(std::move(args)));
+  }
+  template <PopupArgs A>
+  PopupBase* AddSubPopup(A args) {
+    return AddSubPopup(A::kStyle, PopupData(std::move(args)));
+  }
+  template <PopupArgs A>
+  void ChangeSubPopup(A args) {
+    ChangeSubPopup(A::kStyle, PopupData(std::move(args)));
+  }
   FlowNode* AddFlow(PopupStyle style, const PopupData& data);
   void Push(const FlowNode* node);
   void Pop();

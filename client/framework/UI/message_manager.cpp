@@ -1,7 +1,9 @@
 #include "client/framework/UI/message_manager.h"
 
 #include "client/data/str_meta.h"
+#include "client/framework/UI/alarm_popup.h"
 #include "client/framework/UI/flow_manager.h"
+#include "client/framework/UI/message_popup.h"
 #include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "platform/engine/scene_manager.h"
@@ -12,21 +14,22 @@ bool InLobby() { return engine::SceneManager::Get().ActiveScene() == "SceneMain"
 
 void MessageManager::ShowMsg(const std::string& msg, const std::string& btnLeftRed, const std::string& btnRightBlue,
                              Action leftAction, Action rightAction) {
-  const PopupStyle style = InLobby() ? PopupStyle::SubLobbyMessage : PopupStyle::SubIntroMessage;
   const std::string left = btnLeftRed == "CONFIRM" ? StrMeta::Get("CONFIRM") : btnLeftRed;
   // Scenes without a page flow (opening, tutorial) have no dialog to show.
   if (!FacadeManager::Flow) {
     Debugb::LogWarning("[Flow] no page flow in this scene; message dropped: ", msg);
     return;
   }
-  FacadeManager::Flow->AddSubPopup(style, PopupData{msg, left, btnRightBlue, leftAction, rightAction});
+  MessageBoard board{msg, left, btnRightBlue, std::move(leftAction), std::move(rightAction)};
+  if (InLobby()) FacadeManager::Flow->AddSubPopup(LobbyMessageArgs{std::move(board)});
+  else FacadeManager::Flow->AddSubPopup(IntroMessageArgs{std::move(board)});
 }
 
 void MessageManager::ShowNotice(const std::string& msg) {
-  const PopupStyle style = InLobby() ? PopupStyle::SubLobbyAlarm : PopupStyle::SubIntroAlarm;
   if (!FacadeManager::Flow) {
     Debugb::LogWarning("[Flow] no page flow in this scene; notice dropped: ", msg);
     return;
   }
-  FacadeManager::Flow->AddSubPopup(style, PopupData{msg});
+  if (InLobby()) FacadeManager::Flow->AddSubPopup(LobbyAlarmArgs{msg});
+  else FacadeManager::Flow->AddSubPopup(IntroAlarmArgs{msg});
 }

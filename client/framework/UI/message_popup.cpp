@@ -5,15 +5,6 @@
 #include "client/framework/facade_manager.h"
 #include "platform/tween/stream.h"
 
-namespace {
-std::function<void()> ActionAt(const PopupData& data, size_t i) {
-  if (i >= data.size() || !data[i].has_value()) return nullptr;
-  if (auto* f = std::any_cast<std::function<void()>>(&data[i])) return *f;
-  return nullptr;
-}
-std::string TextAt(const PopupData& data, size_t i) { return i < data.size() ? PopupDataText(data[i]) : std::string{}; }
-}  // namespace
-
 void MessageView::ShowMsg(const std::string& msg, const std::string& leftBtn, const std::string& rightBtn) {
   if (msg.empty()) return;
   if (auto* t = txt_CancelBtn.Get()) t->SetText(leftBtn);
@@ -87,5 +78,9 @@ void PopupSubMessage::Initialize() {
 
 void PopupSubMessage::Show(const PopupData& data) {
   PopupBase::Show(data);
-  if (auto* m = Message.Get()) m->Show(TextAt(data, 0), TextAt(data, 1), TextAt(data, 2), ActionAt(data, 3), ActionAt(data, 4));
+  const MessageBoard* board = data.Get<IntroMessageArgs>();
+  if (!board) board = data.Get<LobbyMessageArgs>();
+  const MessageBoard none;
+  if (!board) board = &none;
+  if (auto* m = Message.Get()) m->Show(board->msg, board->left, board->right, board->leftAction, board->rightAction);
 }

@@ -8,6 +8,19 @@
 #include "platform/engine/ui/text.h"
 #include "platform/rx/disposable.h"
 
+// What a message board shows: the text, the two button labels (an empty one hides its button)
+// and what each button does. The intro scenes and the lobby each have their own board.
+struct MessageBoard {
+  std::string msg, left, right;
+  std::function<void()> leftAction, rightAction;
+};
+struct IntroMessageArgs : MessageBoard {
+  static constexpr PopupStyle kStyle = PopupStyle::SubIntroMessage;
+};
+struct LobbyMessageArgs : MessageBoard {
+  static constexpr PopupStyle kStyle = PopupStyle::SubLobbyMessage;
+};
+
 struct MessageContainer {
   std::string msg, leftBtn, rightBtn;
   std::function<void()> leftAction, rightAction;

@@ -3,6 +3,7 @@
 // and back buttons of sub-popups.
 #include <functional>
 
+#include "client/framework/UI/popup_data.h"
 #include "client/framework/UI/popup_style.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"

@@ -65,6 +65,13 @@ PopupBase* PopupManager::Show(PopupStyle style, const PopupData& data) {
   o->SetParent(Owner(), false);
   PlaceAtOrigin(o);
   o->SetActive(true);
+  if (!data.empty() && data.Style() != style) {
+    // Only the untyped calls can get here: the record is another screen's.
+    Debugb::Error("[Flow] " + PopupStyleName(style) + " opened with the arguments of " + PopupStyleName(data.Style()) +
+                  ": shown without them");
+    screen->Show(PopupData{});
+    return screen;
+  }
   screen->Show(data);
   return screen;
 }

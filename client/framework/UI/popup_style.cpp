@@ -27,14 +27,3 @@ bool ParsePopupStyle(std::string_view name, PopupStyle& out) {
     }
   return false;
 }
-
-std::string PopupDataText(const std::any& value) {
-  if (!value.has_value()) return {};
-  if (auto* s = std::any_cast<std::string>(&value)) return *s;
-  if (auto* c = std::any_cast<const char*>(&value)) return *c ? *c : "";
-  if (auto* sv = std::any_cast<std::string_view>(&value)) return std::string(*sv);
-  if (auto* i = std::any_cast<int>(&value)) return std::to_string(*i);
-  if (auto* l = std::any_cast<int64_t>(&value)) return std::to_string(*l);
-  if (auto* b = std::any_cast<bool>(&value)) return *b ? "True" : "False";
-  return {};
-}

@@ -1,11 +1,9 @@
 #pragma once
 // Every page and sub-popup. A style's name selects its screen template:
 // "UI/Popup/" + "Popup" + name.
-#include <any>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 enum class PopupStyle : int32_t {
   None = 0,
@@ -53,10 +51,3 @@ enum class PopupStyle : int32_t {
 std::string PopupStyleName(PopupStyle style);
 // By name, for screen templates; false for an unknown name.
 bool ParsePopupStyle(std::string_view name, PopupStyle& out);
-
-// Data handed to a screen: an array of objects whose layout each screen defines. An empty
-// std::any stands for a null element.
-using PopupData = std::vector<std::any>;
-
-// The text form of an element: a string as it is, numbers in decimal, empty for null.
-std::string PopupDataText(const std::any& value);

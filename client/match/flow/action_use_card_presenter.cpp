@@ -146,7 +146,9 @@ task::Task<> ActionUseCardPresenter::PlayAction() {
       else if (entry.actionType == CardActionType::TrapAction)
         co_await p->PlayTrapCardAction(entry);
     } catch (const task::OperationCanceled&) {
-      co_return;  // the board is gone with its scene
+      // The animation was cut short (its view went). The card still takes effect, as it does on
+      // the opponent's client, unless this presenter is going too (the board with its scene).
+      if (!self.Alive()) co_return;
     } catch (const std::exception& e) {
       // The card still takes effect and the queue goes on.
       Debugb::Error(std::string("[match] card-use animation failed: ") + e.what());

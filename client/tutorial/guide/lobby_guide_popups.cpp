@@ -13,15 +13,6 @@ void SetShown(engine::widgets::Button* b, bool on) {
 void BackSubPopup() {
   if (FlowManager* f = FacadeManager::Flow.Get()) f->BackSubPopup();
 }
-// A number out of the popup data (any of the number types callers pass), 0 when absent.
-float NumberAt(const PopupData& data, size_t i) {
-  if (i >= data.size()) return 0;
-  const std::any& v = data[i];
-  if (auto* f = std::any_cast<float>(&v)) return *f;
-  if (auto* d = std::any_cast<double>(&v)) return static_cast<float>(*d);
-  if (auto* n = std::any_cast<int>(&v)) return static_cast<float>(*n);
-  return 0;
-}
 }  // namespace
 
 // ---- the picture tutorial ----
@@ -132,10 +123,9 @@ void PopupSubGuide::Initialize() {
 
 void PopupSubGuide::Show(const PopupData& data) {
   PopupSub::Show(data);
-  if (data.empty() || !GuideView) return;
-  const bool centred = data.size() > 6 && data[6].type() == typeid(bool) && std::any_cast<bool>(data[6]);
-  GuideView->Show(PopupDataText(data[0]), {NumberAt(data, 1), NumberAt(data, 2), NumberAt(data, 3)},
-                  {NumberAt(data, 4), NumberAt(data, 5)}, centred);
+  const Args* args = data.Get<Args>();
+  if (!args || !GuideView) return;
+  GuideView->Show(args->message, args->position, args->buttonSize, args->centred);
 }
 
 void RegisterLobbyGuideComponents() {

@@ -72,8 +72,17 @@ class PopupSubGuide : public PopupSub {
  public:
   const char* TypeName() const override { return "PopupSubGuide"; }
   engine::Weak<LobbyGuideView> GuideView;
+  // The hint's text, the world position and size of the button it opens above, and whether
+  // the text is centred.
+  struct Args {
+    static constexpr PopupStyle kStyle = PopupStyle::SubLobbyGuide;
+    std::string message;
+    engine::Vec3 position{};
+    engine::Vec2 buttonSize{};
+    bool centred = false;
+  };
+
   void Initialize() override;
-  // Data: [message, x, y, z of the opening button, its width, its height, centred].
   void Show(const PopupData& data) override;
 };
 

@@ -1,6 +1,7 @@
 // The match presenter inside a running training match: the card-use queue's order, its
-// resilience and the trap animation's length; who decides the match and that a decided match
-// stays decided; the focus watchdog's thresholds; calls without a receiver.
+// resilience, a card whose animation is cut short, and the trap animation's length; who decides
+// the match and that a decided match stays decided; the close and victory calls; the focus
+// watchdog's thresholds; calls without a receiver.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +92,30 @@ TEST_P(MatchPresenterTest, QueuedCardsPlayOneAfterAnotherAndAFailingOneDoesNotSt
   EXPECT_GE(ends[2].second - ends[0].second, 2 * animation - 0.02) << "never two animations at once";
   EXPECT_FALSE(Match()->CardUse()->isPlaying);
   EXPECT_EQ(queue.Count(), 0u);
+}
+
+// The card-use view goes while a card is animating: the match goes on, so that card and the
+// ones queued behind it still take effect (the opponent's client applies them too).
+TEST_P(MatchPresenterTest, ACardWhoseAnimationIsCutShortStillTakesEffect) {
+  EnterTraining();
+  const int64_t card = AnimatedCard();
+  ASSERT_NE(card, 0);
+  ActionCardModel& queue = Main()->ActionCard();
+  std::vector<int> ends;
+  const RacesType local = Main()->GetHomeInfluence();
+  queue.AddActionCard(local, card, CardActionType::UseCardAction, -1, -1, 0, [&] { ends.push_back(1); },
+                      [&] { ends.push_back(10); });
+  queue.AddActionCard(local, card, CardActionType::UseCardAction, -1, -1, 0, [&] { ends.push_back(2); }, nullptr);
+  Tick(ActionCardUseView::kGrow / 2);
+  ActionCardUseView* view = Match()->CardUse()->ActionCardView.Get();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ends.empty()) << "the first card is still animating";
+  engine::Component::Destroy(view);
+  ASSERT_TRUE(RunUntil([&] { return ends.size() == 3; }, 5)) << ends.size() << " of 3 card actions ran";
+  EXPECT_EQ(ends, (std::vector<int>{1, 10, 2}));
+  EXPECT_FALSE(Match()->CardUse()->isPlaying);
+  EXPECT_EQ(queue.Count(), 0u);
+  EXPECT_EQ(Scene(), "SceneTraining");
 }
 
 TEST_P(MatchPresenterTest, ATrapWithoutADestinationSpinsAwayIn1Point61Seconds) {
@@ -206,6 +231,59 @@ TEST_P(MatchPresenterTest, FocusWatchdogThresholds) {
     EXPECT_EQ(Scene() == "SceneMain", r.exits);
     EXPECT_EQ(IntroErrorMsg() == "Background", r.exits);
     NetworkRelayManager::Instance()->IsMatching = false;
+  }
+}
+
+// The close call (the relay's game out in training) and the victory call (the opponent left a
+// two-player match), by where the match stands when they come.
+TEST_P(MatchPresenterTest, TheCloseAndVictoryCallsByWhereTheMatchStands) {
+  enum class Before { Nothing, Decided, GaveUp };
+  enum class Call { Close, Victory };
+  struct Row {
+    const char* name;
+    Before before;
+    Call call;
+    bool localWins;   // else the match stays without a winner, or with the one it had
+    bool networkWin;  // the win came by the victory call, with its critical message
+    bool toLobby;     // the call itself leads out (else the result screen or the quit does)
+  } rows[] = {
+      {"close mid-match: back to the lobby, no winner", Before::Nothing, Call::Close, false, false, true},
+      {"close after the decision: the result screen stays", Before::Decided, Call::Close, true, false, false},
+      {"victory mid-match: the local player wins", Before::Nothing, Call::Victory, true, true, false},
+      {"victory after the decision: nothing changes", Before::Decided, Call::Victory, true, false, false},
+      {"victory after this player gave up: no win", Before::GaveUp, Call::Victory, false, false, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (Scene() != "SceneMain") {
+      engine::SceneManager::Get().LoadSceneNow("SceneMain");
+    }
+    ASSERT_TRUE(RunUntil([this] { return Lobby() != nullptr; }, 10));
+    EnterTraining();
+    SkylatchMain* main = Main();
+    InGameUIPresenter* hud = Match()->IngameUI();
+    const RacesType local = main->GetHomeInfluence();
+    if (r.before == Before::Decided) {
+      main->GetPlayerData(local).winPoint = static_cast<int>(main->Charts().ConfigNumber("MAX_WIN_POINT"));
+      Match()->CheckEnd();
+      ASSERT_TRUE(RunUntil([&] { return main->IsGameOver() && hud->resultShown; }, 5));
+    } else if (r.before == Before::GaveUp) {
+      hud->LogOut();
+    }
+    if (r.call == Call::Close)
+      Match()->CloseInGame();
+    else
+      Match()->NetVictoryInGame();
+    EXPECT_EQ(main->WinnerType(), r.localWins ? local : RacesType::None);
+    EXPECT_EQ(main->IsNetworkWin, r.networkWin);
+    EXPECT_EQ(main->Message().InGameCriticalMsg == main->Charts().Text("MSG_NETWORK_GAME_OUT"), r.networkWin);
+    if (r.toLobby || r.before == Before::GaveUp) {
+      EXPECT_TRUE(RunUntil([this] { return Scene() == "SceneMain"; }, 10));
+    } else {
+      // Well past the lobby's 1 s of overlay and wait: the match screen is still up.
+      Seconds(3);
+      EXPECT_EQ(Scene(), "SceneTraining");
+    }
   }
 }
 
