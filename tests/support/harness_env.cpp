@@ -76,7 +76,7 @@ void HarnessEnv::PassCreatureNotActive() {
   if (receivers.passCreature) receivers.passCreature(p);
 }
 
-void HarnessEnv::BattlePass(int passResult, int isCreature, int isSkill, int runnerMp, int runnerSp) {
+BattlePassPacket HarnessEnv::BattlePassOf(int passResult, int isCreature, int isSkill, int runnerMp, int runnerSp) {
   BattlePassPacket p;
   p.racesType = RacesType::Runner;
   p.passResult = passResult;
@@ -84,6 +84,11 @@ void HarnessEnv::BattlePass(int passResult, int isCreature, int isSkill, int run
   p.isSkill = isSkill;
   p.runnerMp = runnerMp;
   p.runnerSp = runnerSp;
+  return p;
+}
+
+void HarnessEnv::BattlePass(int passResult, int isCreature, int isSkill, int runnerMp, int runnerSp) {
+  const BattlePassPacket p = BattlePassOf(passResult, isCreature, isSkill, runnerMp, runnerSp);
   battlePasses.push_back(p);
   if (receivers.battlePass) receivers.battlePass(p);
 }

@@ -92,6 +92,8 @@ class HarnessEnv : public MatchCharts,
   void PlayRun(const PlayRunPacket& packet, std::function<void()> action) override;
   void PassCreatureNotActive() override;
   void BattlePass(int passResult, int isCreature, int isSkill, int runnerMp, int runnerSp) override;
+  // The packet the Runner's client sends for a pass.
+  static BattlePassPacket BattlePassOf(int passResult, int isCreature, int isSkill, int runnerMp, int runnerSp);
   void RemoveRunnerSlot(const std::vector<int64_t>& ids) override;
   void UseSkill(const UseSkillPacket& packet, std::function<void()> action) override;
   void EndSkill(const EndSkillPacket& packet) override;

@@ -1,12 +1,13 @@
 // The match screen as a player sees it, in both languages: the HUD and top bar mid-match, the
-// castle card pick open, and its reveal; the top bar's exit and its give-up question. Saves
-// screenshots/match_*.png.
+// castle card pick open, and its reveal; the top bar's exit, its give-up question and a question
+// answered after the decision. Saves screenshots/match_*.png.
 #include <gtest/gtest.h>
 
 #include "client/data/const.h"
 #include "client/match/hud/castle_card_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"
+#include "client/match/message/ingame_result_view.h"
 #include "platform/engine/input/pointer_input.h"
 #include "tests/match/flow/training_fixture.h"
 
@@ -118,6 +119,36 @@ TEST_P(MatchScreenTest, TheExitAsksBeforeGivingUpAndCancelKeepsPlaying) {
   ASSERT_TRUE(Tap(giveUp));
   EXPECT_TRUE(Match()->IngameUI()->isTouch);
   EXPECT_FALSE(Main()->IsDecided()) << "a training given up has no winner";
+  EXPECT_TRUE(RunUntil([this] { return Scene() == "SceneMain"; }, 10));
+}
+
+// The match is decided while the question is open: giving up then does nothing, and the
+// player leaves by the result's OK, once.
+TEST_P(MatchScreenTest, AGiveUpAnsweredAfterTheDecisionLeavesThroughTheResult) {
+  EnterTraining();
+  Seconds(4);
+  InGameUIPresenter* hud = Match()->IngameUI();
+  InGameUITopView* top = hud->TopView.Get();
+  ASSERT_NE(top, nullptr);
+  ASSERT_TRUE(Tap(top->MenuExit->Owner()));
+  Step(30);
+  ASSERT_NE(Question(), nullptr);
+  const RacesType local = Main()->GetHomeInfluence();
+  Main()->GetPlayerData(local).winPoint = static_cast<int>(Main()->Charts().ConfigNumber("MAX_WIN_POINT"));
+  Match()->CheckEnd();
+  ASSERT_TRUE(RunUntil([&] { return hud->resultShown; }, 5));
+  engine::GameObject* giveUp = QuestionButton("OKBtn");
+  ASSERT_NE(giveUp, nullptr);
+  ASSERT_TRUE(Tap(giveUp));
+  Step(30);
+  EXPECT_EQ(Question(), nullptr);
+  ASSERT_FALSE(hud->isTouch) << "nothing was given up";
+  EXPECT_EQ(Main()->WinnerType(), local);
+  EXPECT_EQ(Scene(), "SceneTraining") << "the result screen is in charge";
+  ASSERT_NE(hud->ResultView, nullptr);
+  ASSERT_NE(hud->ResultView->btnOK, nullptr);
+  engine::GameObject* ok = hud->ResultView->btnOK->Owner();
+  ASSERT_TRUE(RunUntil([&] { return Tap(ok) && hud->isTouch; }, 15)) << "the result's OK leads out";
   EXPECT_TRUE(RunUntil([this] { return Scene() == "SceneMain"; }, 10));
 }
 

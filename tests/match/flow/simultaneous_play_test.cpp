@@ -226,13 +226,7 @@ void Client::PassCreatureNotActive() {
 }
 
 void Client::BattlePass(int passResult, int isCreature, int isSkill, int runnerMp, int runnerSp) {
-  BattlePassPacket p;
-  p.racesType = RacesType::Runner;
-  p.passResult = passResult;
-  p.isCreature = isCreature;
-  p.isSkill = isSkill;
-  p.runnerMp = runnerMp;
-  p.runnerSp = runnerSp;
+  const BattlePassPacket p = HarnessEnv::BattlePassOf(passResult, isCreature, isSkill, runnerMp, runnerSp);
   Send(
       "BattlePass",
       [&](HarnessEnv& env) { env.BattlePass(passResult, isCreature, isSkill, runnerMp, runnerSp); },
