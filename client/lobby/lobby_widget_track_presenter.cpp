@@ -65,7 +65,9 @@ void LobbyWidgetTrackPresenter::GoToWidget(int64_t id) {
   auto link = [](const char* key) {
     MetaDataManager* meta = FacadeManager::Meta;
     const std::optional<std::string> url = meta && meta->Config ? meta->Config->Get(key) : std::nullopt;
-    if (url && !url->empty()) engine::App::OpenUrl(*url);
+    if (url && !url->empty() && engine::App::OpenUrl(*url)) return;
+    // No page configured, or one the browser may not open: say so rather than do nothing.
+    MessageManager::ShowMsg(StrMeta::Get("WIDGET_LINK_NONE"), "CONFIRM", "");
   };
   switch (id - lobby_widgets::FirstId) {
     case 0: open(PopupStyle::SubLobbyNotice); break;

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "client/data/data_hooks.h"
 #include "client/data/meta_data_manager.h"
 #include "client/framework/const_scene.h"
 #include "client/framework/data_facade.h"
 #include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
 #include "client/matching/overlay_parts.h"
+#include "client/net/backend/network_analytics.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/templates/component_registry.h"
@@ -97,21 +97,40 @@ void LobbyMatchingPresenter::Init() {
     if (self) self->ShowStep(s);
   }).AddTo(this);
   IsTryMatching = isMatchSuccess = isMinimumState = isAnimProgress = isLoading = false;
+  InitAsync().Forget();
+}
+
+task::Task<> LobbyMatchingPresenter::InitAsync() {
+  engine::Weak<LobbyMatchingPresenter> self(this);
+  // Back from a match the panels still meet in the middle: they slide apart first.
   if (homeHolder && homeHolder->ActiveSelf()) {
-    SetActive(homeHolder, false);
-    SetActive(awayHolder, false);
+    co_await Open();
+    if (!self) co_return;
+  } else {
+    // Back where the template put them, so the next search slides them in again.
+    tweens_.Clear();
+    SetActive(tf_VSHolder, false);
+    SetActive(bottomHolder, false);
+    for (const auto& [o, rest] : restPositions_)
+      if (o) o->GetTransform().SetLocalPosition(rest);
+    if (window) window->GetTransform().SetLocalPosition(windowCentre_);
   }
-  // Back where the template put them, so the next search slides them in again.
-  tweens_.Clear();
-  SetActive(tf_VSHolder, false);
-  SetActive(bottomHolder, false);
-  for (const auto& [o, rest] : restPositions_)
-    if (o) o->GetTransform().SetLocalPosition(rest);
-  if (window) window->GetTransform().SetLocalPosition(windowCentre_);
   if (auto* relay = NetworkRelayManager::Instance()) {
     relay->Disconnect();
     relay->Init();
   }
+}
+
+task::Task<> LobbyMatchingPresenter::Open() {
+  engine::Weak<LobbyMatchingPresenter> self(this);
+  // The lobby's play button waits for it, as for every other slide of the overlay.
+  isAnimProgress = true;
+  tweens_.Clear();
+  if (window) window->GetTransform().SetLocalPosition(windowCentre_);
+  co_await CloseAnim(1.0f);
+  if (!self) co_return;
+  SetActive(bottomHolder, false);  // no search is running
+  isAnimProgress = false;
 }
 
 void LobbyMatchingPresenter::ShowMatchingUI() { ShowMatchingUIAsync().Forget(); }
@@ -129,6 +148,12 @@ task::Task<> LobbyMatchingPresenter::ShowMatchingUIAsync() {
   isAnimProgress = false;
   MatchCheck();
   StartMatching(0);
+  ArmFallback();
+}
+
+void LobbyMatchingPresenter::ArmFallback() {
+  engine::Weak<LobbyMatchingPresenter> self(this);
+  // Read now: the chart may change between searches.
   const double wait = FacadeManager::Meta && FacadeManager::Meta->Config ? FacadeManager::Meta->Config->GetInt("AUTO_MATCHING_AI_TIMER") : 0;
   disposables_.Add(rx::Timer(wait, this).Subscribe([self](const int64_t&) {
     LobbyMatchingPresenter* p = self.Get();
@@ -202,10 +227,11 @@ task::Task<> LobbyMatchingPresenter::MatchingSuccessAsync(bool isAutoMatchAI) {
     account.SelectCharacter(matchingCharacterData);
     account.character.SetMatchingCard(matchingCardDecks);
   }
-  DataHooks::LogEvent("MatchingCharacter", matchingCharacterData.races == RacesType::Demon ? "Demon" : "Runner", 0);
-  for (int i = 0; i < 12; ++i)
-    DataHooks::LogEvent("EquipCard", "card" + std::to_string(i + 1),
-                        i < static_cast<int>(matchingCardDecks.size()) ? static_cast<int>(matchingCardDecks[i]) : 0);
+  if (NetworkAnalytics* analytics = FacadeManager::NetAnalytics.Get()) {
+    analytics->LogEvent("MatchingCharacter", "racesType",
+                        std::string(matchingCharacterData.races == RacesType::Demon ? "Demon" : "Runner"));
+    analytics->LogEvent("EquipCard", NetworkAnalytics::EquipCardParameters(matchingCardDecks));
+  }
   auto* relay = NetworkRelayManager::Instance();
   if (relay) {
     relay->IsTraining = relay->IsAIAutoMatch = isAutoMatchAI;
@@ -222,12 +248,21 @@ task::Task<> LobbyMatchingPresenter::MatchingSuccessAsync(bool isAutoMatchAI) {
   if (!self) co_return;
   relay = NetworkRelayManager::Instance();
   if (!isAutoMatchAI && !IsMatchGoingOn(relay)) {
-    // The opponent left before the match loaded: back to searching, the relay search goes on.
+    // The opponent left before the match loaded: back to searching. The success screen let go
+    // of the search's state watch and its training fallback; both start again with it.
     HideLoadingView(false);
     isMatchSuccess = false;
     IsTryMatching = true;
     if (relay) relay->IsMatching = false;
+    isAnimProgress = true;
     co_await SetMatchUIShow(true);
+    if (!self) co_return;
+    isAnimProgress = false;
+    MatchCheck();
+    // The relay searches again by itself from a room the opponent left; only a relay that has
+    // signed out needs asking.
+    if (relay && relay->State() == StateMatchType::None) StartMatching(0);
+    ArmFallback();
     co_return;
   }
   // Already in the match scene (the master loaded it): its loading has begun without us.

@@ -61,6 +61,8 @@ class LobbyMatchingPresenter : public MatchingLink {
   void MatchingSuccess(bool isAutoMatchAI);
   void StartMatching(int waitTimeMs);
   void OnClickMinimum(bool isMinimum);
+  // Panels left open by the previous scene slide back to rest over 1 s.
+  task::Task<> Open();
   void GameStart() override;
   task::Task<> GameEnd() override;
   // The training opponent's name: 3 to 8 letters, then half the time 2 to 4 digits.
@@ -94,6 +96,7 @@ class LobbyMatchingPresenter : public MatchingLink {
   void OnDestroy() override;
 
  private:
+  task::Task<> InitAsync();
   task::Task<> ShowMatchingUIAsync();
   task::Task<> CancelAsync();
   task::Task<> MatchingSuccessAsync(bool isAutoMatchAI);
@@ -103,6 +106,8 @@ class LobbyMatchingPresenter : public MatchingLink {
   task::Task<> OpenAnim();
   task::Task<> CloseAnim(float seconds);
   void MatchCheck();
+  // The training opponent after "AUTO_MATCHING_AI_TIMER" seconds unless a player is found.
+  void ArmFallback();
   void FillHome();
   void SetAwayUnknown();
   void StartTextAnimations();

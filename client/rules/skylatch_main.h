@@ -66,6 +66,8 @@ class SkylatchMain {
   // The winner is known (GameOver ran), whether or not the result shows yet.
   bool IsDecided() const { return gameOverCalled_; }
   RacesType WinnerType() const { return winnerType_; }
+  // The tutorial names its winner without a game over (nothing is recorded for it).
+  void SetWinnerType(RacesType winner) { winnerType_ = winner; }
   int GetMyGetRankScore() const { return rankingResultScore; }
 
   const MatchEnv& Env() const { return env_; }

@@ -1,5 +1,7 @@
 #include "client/shop/lobby_reward_presenter.h"
 
+#include <cstdio>
+
 #include "client/data/account_data.h"
 #include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
@@ -12,6 +14,7 @@
 #include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/shop_view.h"
 #include "client/shop/time_rules.h"
+#include "client/tutorial/guide/lobby_guide_popups.h"
 #include "platform/engine/templates/resources.h"
 
 using shop_view::Child;
@@ -43,7 +46,9 @@ void LobbyRewardPresenter::Init(std::function<void()> changed) {
   core_->Init(this, ask);
   daily_->Init(this, ask);
   watches_.Add(core_->Timer().LeftSec.Subscribe([self](const int32_t& s) {
-    if (self.Alive()) shop_view::SetText(self->txt_CoreTime.Get(), TimeRules::Clock(s));
+    if (!self.Alive()) return;
+    shop_view::SetText(self->txt_CoreTime.Get(), TimeRules::Clock(s));
+    self->leftTime_ = CoreTooltipText(s);
   }));
   watches_.Add(core_->MyGetCoreCount.Subscribe([self](const int32_t& n) { if (self.Alive()) self->SetCore(n); }));
   watches_.Add(core_->MyUseCoreCount.Subscribe([self](const int32_t& n) { if (self.Alive()) self->SetUseCore(n); }));
@@ -53,6 +58,7 @@ void LobbyRewardPresenter::Init(std::function<void()> changed) {
   watches_.Add(daily_->DailyRewardCount.Subscribe([self](const int32_t& n) { if (self.Alive()) self->SetRewardCount(n); }));
   shop_view::OnClick(BtnDaily.Get(), this, [this] { TakeDaily(); });
   shop_view::OnClick(Btn_CoreReward.Get(), this, [this] { TakeCore(); });
+  shop_view::OnClick(Btn_CoreToolTip.Get(), this, [this] { ShowTooltip(); });
   LanguageUpdate();
 }
 
@@ -117,6 +123,15 @@ BoxOpener LobbyRewardPresenter::Opener() {
 void LobbyRewardPresenter::TakeDaily() {
   if (daily_) daily_->Take(Opener(), DataFacade::Account().character.thema);
 }
+
+std::string LobbyRewardPresenter::CoreTooltipText(int32_t seconds) {
+  char clock[48];
+  seconds = seconds < 0 ? 0 : seconds;
+  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", seconds / 3600, seconds / 60 - seconds / 3600 * 60, seconds % 60);
+  return StrMeta::Get("LOBBY_CORE_REWARD_RESET") + "\n\n" + clock;
+}
+
+void LobbyRewardPresenter::ShowTooltip() { PopupSubGuide::Open(leftTime_, Btn_CoreToolTip.Get(), true); }
 
 void LobbyRewardPresenter::TakeCore() {
   if (core_) core_->Take(Opener(), DataFacade::Account().character.thema);

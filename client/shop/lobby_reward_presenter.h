@@ -3,6 +3,7 @@
 // and the core reward (cores gained towards today's boxes, the boxes taken and the time to the
 // daily reset). It owns both models; the lobby hands it each server time.
 #include <memory>
+#include <string>
 
 #include "client/data/const.h"
 #include "client/shop/reward_models.h"
@@ -16,7 +17,7 @@ class LobbyRewardPresenter : public engine::Component {
   const char* TypeName() const override { return "LobbyRewardPresenter"; }
   static constexpr const char* Template = "UI/Lobby/HomeRewards";
 
-  engine::Weak<engine::GameObject> BtnDaily, Btn_CoreReward;
+  engine::Weak<engine::GameObject> BtnDaily, Btn_CoreReward, Btn_CoreToolTip;
   engine::Weak<engine::ui::Text> txt_Search, txt_Open, txt_LeftTime, txt_curCore, txt_CoreTime, txt_DailyTitle, txt_CoreTitle;
   engine::Weak<engine::ui::Image> sldr_CoreGauge;
 
@@ -30,6 +31,11 @@ class LobbyRewardPresenter : public engine::Component {
   void LanguageUpdate();
   void TakeDaily();
   void TakeCore();
+  // The hint above the core box's info button: the time left to the daily reset.
+  void ShowTooltip();
+  const std::string& TooltipText() const { return leftTime_; }
+  // "<reset text>\n\nhh:mm:ss" of the seconds left.
+  static std::string CoreTooltipText(int32_t seconds);
   DailyRewardModel* Daily() const { return daily_.get(); }
   CoreRewardModel* Core() const { return core_.get(); }
 
@@ -44,4 +50,5 @@ class LobbyRewardPresenter : public engine::Component {
   std::function<void()> changed_;
   rx::CompositeDisposable watches_;
   int32_t count_ = 0;
+  std::string leftTime_;  // the core tooltip's text as last set
 };

@@ -8,6 +8,7 @@
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/UI/message_manager.h"
+#include "client/framework/const_ui.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/shop/popup_sub_lobby_reward.h"
@@ -35,13 +36,14 @@ void PopupSubBuyBox::Initialize() {
   shop_view::OnClick(Btn_Close.Get(), this, [] { Close(); });
   shop_view::OnClick(Btn_Help.Get(), this, [this] {
     const RandomBoxData* row = FacadeManager::Meta ? FacadeManager::Meta->RandomBox->GetData(box_) : nullptr;
-    if (!row || !FacadeManager::Flow) return;
-    char chance[32];
-    std::snprintf(chance, sizeof chance, "%g", row->Legendary);
-    PopupSubGuide::Args guide;
-    guide.message = StrMeta::Get("LEGENDARY") + ", " + chance + " %";
-    FacadeManager::Flow->AddSubPopup(std::move(guide));
+    if (row) PopupSubGuide::Open(HelpText(*row), Btn_Help.Get(), false);
   });
+}
+
+std::string PopupSubBuyBox::HelpText(const RandomBoxData& row) {
+  char chance[32];
+  std::snprintf(chance, sizeof chance, "%g", row.Legendary);
+  return Const::GetGrade(GradeType::Legendary) + ", " + chance + " %";
 }
 
 void PopupSubBuyBox::Show(const PopupData& data) {

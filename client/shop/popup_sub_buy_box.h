@@ -13,6 +13,7 @@
 #include "platform/engine/ui/text.h"
 
 class ShopPurchase;
+struct RandomBoxData;
 
 class PopupSubBuyBox : public PopupSub {
  public:
@@ -40,6 +41,8 @@ class PopupSubBuyBox : public PopupSub {
   void Show(const PopupData& data) override;
   void SetCloseAction(std::function<void()> action) override { onSuccessAction_ = std::move(action); }
   void OnClickBuy();
+  // The help bubble's text: the legendary grade's name and the box's chance of one.
+  static std::string HelpText(const RandomBoxData& row);
 
  private:
   std::unique_ptr<ShopPurchase> purchase_;

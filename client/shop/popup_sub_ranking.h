@@ -1,13 +1,16 @@
 #pragma once
-// The ranking popup: one of the three rank tables with the player's own entry pinned below;
-// every opening starts on the all-sides table. Nicknames are players' text, shown literally.
+// The ranking popup: one of the three rank tables in a recycling list, with the player's own
+// entry pinned below; every opening starts on the all-sides table. Nicknames are players'
+// text, shown literally.
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "client/framework/UI/popup_base.h"
+#include "client/framework/UI/reuse_component.h"
 #include "client/net/backend/rank_records.h"
+#include "client/shop/rank_slot_view.h"
 #include "platform/engine/ui/text.h"
 
 class PopupSubRanking : public PopupSub {
@@ -17,22 +20,23 @@ class PopupSubRanking : public PopupSub {
   // The table of a title and the player's own entry in it.
   using Source = std::function<std::pair<std::vector<RankElement>, RankElement>(const std::string& title)>;
 
-  engine::Weak<engine::GameObject> Rows, MyRank, Btn_Close, Btn_All, Btn_Demon, Btn_Runner;
+  engine::Weak<engine::GameObject> Btn_Close, Btn_All, Btn_Demon, Btn_Runner;
+  engine::Weak<ReuseComponent> SlotLists;
+  engine::Weak<RankSlotView> myRankSlotView;
   engine::Weak<engine::ui::Text> txt_Header, txt_All, txt_Demon, txt_Runner, txt_Empty;
 
   void Initialize() override;
   void Show(const PopupData& data) override;
   void OnClickTab(int index);
   int Tab() const { return choiceBtnIndex_; }
-  engine::GameObject* Row(int index) const;
+  // The line showing entry `index` of the table (null while it is scrolled out of view).
+  RankSlotView* Row(int index) const;
+  const std::vector<RankElement>& Entries() const { return rankDatas_; }
   Source source;
 
-  // Medal of a rank: 1..3 for the first three, 0 for none.
-  static int MedalOf(int32_t rank) { return rank >= 1 && rank <= 3 ? rank : 0; }
-
  private:
-  void SetRankData(engine::GameObject* slot, const RankElement* entry, bool isAll);
-  std::vector<engine::Weak<engine::GameObject>> rows_;
+  void UpdateRank(int index, engine::GameObject* item);
+  std::vector<RankElement> rankDatas_;
   int choiceBtnIndex_ = 0;
   bool built_ = false;
 };

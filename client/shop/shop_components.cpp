@@ -11,6 +11,8 @@
 #include "client/shop/popup_sub_option.h"
 #include "client/shop/popup_sub_profile.h"
 #include "client/shop/popup_sub_ranking.h"
+#include "client/shop/rank_slot_view.h"
+#include "client/shop/server_notice_presenter.h"
 #include "platform/engine/templates/component_registry.h"
 
 void RegisterShopComponents() {
@@ -18,6 +20,8 @@ void RegisterShopComponents() {
   if (done) return;
   done = true;
   auto& r = engine::ComponentRegistry::Get();
+  RegisterRankSlotView();
+  RegisterServerNoticePresenter();
   r.Register<LobbyShopPresenter>("LobbyShopPresenter")
       .Bind("txt_Title", &LobbyShopPresenter::txt_Title)
       .Bind("Txt_DailyGoodsTimer", &LobbyShopPresenter::Txt_DailyGoodsTimer)
@@ -72,8 +76,8 @@ void RegisterShopComponents() {
   r.Register<PopupSubRanking>("PopupSubRanking")
       .BindExplicit("Canvas", &PopupSubRanking::Canvas)
       .Bind("tf_Window", &PopupSubRanking::tf_Window)
-      .Bind("Rows", &PopupSubRanking::Rows)
-      .Bind("MyRank", &PopupSubRanking::MyRank)
+      .Bind("SlotLists", &PopupSubRanking::SlotLists)
+      .Bind("myRankSlotView", &PopupSubRanking::myRankSlotView, std::string("MyRank"))
       .Bind("Btn_Close", &PopupSubRanking::Btn_Close)
       .Bind("Btn_All", &PopupSubRanking::Btn_All)
       .Bind("Btn_Demon", &PopupSubRanking::Btn_Demon)
@@ -133,6 +137,7 @@ void RegisterShopComponents() {
   r.Register<LobbyRewardPresenter>("LobbyRewardPresenter")
       .Bind("BtnDaily", &LobbyRewardPresenter::BtnDaily)
       .Bind("Btn_CoreReward", &LobbyRewardPresenter::Btn_CoreReward)
+      .Bind("Btn_CoreToolTip", &LobbyRewardPresenter::Btn_CoreToolTip)
       .Bind("txt_Search", &LobbyRewardPresenter::txt_Search)
       .Bind("txt_Open", &LobbyRewardPresenter::txt_Open)
       .Bind("txt_LeftTime", &LobbyRewardPresenter::txt_LeftTime)

@@ -10,6 +10,7 @@
 #include "client/data/character_meta_data.h"
 #include "client/data/config_meta_data.h"
 #include "client/data/debugb.h"
+#include "client/data/enum_names.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/framework/UI/message_manager.h"
@@ -43,8 +44,17 @@ bool TutorialPresenter::IsMatchSuccess() const {
 
 TutorialView* TutorialPresenter::View() const { return view_.Get(); }
 
+std::string TutorialPresenter::RunTimelineKey() {
+  const std::string name = "Ellie";
+  return "Modeling/Character/Char_" + name + "/Ani/" + name + "_Timeline/" + name + "_" +
+         std::string(EnumName(StateAvatar::Run)) + "Timeline.playable";
+}
+
 void TutorialPresenter::Init() {
   if (IsMatchSuccess()) return;
+  // Read ahead of the first run, so the avatar's first steps do not wait for it; released
+  // with the scene.
+  GResourceManager::LoadAssetAsync<assets::TextPtr>(RunTimelineKey(), [](assets::TextPtr) {}, true);
   if (DataFacade::Account().RacesEqual(RacesType::None)) {
     noSide_ = true;
     Const::LoadScene("SceneIntro");
@@ -167,6 +177,7 @@ void TutorialPresenter::EndTutorial() {
   if (resultShown_ || !mainGame) return;
   resultShown_ = true;
   const RacesType side = DataFacade::Account().character.races;
+  mainGame->SetWinnerType(side);
   InGameUIPresenter* hud = IngameUI();
   if (!hud || !hud->ResultView) return;
   hud->ResultView->ShowResult(side, mainGame->GetPlayerData(mainGame->GetHomeInfluence()),

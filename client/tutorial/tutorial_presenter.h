@@ -3,6 +3,7 @@
 // through the scene's local view back to this presenter; the decks are fixed by configuration,
 // both SP clocks and all skills stay paused, and the script's end shows the result.
 #include <memory>
+#include <string>
 
 #include "client/match/flow/skylatch_presenter.h"
 #include "client/tutorial/guide/helper_presenter.h"
@@ -16,6 +17,8 @@ class TutorialPresenter : public SkylatchPresenter, public TutorialStage {
  public:
   const char* TypeName() const override { return "TutorialPresenter"; }
   static constexpr const char* kViewKey = "Tutorial/TutorialView";
+  // The Runner avatar's run timeline, read ahead when the tutorial starts.
+  static std::string RunTimelineKey();
   TutorialPresenter();
   ~TutorialPresenter() override;
 

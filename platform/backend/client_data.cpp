@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/backend/chart_file.h"
 #include "platform/backend/client.h"
 #include "platform/backend/device_state.h"
 #include "platform/backend/protocol.h"
@@ -16,18 +17,6 @@ Json ColumnList(const std::vector<std::string>& columns) {
   Json list = Json::array();
   for (const auto& c : columns) list.push_back(c);
   return list;
-}
-
-// Chart cells are text; anything else the service sent is kept as its JSON text.
-Json ChartRowsAsText(const Json& rows) {
-  Json out = Json::array();
-  for (const auto& row : rows) {
-    if (!row.is_object()) continue;
-    Json r = Json::object();
-    for (const auto& [k, v] : row.items()) r[k] = v.is_string() ? v.get<std::string>() : v.dump();
-    out.push_back(std::move(r));
-  }
-  return out;
 }
 
 }  // namespace
@@ -110,9 +99,7 @@ void Client::DownloadChart(const std::string& file_id, const std::string& chart_
   worker_->Submit([this, p, body, file, done = std::move(done)]() -> Worker::MainStep {
     Result r = transport_->Send(p, body, device_.Token(), settings_.timeout_seconds);
     if (r.IsSuccess()) {
-      Json chart = Json::object();
-      chart["rows"] = ChartRowsAsText(r.FlatRows());
-      if (!WriteFileAtomically(file, chart.dump(), false)) {
+      if (!WriteFileAtomically(file, ChartFileText(r), false)) {
         slog::Warn("[backend] could not keep chart " + file.filename().string());
         r = Result::LocalFailure("LocalWriteFailed", "could not keep the chart locally");
       }

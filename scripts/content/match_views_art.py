@@ -565,6 +565,11 @@ def templates():
     for name, (main, dark) in CHARACTERS.items():
         write(f"Modeling/Character/Art/{name.lower()}.svg", figure_svg(main, dark))
         dump(f"Modeling/Character/{name}/{name}.prefab.json", character_model(name))
+        # The run timeline on its own, which the tutorial loads ahead of its first run.
+        short = name[len("Char_"):]
+        length, looping, tracks = pose_tracks("Run")
+        dump(f"Modeling/Character/{name}/Ani/{short}_Timeline/{short}_RunTimeline.playable",
+             clip(f"{name}_Run", length, looping, tracks))
 
 
 if __name__ == "__main__":

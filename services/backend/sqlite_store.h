@@ -95,6 +95,7 @@ class SqliteStore : public Store {
   void AddEvent(std::optional<int64_t> account, const std::string& name, const Json& params,
                 int64_t now_ms) override;
   int64_t EventCount(const std::string& name) override;
+  std::vector<Json> EventParams(const std::string& name) override;
 
  private:
   std::optional<Account> OneAccount(Statement& st);

@@ -256,4 +256,13 @@ int64_t SqliteStore::EventCount(const std::string& name) {
   return st.Step() ? st.Int(0) : 0;
 }
 
+std::vector<Json> SqliteStore::EventParams(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  auto st = db_.Prepare("SELECT params FROM analytics_events WHERE name = ? ORDER BY id");
+  st.Bind(1, name);
+  std::vector<Json> out;
+  while (st.Step()) out.push_back(Json::parse(st.Text(0), nullptr, false));
+  return out;
+}
+
 }  // namespace backend_server

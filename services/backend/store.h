@@ -197,6 +197,8 @@ class Store {
   virtual void AddEvent(std::optional<int64_t> account, const std::string& name,
                         const Json& params, int64_t now_ms) = 0;
   virtual int64_t EventCount(const std::string& name) = 0;
+  // The parameters of every stored event of that name, oldest first.
+  virtual std::vector<Json> EventParams(const std::string& name) = 0;
 };
 
 }  // namespace backend_server

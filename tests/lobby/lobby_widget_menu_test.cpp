@@ -19,7 +19,7 @@ namespace lobby_test {
 namespace {
 
 using engine::input::PointerEvent;
-constexpr int64_t Notice = 90000001, Ranking = 90000002, Event = 90000009;
+constexpr int64_t Notice = 90000001, Ranking = 90000002, Cafe = 90000006, OpenChat = 90000007, Event = 90000009;
 
 class LobbyWidgetMenuTest : public LobbyScreenTest {
  protected:
@@ -172,6 +172,30 @@ TEST_P(LobbyWidgetMenuTest, AnIconTapClosesTheMenuAndRunsThatWidget) {
   EXPECT_FALSE(Menu()->IsShown());
   EXPECT_FALSE(Wheel()->IsShown()) << "a chosen widget closes the wheel";
   EXPECT_NE(Sub<PopupBase>(PopupStyle::SubLobbyMessage), nullptr) << "the event widget answers not yet";
+}
+
+// The shipped configuration names no community or open-chat page: those widgets say so.
+TEST_P(LobbyWidgetMenuTest, AWebLinkWidgetWithoutALinkSaysSo) {
+  ASSERT_FALSE(FacadeManager::Meta->Config->Get("WIDGET_CAFE_LINK").has_value());
+  for (int64_t id : {Cafe, OpenChat}) {
+    OpenEditMenu();
+    engine::GameObject* icon = nullptr;
+    for (LobbyWidgetMenuElement* e : Menu()->ShownElements())
+      if (e->Widget().Id == id) icon = e->WidgetIcon->Owner();
+    ASSERT_NE(icon, nullptr) << id;
+    engine::Vec3 view[4];
+    Menu()->reorderbleList->Owner()->Parent()->GetTransform().WorldCorners(view);
+    ASSERT_GT(At(icon).y, view[0].y) << "the row is in sight";
+    Tap(At(icon));
+    EXPECT_FALSE(Menu()->IsShown());
+    auto* message = Sub<PopupBase>(PopupStyle::SubLobbyMessage);
+    ASSERT_NE(message, nullptr) << id;
+    bool said = false;
+    for (auto* t : message->Owner()->GetComponentsInChildren<engine::ui::Text>()) said |= t->GetText() == StrMeta::Get("WIDGET_LINK_NONE");
+    EXPECT_TRUE(said) << id;
+    FacadeManager::Flow->CloseSubPopup(PopupStyle::SubLobbyMessage);
+    Step(5);
+  }
 }
 
 TEST_P(LobbyWidgetMenuTest, AWidgetMissingFromTheListLeavesTheListAsItWas) {

@@ -132,7 +132,7 @@ TEST_F(OverlayTest, AMatchFoundStaysFoundWhenThisClientIsTakenIntoTheMatchSceneF
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     overlay_->Init();
-    Step(2);
+    Seconds(1.2);  // the previous row's panels slide apart first
     Relay()->SetState(StateMatchType::SuccessMatching);
     overlay_->MatchingSuccess(false);
     Seconds(1);
@@ -142,6 +142,31 @@ TEST_F(OverlayTest, AMatchFoundStaysFoundWhenThisClientIsTakenIntoTheMatchSceneF
     EXPECT_EQ(overlay_->isMatchSuccess, r.goesOn);
     EXPECT_EQ(overlay_->IsTryMatching, !r.goesOn) << "searching again only when the opponent is gone";
   }
+}
+
+TEST_F(OverlayTest, BackInTheLobbyThePanelsSlideApartOverOneSecond) {
+  overlay_->GameEnd().Forget();
+  Seconds(0.6);
+  ASSERT_TRUE(overlay_->homeHolder->ActiveSelf());
+  ASSERT_NEAR(overlay_->homeHolder->GetTransform().LocalPosition().y, 0, 1) << "the panels meet in the middle";
+  Relay()->SetState(StateMatchType::GameOut);  // as the match left it
+  overlay_->Init();
+  Seconds(0.5);
+  const float halfway = overlay_->homeHolder->GetTransform().LocalPosition().y;
+  EXPECT_LT(halfway, -100) << "moving home";
+  EXPECT_GT(halfway, -1900) << "not there yet";
+  EXPECT_TRUE(overlay_->isAnimProgress) << "the lobby's play button waits";
+  EXPECT_EQ(Relay()->State(), StateMatchType::GameOut) << "the relay is reset after the slide";
+  Seconds(0.55);
+  EXPECT_FALSE(overlay_->homeHolder->ActiveSelf());
+  EXPECT_FALSE(overlay_->awayHolder->ActiveSelf());
+  EXPECT_FALSE(overlay_->bottomHolder->ActiveSelf()) << "no search strip";
+  EXPECT_FALSE(overlay_->isAnimProgress);
+  EXPECT_EQ(Relay()->State(), StateMatchType::None);
+  // The next search slides them in from their rest positions again.
+  overlay_->ShowMatchingUI();
+  Seconds(1.2);
+  EXPECT_NEAR(overlay_->homeHolder->GetTransform().LocalPosition().y, 0, 1);
 }
 
 TEST_F(OverlayTest, NoSearchStripDuringOrAfterAMatchThatWasFound) {

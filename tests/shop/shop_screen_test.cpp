@@ -243,30 +243,51 @@ TEST_P(ShopScreenTest, RankingShowsMedalsAndThePlayersOwnEntry) {
   auto* ranking = Sub<PopupSubRanking>(PopupStyle::SubLobbyRanking);
   ASSERT_NE(ranking, nullptr);
   std::vector<std::string> asked;
-  ranking->source = [&asked](const std::string& title) -> std::pair<std::vector<RankElement>, RankElement> {
+  // More players than the list has lines: it recycles them as it scrolls.
+  std::vector<RankElement> all = {{"NightOwl", "Gold", 12345, 1}, {"<b>Neo</b>", "Silver", 9800, 2},
+                                  {"달빛러너", "Bronze", 7600, 3}, {"Vex", "Bronze", 5100, 4}};
+  for (int i = 5; i <= 30; ++i) all.push_back({"player" + std::to_string(i), i % 2 ? "Silver" : "Bronze", 5000 - i * 10, i});
+  ranking->source = [&asked, &all](const std::string& title) -> std::pair<std::vector<RankElement>, RankElement> {
     asked.push_back(title);
     if (title != "Total_All") return {{}, {}};
-    std::vector<RankElement> list = {{"NightOwl", "Gold", 12345, 1}, {"<b>Neo</b>", "Silver", 9800, 2},
-                                     {"달빛러너", "Bronze", 7600, 3}, {"Vex", "Bronze", 5100, 4}};
-    return {list, list[2]};
+    return {all, all[2]};
   };
   ranking->OnClickTab(2);
   ranking->Show({});
   Step(20);
   EXPECT_EQ(ranking->Tab(), 0) << "every opening starts on the all-sides table";
   EXPECT_EQ(asked.back(), "Total_All");
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(ranking->Row(i)->FindDeep("img_Medal")->ActiveSelf(), i < 3) << "ranks 1 to 3 have medals, rank " << i + 1;
-  EXPECT_EQ(ranking->Row(1)->FindDeep("txt_Nickname")->GetComponent<engine::ui::Text>()->GetText(), "&lt;b&gt;Neo&lt;/b&gt;");
-  EXPECT_EQ(ranking->Row(0)->FindDeep("txt_Score")->GetComponent<engine::ui::Text>()->GetText(), "12,345");
-  EXPECT_EQ(ranking->MyRank->FindDeep("txt_Rank")->GetComponent<engine::ui::Text>()->GetText(), "3");
+  ASSERT_EQ(ranking->SlotLists->Count(), 30);
+  EXPECT_LT(ranking->SlotLists->ViewCount(), 30u) << "a few lines stand for the whole table";
+  EXPECT_EQ(ranking->SlotLists->ViewCount(), 11u);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(ranking->Row(i), nullptr) << i;
+    EXPECT_EQ(ranking->Row(i)->img_Medal->Owner()->ActiveSelf(), i < 3) << "ranks 1 to 3 have medals, rank " << i + 1;
+    EXPECT_TRUE(ranking->Row(i)->img_Character->Owner()->ActiveSelf()) << "the class icon";
+  }
+  EXPECT_EQ(ranking->Row(1)->txt_Nickname->GetText(), "&lt;b&gt;Neo&lt;/b&gt;");
+  EXPECT_EQ(ranking->Row(0)->txt_Score->GetText(), "12,345");
+  EXPECT_EQ(ranking->myRankSlotView->txt_Rank->GetText(), "3");
+  EXPECT_TRUE(ranking->myRankSlotView->img_Medal->Owner()->ActiveSelf());
   screen_.Render();
   screen_.Save("shop_ranking_" + Lang());
+  // Scrolled to the end, the last player is on a recycled line.
+  ranking->SlotLists->ScrollRect()->SetVerticalNormalizedPosition(0);
+  Step(3);
+  ASSERT_NE(ranking->Row(29), nullptr);
+  EXPECT_EQ(ranking->Row(29)->txt_Nickname->GetText(), "player30");
+  EXPECT_EQ(ranking->Row(29)->txt_Rank->GetText(), "30");
+  EXPECT_FALSE(ranking->Row(29)->img_Medal->Owner()->ActiveSelf());
+  screen_.Render();
+  screen_.Save("shop_ranking_end_" + Lang());
   ranking->OnClickTab(1);
+  Step(2);
   EXPECT_EQ(asked.back(), "Total_Demon");
-  EXPECT_FALSE(ranking->Row(0)->ActiveSelf()) << "an empty table shows an empty list";
-  EXPECT_EQ(ranking->MyRank->FindDeep("txt_Rank")->GetComponent<engine::ui::Text>()->GetText(), "-");
-  EXPECT_FALSE(ranking->MyRank->FindDeep("img_Medal")->ActiveSelf());
+  EXPECT_EQ(ranking->SlotLists->Count(), 0) << "an empty table shows an empty list";
+  EXPECT_EQ(ranking->Row(0), nullptr);
+  EXPECT_EQ(ranking->myRankSlotView->txt_Rank->GetText(), "-");
+  EXPECT_FALSE(ranking->myRankSlotView->img_Medal->Owner()->ActiveSelf());
+  EXPECT_FALSE(ranking->myRankSlotView->img_Character->Owner()->ActiveSelf());
 }
 
 TEST_P(ShopScreenTest, OptionsSwitchesLanguageAndAccountLinks) {

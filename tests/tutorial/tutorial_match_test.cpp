@@ -5,6 +5,8 @@
 // result screen and its OK button goes back to the lobby.
 #include <gtest/gtest.h>
 
+#include "platform/assets/catalogue.h"
+
 #include <algorithm>
 
 #include "client/data/const.h"
@@ -25,6 +27,7 @@
 #include "client/tutorial/views/dialog_view.h"
 #include "client/tutorial/views/tutorial_focus_view.h"
 #include "client/tutorial/views/tutorial_view.h"
+#include "platform/assets/catalogue.h"
 #include "platform/engine/input/pointer_input.h"
 #include "tests/lobby/lobby_screen_fixture.h"
 
@@ -92,6 +95,8 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_EQ(t->Owner()->GetComponents<HelperPresenter>().size(), 1u);
     EXPECT_EQ(t->Guide(), t->GuidePresenter());
     ASSERT_TRUE(RunUntil([t] { return t->View() != nullptr && t->Script() != nullptr; }, 20)) << "the tutorial loads";
+    EXPECT_GE(assets::Catalogue::Get().ReferenceCount(TutorialPresenter::RunTimelineKey()), 1)
+        << "the avatar's run timeline was read ahead";
     TutorialDataManager* cursor = FacadeManager::Tuto.Get();
     ASSERT_NE(cursor, nullptr);
     ASSERT_TRUE(RunUntil([cursor] { return !cursor->playTutorials.empty(); }, 5)) << "the script starts";
@@ -127,6 +132,8 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
       ASSERT_LT(idle, 90) << "the script stands still at step " << cursor->playIndex << " of " << steps;
     }
     ASSERT_TRUE(t->ResultShown()) << "stopped at step " << cursor->playIndex << " of " << steps;
+    EXPECT_EQ(t->MainGame()->WinnerType(), side) << "the tutorial's player wins";
+    EXPECT_FALSE(t->MainGame()->IsDecided()) << "without a game over: nothing is recorded";
     EXPECT_EQ(static_cast<size_t>(cursor->playIndex), steps);
     EXPECT_TRUE(ranALane) << "the tutorial runs down a lane";
     const FieldLineData* middle = t->MainGame()->BattleField().GetLine(2);

@@ -8,6 +8,7 @@
 #include "client/data/meta_data_manager.h"
 #include "client/data/str_meta.h"
 #include "client/net/backend/chart_names.h"
+#include "client/net/backend/kept_chart.h"
 #include "client/net/backend/network_be_manager.h"
 #include "client/net/backend/row_cells.h"
 #include "platform/backend/client.h"
@@ -221,13 +222,10 @@ std::string NetworkBEManager::LoadChart(const std::string& chartName) const {
 bool NetworkBEManager::PushChartData(const std::string& chartName) {
   const std::string text = LoadChart(chartName);
   if (text.empty()) return false;
-  nlohmann::json chart = nlohmann::json::parse(text, nullptr, false);
-  if (chart.is_discarded()) {
-    Debugb::Warn("[net] the kept chart " + chartName + " is not JSON");
-    return false;
-  }
-  if (Meta() && Meta()->LoadChartByName(chartName, chart) != MetaDataManager::LoadResult::NoLoader)
-    loadedCharts_.push_back(chartName);
+  if (!Meta()) return !nlohmann::json::parse(text, nullptr, false).is_discarded();
+  const auto result = LoadKeptChart(*Meta(), chartName, text);
+  if (!result) return false;
+  if (*result != MetaDataManager::LoadResult::NoLoader) loadedCharts_.push_back(chartName);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "client/framework/lobby_error_msg.h"
 #include "client/data/debugb.h"
 #include "client/framework/facade_manager.h"
+#include "client/net/backend/network_be_manager.h"
 #include "client/net/relay/local_ticks.h"
 #include "client/net/relay/match_link.h"
 #include "client/net/relay/network_manager.h"
@@ -40,7 +41,16 @@ const char* ToString(StateMatchType state) {
   return "unset";
 }
 
+std::optional<int32_t> NetworkRelayManager::BackendRatingScore(int64_t characterId) {
+  NetworkBEManager* be = FacadeManager::NetBE.Get();
+  if (!be) return std::nullopt;
+  const auto row = be->GetCharacterDB(characterId, {NetworkBEManager::ColumnCharacterId, NetworkBEManager::ColumnScore});
+  if (!row) return std::nullopt;
+  return row->Score;
+}
+
 void NetworkRelayManager::Register() {
+  ratingScoreReader = &NetworkRelayManager::BackendRatingScore;
   FacadeManager::makeNet = [](engine::GameObject* parent) -> LegacyNetBase* {
     return FacadeManager::AttachToObject<NetworkManager>(parent);
   };

@@ -63,8 +63,10 @@ class NetworkRelayManager : public RelayManagerBase, public relay::Callbacks {
   // Tests: makes the relay client instead of the ENet transport to `endpoint`.
   static inline std::function<std::unique_ptr<relay::Client>()> clientFactory;
   // The signed-in user's rating score of a character, read from the backend (synchronously);
-  // none when the row cannot be read.
+  // none when the row cannot be read. Register() sets it to BackendRatingScore.
   static inline std::function<std::optional<int32_t>(int64_t characterId)> ratingScoreReader;
+  // The character row's "Score", asked of the backend client with only the two columns it needs.
+  static std::optional<int32_t> BackendRatingScore(int64_t characterId);
 
   // Makes start-up attach this manager (and the legacy web client) to the global object.
   static void Register();

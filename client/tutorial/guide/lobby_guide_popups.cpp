@@ -1,5 +1,8 @@
 #include "client/tutorial/guide/lobby_guide_popups.h"
 
+#include <algorithm>
+
+#include "client/data/debugb.h"
 #include "client/data/str_meta.h"
 #include "client/framework/UI/flow_manager.h"
 #include "client/framework/assets/g_resource_manager.h"
@@ -99,10 +102,26 @@ void LobbyGuideView::Show(const std::string& message, engine::Vec3 position, eng
   }
   engine::GameObject* bubble = window.Get();
   if (!bubble) return;
-  const float h = (TxT_Guide ? TxT_Guide->PreferredHeight() : 0) + 65;
   engine::Transform& t = bubble->GetTransform();
+  // As wide as the words need, up to the template's width, inside which they wrap.
+  if (maxWidth_ <= 0) maxWidth_ = t.Size().x;
+  const float padding = TxT_Guide ? t.Size().x - TxT_Guide->Owner()->GetTransform().Size().x : 0;
+  const float wanted = TxT_Guide ? TxT_Guide->PreferredWidth() + padding + 8 : maxWidth_;
+  t.SetSize({std::min(maxWidth_, wanted), t.Size().y});
+  const float h = (TxT_Guide ? TxT_Guide->PreferredHeight() : 0) + 65;
   t.SetSize({t.Size().x, h});
   t.SetWorldPosition({position.x + buttonSize.x * 0.5f - 5, position.y + h + 35, position.z});
+  // A button near an edge would push the bubble, and the words in it, off the screen.
+  engine::Vec3 corners[4];
+  t.WorldCorners(corners);
+  engine::Vec3 screen[4];  // the view covers the screen
+  Owner()->GetTransform().WorldCorners(screen);
+  engine::Vec3 p = t.WorldPosition();
+  constexpr float kMargin = 12;
+  if (corners[0].x < screen[0].x + kMargin) p.x += screen[0].x + kMargin - corners[0].x;
+  else if (corners[2].x > screen[2].x - kMargin) p.x -= corners[2].x - (screen[2].x - kMargin);
+  if (corners[2].y > screen[2].y - kMargin) p.y -= corners[2].y - (screen[2].y - kMargin);
+  t.SetWorldPosition(p);
 }
 
 void LobbyGuideView::HideView() { BackSubPopup(); }
@@ -126,6 +145,18 @@ void PopupSubGuide::Show(const PopupData& data) {
   const Args* args = data.Get<Args>();
   if (!args || !GuideView) return;
   GuideView->Show(args->message, args->position, args->buttonSize, args->centred);
+}
+
+void PopupSubGuide::Open(const std::string& message, const engine::GameObject* button, bool centred) {
+  FlowManager* flow = FacadeManager::Flow.Get();
+  if (!flow || !button) return;
+  const engine::Transform& t = button->GetTransform();
+  Args args;
+  args.message = message;
+  args.position = t.WorldPosition();
+  args.buttonSize = t.Size();
+  args.centred = centred;
+  flow->AddSubPopup(std::move(args));
 }
 
 void RegisterLobbyGuideComponents() {

@@ -64,8 +64,12 @@ class LobbyGuideView : public engine::Component {
 
   void Init() {}
   // The bubble above a button at world `position` of `buttonSize`, the text centred or not.
+  // A bubble that would leave the screen is pulled back inside it.
   void Show(const std::string& message, engine::Vec3 position, engine::Vec2 buttonSize, bool centred);
   void HideView();
+
+ private:
+  float maxWidth_ = 0;  // the bubble's width in the template
 };
 
 class PopupSubGuide : public PopupSub {
@@ -84,6 +88,8 @@ class PopupSubGuide : public PopupSub {
 
   void Initialize() override;
   void Show(const PopupData& data) override;
+  // Opens the hint over the current page, above `button`.
+  static void Open(const std::string& message, const engine::GameObject* button, bool centred);
 };
 
 void RegisterLobbyGuideComponents();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "client/framework/ingame_loading.h"
+#include "client/lobby/lobby_match_start.h"
 #include "client/match/flow/scene_ingame.h"
 #include "client/match/flow/skylatch_presenter.h"
 #include "client/rules/skylatch_main.h"
@@ -21,6 +22,8 @@ class TrainingMatchTest : public lobby_test::LobbyScreenTest {
   void EnterTraining() {
     PopupLobby* lobby = Lobby();
     ASSERT_NE(lobby, nullptr);
+    // Back from a match the overlay's panels slide apart first; the lobby's play waits for them.
+    ASSERT_TRUE(RunUntil([] { return !LobbyMatchStart::IsAnimProgress(); }, 5));
     lobby->GamePlay(true);
     ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneTraining" && Main() != nullptr; }, 5));
     ASSERT_TRUE(RunUntil([] { return InGameLoadingState::LoadingState().Value() == InGameLoading::StartGame; }, 20));

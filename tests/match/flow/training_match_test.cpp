@@ -89,11 +89,11 @@ TEST_P(TrainingMatchTest, FromTheLobbysTrainingToTheResultAndBack) {
   Step(30);
   EXPECT_EQ(SceneIngame::Current(), nullptr);
   EXPECT_NE(Lobby(), nullptr);
-  // The overlay's return animation closed its player panels over the match; the lobby opens
-  // without them.
+  // The overlay's return animation closed its player panels over the match; in the lobby
+  // they slide apart (over 1 s) and leave it clear.
   LobbyMatchingPresenter* overlay = LobbyMatchingPresenter::instance.Get();
   ASSERT_NE(overlay, nullptr);
-  EXPECT_FALSE(overlay->homeHolder->ActiveInHierarchy());
+  EXPECT_TRUE(RunUntil([overlay] { return !overlay->homeHolder->ActiveInHierarchy(); }, 3));
   EXPECT_FALSE(overlay->awayHolder->ActiveInHierarchy());
 }
 
