@@ -45,7 +45,12 @@ Catalogue::Catalogue() {
   engine::SetSpriteResolver([](std::string_view ref, Sprite& out) { return Catalogue::Get().ResolveSprite(ref, out); });
 }
 
-void Catalogue::SetRoot(fs::path root) { root_ = std::move(root); }
+void Catalogue::SetRoot(fs::path root) {
+  if (root.empty())
+    root_.reset();
+  else
+    root_ = std::move(root);
+}
 
 fs::path Catalogue::Root() const { return root_ ? *root_ : engine::Resources::ContentRoot() / "assets"; }
 

@@ -50,7 +50,7 @@ class Catalogue {
  public:
   static Catalogue& Get();
 
-  // <content>/assets by default.
+  // <content>/assets by default; an empty path sets the default again.
   void SetRoot(std::filesystem::path root);
   std::filesystem::path Root() const;
   void AddSearchRoot(std::filesystem::path root);

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+void ResetProcessState();
+
 class Time {
  public:
   static double DeltaTime() { return delta_; }                  // scaled seconds of this frame
@@ -22,6 +24,7 @@ class Time {
 
  private:
   friend class Engine;
+  friend void ResetProcessState();
   static void BeginFrame(double unscaled_delta);
   static void Reset();
 

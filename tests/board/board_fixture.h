@@ -17,6 +17,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/widgets/button.h"
 #include "tests/support/match_harness.h"
+#include "tests/support/process_state.h"
 
 namespace board_test {
 
@@ -123,16 +124,11 @@ inline std::shared_ptr<const CardData> MakeCard(int64_t num, FieldType field, Ca
 class BoardTestBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::input::PointerInput::Get().Reset();
     engine::input::PointerInput::Get().SetRaycaster([this](engine::Vec2) { return hit_.Get(); });
     h.Start();
     root_ = engine::GameObject::Create("Canvas");
     root_->GetTransform().SetIsRect(true);
     root_->AddComponent<engine::ui::Canvas>();
-  }
-  void TearDown() override {
-    engine::input::PointerInput::Get().SetRaycaster(nullptr);
-    engine::input::PointerInput::Get().Reset();
   }
   // A press on `target` at real time `t`, released at `t + hold` (long presses fire in between).
   void Press(engine::GameObject* target, double hold) {
@@ -146,6 +142,7 @@ class BoardTestBase : public ::testing::Test {
   }
   void Tap(engine::GameObject* target) { Press(target, 0.1); }
 
+  test_support::ProcessStateScope fresh_;  // before the harness: made first, gone last
   MatchHarness h;
   // Shared, as the board presenter shares its links: the hand holds them weakly.
   std::shared_ptr<BoardDouble> boardLink = std::make_shared<BoardDouble>();

@@ -20,6 +20,7 @@
 #include "platform/engine/templates/resources.h"
 #include "platform/engine/ui/canvas.h"
 #include "tests/board/board_doubles.h"
+#include "tests/support/process_state.h"
 
 class SceneManagerDouble : public FakeManager {
  public:
@@ -34,7 +35,6 @@ class BoardScene {
   explicit BoardScene(RacesType local) {
     const char* c = std::getenv("SKYLATCH_CONTENT_DIR");
     engine::Resources::SetContentRoot(c ? std::filesystem::path(c) : std::filesystem::path("content"));
-    assets::Catalogue::Get().Clear();
     RegisterFrameworkComponents();
     RegisterBoardComponents();
     using namespace harness_cards;
@@ -46,7 +46,6 @@ class BoardScene {
     h.Env().cards[kFireWall].modelPath = "Creature/crt_ember_imp";
     h.Env().cards[kWaterWall].modelPath = "Creature/crt_mist_serpent";
     h.Env().cards[kEarthWall].modelPath = "Creature/crt_stone_golem";
-    GResourceManager::ResetForTests();
     GResourceManager::Instance().Init();
     engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
     h.Step(2);
@@ -63,10 +62,6 @@ class BoardScene {
       presenter->InitHandPresenter(&hand);
     };
   }
-  ~BoardScene() {
-    GResourceManager::ResetForTests();
-    assets::Catalogue::Get().Clear();
-  }
   // Starts the match with plenty of Demon resources.
   void Start() {
     h.Start();
@@ -80,6 +75,7 @@ class BoardScene {
     return out;
   }
 
+  test_support::ProcessStateScope fresh_;  // before the harness: made first, gone last
   MatchHarness h;
   SceneManagerDouble manager{h};
   FakeRunnerHand hand;

@@ -45,17 +45,12 @@ class CardDragTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Resources::SetContentRoot(ContentDir());
-    assets::Catalogue::Get().Clear();
     RegisterFrameworkComponents();
     RegisterBoardComponents();
     RegisterHandComponents();
     RegisterSlotComponents();
-    GResourceManager::ResetForTests();
     GResourceManager::Instance().Init();
     engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
-    auto& in = engine::input::PointerInput::Get();
-    in.Reset();
-    in.SetRaycaster(nullptr);  // the engine's own raycast over the canvases
     h_.Env().localRaces = RacesType::Runner;
     h_.script.battleThinkSeconds = 1e6;
 
@@ -81,11 +76,6 @@ class CardDragTest : public ::testing::Test {
     h_.Env().receivers.useCard = [this](const UseCardPacket& packet) { plays_.push_back(packet); };
     h_.Start();
     h_.Step(6);
-  }
-  void TearDown() override {
-    engine::input::PointerInput::Get().Reset();
-    GResourceManager::ResetForTests();
-    assets::Catalogue::Get().Clear();
   }
   engine::GameObject* Load(const std::string& key, engine::GameObject* parent) {
     engine::GameObject* out = nullptr;
@@ -115,6 +105,7 @@ class CardDragTest : public ::testing::Test {
     now_ += 1;
   }
 
+  test_support::ProcessStateScope fresh_;  // before the harness: made first, gone last
   MatchHarness h_;
   FakeManager manager_{h_};
   std::shared_ptr<board_test::HudDouble> hud_ = std::make_shared<board_test::HudDouble>();
@@ -223,17 +214,14 @@ TEST_F(CardDragTest, TheBoardDestroyedBeforeTheHandLeavesTheHandWorkingWithoutIt
 
 // On the Demon's bar a mostly sideways drag is the bar's scroll, not a card's flight.
 TEST(DemonBarDrag, SidewaysDragScrollsTheBarAndPlaysNothing) {
+  test_support::ProcessStateScope fresh;  // also when an assertion ends the case early
+  MatchHarness h;
   engine::Resources::SetContentRoot(ContentDir());
-  assets::Catalogue::Get().Clear();
   RegisterFrameworkComponents();
   RegisterHandComponents();
-  GResourceManager::ResetForTests();
   GResourceManager::Instance().Init();
   engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
   auto& in = engine::input::PointerInput::Get();
-  in.Reset();
-  in.SetRaycaster(nullptr);
-  MatchHarness h;
   auto board = std::make_shared<board_test::BoardDouble>();
   auto hud = std::make_shared<board_test::HudDouble>();
   h.Env().localRaces = RacesType::Demon;
@@ -272,9 +260,6 @@ TEST(DemonBarDrag, SidewaysDragScrollsTheBarAndPlaysNothing) {
   h.Step(4);
   EXPECT_TRUE(board->uses.empty()) << "a scroll plays nothing";
   EXPECT_EQ(hand->SelectCardId.Value(), -1) << "and picks nothing";
-  in.Reset();
-  GResourceManager::ResetForTests();
-  assets::Catalogue::Get().Clear();
 }
 
 }  // namespace

@@ -68,25 +68,17 @@ class HandScreenTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     engine::Resources::SetContentRoot(ContentDir());
-    assets::Catalogue::Get().Clear();
     RegisterFrameworkComponents();
     RegisterHandComponents();
     RegisterSlotComponents();
     StrMeta::Init();
     StrMeta::SetLang(GetParam());
     NameCards(h_.Env(), Korean());
-    GResourceManager::ResetForTests();
     GResourceManager::Instance().Init();
     DataHooks::assetExists = [](std::string_view key) { return GResourceManager::AssetExists(key); };
     engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
     root_ = engine::GameObject::Create("Canvas");
     root_->AddComponent<engine::ui::Canvas>();
-  }
-  void TearDown() override {
-    StrMeta::SetLang(kEnglish);
-    DataHooks::assetExists = nullptr;
-    GResourceManager::ResetForTests();
-    assets::Catalogue::Get().Clear();
   }
   bool Korean() const { return GetParam() == kKorean; }
   std::string Lang() const { return Korean() ? "kor" : "eng"; }
@@ -114,6 +106,7 @@ class HandScreenTest : public ::testing::TestWithParam<int> {
     return n;
   }
 
+  test_support::ProcessStateScope fresh_;  // before the harness: made first, gone last
   MatchHarness h_;
   std::shared_ptr<board_test::BoardDouble> boardLink_ = std::make_shared<board_test::BoardDouble>();
   std::shared_ptr<board_test::HudDouble> hudLink_ = std::make_shared<board_test::HudDouble>();

@@ -6,6 +6,7 @@
 
 #include "client/board/lane/field_line_ui_view.h"
 #include "platform/engine/engine.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ class TouchLineTest : public ::testing::Test {
   int BoxAlpha() const { return static_cast<int>(std::lround(ui_->TouchServer->GetColor().a * 255)); }
   int TextAlpha() const { return static_cast<int>(std::lround(ui_->TouchFirewallText->GetColor().a * 255)); }
 
+  test_support::ProcessStateScope fresh_;
   std::unique_ptr<engine::Engine> engine_;
   FieldLineUIView* ui_ = nullptr;
 };

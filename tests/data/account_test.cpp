@@ -319,6 +319,9 @@ TEST_F(AccountTest, OptionsComeFromPreferences) {
   std::vector<int> seen;
   auto sub = StrMeta::ObservingLang().Subscribe([&](const int32_t& l) { seen.push_back(l); });
   StrMeta::SetLang(10);  // a switch reaches every subscriber before SetLang returns
+  // The language is process-wide: a subscriber kept past this case would write into `seen`
+  // after it is gone.
+  sub.Dispose();
   EXPECT_EQ(seen, (std::vector<int>{23, 10}));
   StrMeta::SetLang(0);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/services/relay/child_process.h"
+#include "tests/support/hang_guard.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct Client {
 
 TEST(RelayMatch, TwoClientsPlayInStepAndTheSurvivorWinsByTheWatchdog) {
   ChildProcess relay(SKYLATCH_RELAY_BIN, {"--port", "0", "--app-id", kApp});
-  const std::string listening = relay.ReadLine(5000);
+  const std::string listening = relay.ReadLine(test_support::kHangGuardMs);
   ASSERT_EQ(listening.rfind("listening 127.0.0.1:", 0), 0u) << listening;
   const std::string address = listening.substr(std::string("listening ").size());
 
@@ -56,8 +57,8 @@ TEST(RelayMatch, TwoClientsPlayInStepAndTheSurvivorWinsByTheWatchdog) {
       DRIVER_BIN, std::vector<std::string>{"--relay", address, "--app-id", kApp, "--side", "demon", "--nick", "같은이름"});
   runner.process = std::make_unique<ChildProcess>(
       DRIVER_BIN, std::vector<std::string>{"--relay", address, "--app-id", kApp, "--side", "runner", "--nick", "같은이름"});
-  const bool demonDone = demon.WaitFor("SCRIPT DONE", 60);
-  const bool runnerDone = runner.WaitFor("SCRIPT DONE", demonDone ? 20 : 1);
+  const bool demonDone = demon.WaitFor("SCRIPT DONE", test_support::kHangGuardSeconds);
+  const bool runnerDone = runner.WaitFor("SCRIPT DONE", demonDone ? test_support::kHangGuardSeconds : 1);
   ASSERT_TRUE(demonDone && runnerDone) << "Demon:\n" << demon.All() << "Runner:\n" << runner.All();
 
   for (Client* c : {&demon, &runner}) {
@@ -78,7 +79,7 @@ TEST(RelayMatch, TwoClientsPlayInStepAndTheSurvivorWinsByTheWatchdog) {
   EXPECT_TRUE(sawCard && sawRun);
 
   demon.process->Signal(SIGKILL);
-  ASSERT_TRUE(runner.WaitFor("WINNER", 30)) << runner.All();
+  ASSERT_TRUE(runner.WaitFor("WINNER", test_support::kHangGuardSeconds)) << runner.All();
   EXPECT_EQ(runner.lines.back(), "WINNER Runner watchdog");
 }
 

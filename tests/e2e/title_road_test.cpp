@@ -53,8 +53,10 @@ TEST(TitleRoad, GuestReachesTheLobbyAndTheSecondStartReusesTheSignIn) {
   const auto settings = root / "backend.json";
   std::ofstream(settings) << nlohmann::json{{"host", s.host}, {"port", s.port}, {"app_id", s.app_id}, {"signature_key", s.signature_key}}.dump();
   const auto data = root / "player";
+  const int relayPort = e2e::FreeUdpPort();
+  ASSERT_NE(relayPort, 0);
   const std::vector<std::string> common = {"--data-dir", data.string(), "--backend", settings.string(), "--relay-port",
-                                           std::to_string(28000 + getpid() % 900)};
+                                           std::to_string(relayPort)};
 
   const auto first = root / "first.txt";
   std::ofstream(first) << "# a new player\n"

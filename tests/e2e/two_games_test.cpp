@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/spawn_game.h"
+#include "tests/support/hang_guard.h"
 
 namespace {
 
@@ -67,11 +68,12 @@ void Start(Game& game, const std::string& data_dir, const std::string& log, int 
 TEST(TwoGames, SecondGameFindsTheFirstGamesRelay) {
   char tmpl[] = "/tmp/skylatch_e2e_XXXXXX";
   const std::filesystem::path root = mkdtemp(tmpl);
-  const int port = 27000 + static_cast<int>(getpid() % 900);
+  const int port = e2e::FreeUdpPort();
+  ASSERT_NE(port, 0);
 
   Game first, second, third;
   Start(first, (root / "first").string(), (root / "first.log").string(), port);
-  ASSERT_TRUE(first.WaitFor("[net] relay started on 127.0.0.1:" + std::to_string(port), 20)) << first.Output();
+  ASSERT_TRUE(first.WaitFor("[net] relay started on 127.0.0.1:" + std::to_string(port), test_support::kHangGuardSeconds)) << first.Output();
   // The relay's process, to end it with the test.
   pid_t relay = -1;
   const std::string own = "as its own process ";
@@ -80,15 +82,15 @@ TEST(TwoGames, SecondGameFindsTheFirstGamesRelay) {
 
   // Started the way a second scripts/run starts: with the same data folder.
   Start(second, (root / "first").string(), (root / "second.log").string(), port);
-  EXPECT_TRUE(second.WaitFor("this one keeps its data in " + (root / "first" / "window-2").string(), 20))
+  EXPECT_TRUE(second.WaitFor("this one keeps its data in " + (root / "first" / "window-2").string(), test_support::kHangGuardSeconds))
       << second.Output();
-  EXPECT_TRUE(second.WaitFor("[net] found the relay already running on 127.0.0.1:" + std::to_string(port), 20))
+  EXPECT_TRUE(second.WaitFor("[net] found the relay already running on 127.0.0.1:" + std::to_string(port), test_support::kHangGuardSeconds))
       << second.Output();
 
   // Closing the first window leaves the relay to the games still on the machine.
   first.Stop();
   Start(third, (root / "third").string(), (root / "third.log").string(), port);
-  EXPECT_TRUE(third.WaitFor("[net] found the relay already running on 127.0.0.1:" + std::to_string(port), 20))
+  EXPECT_TRUE(third.WaitFor("[net] found the relay already running on 127.0.0.1:" + std::to_string(port), test_support::kHangGuardSeconds))
       << third.Output();
 
   third.Stop();

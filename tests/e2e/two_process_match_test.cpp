@@ -22,6 +22,7 @@
 
 #include "tests/e2e/spawn_game.h"
 #include "tests/services/relay/child_process.h"
+#include "tests/support/hang_guard.h"
 
 
 namespace {
@@ -122,7 +123,7 @@ std::string NewGuestScript(const std::string& nickname, bool runner, const std::
 
 // The relay's address once it listens.
 std::string RelayAddress(relay_test::ChildProcess& relay) {
-  const std::string listening = relay.ReadLine(5000);
+  const std::string listening = relay.ReadLine(test_support::kHangGuardMs);
   EXPECT_EQ(listening.rfind("listening 127.0.0.1:", 0), 0u) << listening;
   return listening.substr(std::min(listening.size(), std::string("listening ").size()));
 }
@@ -151,7 +152,8 @@ TEST(TwoProcessMatch, RunnerAndDemonPlayToTheSameEndInStep) {
   StartGame(runner, root, "runner", content, address, NewGuestScript("Runner2026", true));
 
   const std::string over = "[match] game over: ";
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  // Sign-in, opening, lobby, matchmaking and a whole match: several outcomes in a row.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(2 * test_support::kHangGuardSeconds);
   while (std::chrono::steady_clock::now() < until && (demon.LineWith(over).empty() || runner.LineWith(over).empty()))
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const std::string demonEnd = demon.LineWith(over), runnerEnd = runner.LineWith(over);
@@ -252,12 +254,13 @@ TEST(TwoProcessMatch, ThePlayerWhoGivesUpLeavesAndTheOtherWins) {
   StartGame(runner, root, "runner", content, address, NewGuestScript("Runner2026", true));
 
   const std::string over = "[match] game over: ";
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(2 * test_support::kHangGuardSeconds);
   while (std::chrono::steady_clock::now() < until && runner.LineWith(over).empty())
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_NE(runner.LineWith("[match] network victory"), "") << runner.Output();
   EXPECT_NE(runner.LineWith(over + "winner Runner"), "") << runner.Output();
-  for (int i = 0; i < 100 && demon.LineWith("[match] gave up").empty(); ++i)
+  const auto gaveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(test_support::kHangGuardSeconds);
+  while (std::chrono::steady_clock::now() < gaveUp && demon.LineWith("[match] gave up").empty())
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_NE(demon.LineWith("[match] gave up"), "") << demon.Output();
   EXPECT_EQ(demon.LineWith(over), "") << "the player who gave up records no end of its own";

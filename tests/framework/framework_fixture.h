@@ -28,6 +28,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/templates/resources.h"
 #include "platform/prefs/paths.h"
+#include "tests/support/process_state.h"
 
 namespace fw_test {
 
@@ -66,18 +67,16 @@ class FrameworkTest : public ::testing::Test {
     data_ = std::filesystem::temp_directory_path() /
             ("fw_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(data_);
+    FreshProcess();
+  }
+  // What a new client process has, on the data folder as it stands: nothing of the last run
+  // but its files. A fixture that wants the backend installs it again after this.
+  void FreshProcess() {
+    engine_.reset();
+    test_support::ResetProcessState();
     prefs::SetDataRoot(data_);
     engine::Resources::SetContentRoot(ContentDir());
-    assets::Catalogue::Get().Clear();
-    engine::SceneManager::Get().Reset();
-    FacadeManager::ResetForTests();
     RegisterFakeNetworkManagers();
-    GResourceManager::ResetForTests();
-    Singleton<DataFacade>::ResetInstance();
-    IntroErrorMsg().clear();
-    // Install hooks outlive a test; a fixture that wants the backend installs it again.
-    FacadeManager::attachBackend = nullptr;
-    FacadeManager::attachAnalytics = nullptr;
     StrMeta::SetLang(10);
     engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
     RegisterFrameworkComponents();
@@ -90,12 +89,7 @@ class FrameworkTest : public ::testing::Test {
   }
   void TearDown() override {
     engine_.reset();
-    FacadeManager::ResetForTests();
-    GResourceManager::ResetForTests();
-    Singleton<DataFacade>::ResetInstance();
-    engine::SceneManager::Get().Reset();
-    assets::Catalogue::Get().Clear();
-    prefs::SetDataRoot({});
+    test_support::ResetProcessState();
     std::filesystem::remove_all(data_);
   }
 

@@ -73,10 +73,6 @@ class LobbyScreenTest : public fw_test::FrameworkTest, public ::testing::WithPar
   // The real relay manager, which the lobby's matchmaking overlay works with, in place of the
   // framework tests' fake (no relay address, so nothing connects).
   void BeforeStart() { NetworkRelayManager::Register(); }
-  void TearDown() override {
-    fw_test::RegisterFakeNetworkManagers();
-    FrameworkTest::TearDown();
-  }
   bool Kor() const { return GetParam() == 23; }
   std::string Lang() const { return Kor() ? "kor" : "eng"; }
   PopupLobby* Lobby() const { return dynamic_cast<PopupLobby*>(FacadeManager::Popup->GetPopup(PopupStyle::Lobby)); }

@@ -47,24 +47,16 @@ class MatchScreenTest : public match_test::MatchViewsTest, public ::testing::Wit
  protected:
   void SetUp() override {
     engine::Resources::SetContentRoot(ContentDir());
-    assets::Catalogue::Get().Clear();
     RegisterFrameworkComponents();
     RegisterMatchViewComponents();
     StrMeta::Init();
     StrMeta::SetLang(GetParam());
-    GResourceManager::ResetForTests();
     GResourceManager::Instance().Init();
     DataHooks::assetExists = [](std::string_view key) { return GResourceManager::AssetExists(key); };
     engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
     MatchViewsTest::SetUp();
     h.Main().Stop();  // the picture holds still
     h.Step(2);
-  }
-  void TearDown() override {
-    StrMeta::SetLang(kEnglish);
-    DataHooks::assetExists = nullptr;
-    GResourceManager::ResetForTests();
-    assets::Catalogue::Get().Clear();
   }
   bool Korean() const { return GetParam() == kKorean; }
   std::string Lang() const { return Korean() ? "kor" : "eng"; }

@@ -13,6 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
 #include "tests/support/match_harness.h"
+#include "tests/support/process_state.h"
 
 namespace match_test {
 
@@ -77,6 +78,7 @@ class MatchViewsTest : public ::testing::Test {
   }
   PlayerData& Runner() { return h.Main().GetPlayerData(RacesType::Runner); }
 
+  test_support::ProcessStateScope fresh_;  // before the harness: made first, gone last
   MatchHarness h;
   TableSkills* skills = nullptr;
   engine::GameObject* canvas = nullptr;

@@ -26,10 +26,6 @@ class OverlayTest : public fw_test::FrameworkTest {
     overlay_->Init();
     Step(2);
   }
-  void TearDown() override {
-    fw_test::RegisterFakeNetworkManagers();
-    FrameworkTest::TearDown();
-  }
   void SelectCharacter(RacesType side) {
     const CharacterData* c = FacadeManager::Meta->Character->GetFirstInfluenceTypeCharacter(side);
     ASSERT_NE(c, nullptr);

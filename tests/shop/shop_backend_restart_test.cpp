@@ -33,14 +33,6 @@ Effect Of(const UserDB& u) {
 
 class ShopRestartTest : public BackendClientTest {
  protected:
-  void RestartClient() {
-    engine_.reset();
-    FacadeManager::ResetForTests();
-    Singleton<DataFacade>::ResetInstance();
-    engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
-    RegisterFrameworkComponents();
-    Start();
-  }
   UserDB Stored() {
     const auto rows = Rows("UserInfo");
     EXPECT_EQ(rows.size(), 1u);

@@ -14,6 +14,7 @@
 #include "client/data/const.h"
 #include "platform/engine/engine.h"
 #include "tests/lobby/lobby_fixture.h"
+#include "tests/support/process_state.h"
 
 namespace shop_test {
 
@@ -140,6 +141,7 @@ class ShopWorld : public lobby_test::LobbyWorld {
   }
   void Step(int frames, double dt = 1.0 / 60.0) { engine_.Step(frames, dt); }
 
+  test_support::ProcessStateScope fresh_;  // before the engine: made first, gone last
   engine::Engine engine_{std::make_shared<engine::SteppedClock>()};
   HoldingBackend be;
 };

@@ -4,4 +4,5 @@
 // is generous: a sanitizer build on a loaded machine runs about ten times slower.
 namespace test_support {
 inline constexpr double kHangGuardSeconds = 120.0;
+inline constexpr int kHangGuardMs = static_cast<int>(kHangGuardSeconds * 1000);
 }  // namespace test_support

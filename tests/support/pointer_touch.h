@@ -43,16 +43,8 @@ class Finger {
   // `step` advances the game by one frame.
   explicit Finger(std::function<void()> step) : step_(std::move(step)) {}
 
-  static void Install(engine::Engine& engine) {
-    auto& in = engine::input::PointerInput::Get();
-    in.Reset();
-    in.SetRaycaster(nullptr);
-    in.Install(engine);
-  }
-  static void Uninstall() {
-    engine::input::PointerInput::Get().Uninstall();
-    engine::input::PointerInput::Get().Reset();
-  }
+  // The fixture's process-state reset uninstalls it again and forgets every press.
+  static void Install(engine::Engine& engine) { engine::input::PointerInput::Get().Install(engine); }
 
   // Press and release at once at the object's centre, then one frame; false when the touch
   // there does not reach the object.

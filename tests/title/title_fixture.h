@@ -30,7 +30,6 @@ class IntroTest : public be_test::BackendClientTest {
     PopupIntro::openUrl = nullptr;
     PopupIntro::startupNotice.clear();
     NetworkBEManager::quitApplication = nullptr;
-    engine::input::PointerInput::Get().Reset();
     BackendClientTest::TearDown();
   }
 

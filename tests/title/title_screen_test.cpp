@@ -83,7 +83,7 @@ TEST_P(TitleScreenTest, IntroSignInAndNickname) {
 
   Login().NicknameInputField->SetText(GetParam() == 23 ? "밤의러너" : "NightRunner");
   ASSERT_TRUE(Tap("NicknameButton"));
-  ASSERT_TRUE(Until([&] { return StartShown(); }, 40));
+  ASSERT_TRUE(Until([&] { return StartShown(); }));
   Step(30);
   screen_.Render();
   screen_.Save("title_start_" + Lang());
@@ -103,10 +103,10 @@ TEST_P(TitleScreenTest, OpeningCutScenes) {
   screen_.Render();
   screen_.Save("title_opening_1_" + Lang());
   EXPECT_GT(screen_.CountNot(screen_.At(540, 100), 100, 560, 980, 640), 200) << "the first caption";
-  ASSERT_TRUE(Until([&] { return presenter->openingSceneIndex == 2 && presenter->openingDataPlayId == 8; }, 60));
+  ASSERT_TRUE(Until([&] { return presenter->openingSceneIndex == 2 && presenter->openingDataPlayId == 8; }));
   screen_.Render();
   screen_.Save("title_opening_2_" + Lang());
-  ASSERT_TRUE(Until([&] { return presenter->IsStartShown(); }, 60));
+  ASSERT_TRUE(Until([&] { return presenter->IsStartShown(); }));
   Step(30);
   screen_.Render();
   screen_.Save("title_opening_end_" + Lang());

@@ -15,8 +15,8 @@ namespace tutorial_test {
 class TutorialViewTest : public ::testing::Test {
  protected:
   explicit TutorialViewTest(RacesType side = RacesType::Runner) : scene(side) {}
+  // The board scene resets the process state before and after the case.
   void SetUp() override {
-    engine::input::PointerInput::Get().Reset();
     RegisterTutorialComponents();
     scene.Start();
     engine::GameObject* o = scene.Load("Tutorial/TutorialView", nullptr);
@@ -26,7 +26,6 @@ class TutorialViewTest : public ::testing::Test {
     view->Init(scene.h.Env().localRaces, [this] { ++exits; });
     scene.h.Step(2);
   }
-  void TearDown() override { engine::input::PointerInput::Get().Reset(); }
 
   static engine::Vec2 Centre(engine::GameObject* o) {
     engine::Vec3 c[4];

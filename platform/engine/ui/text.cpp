@@ -49,6 +49,10 @@ class LineCache {
     }
     return t;
   }
+  void Clear() {
+    map_.clear();
+    order_.clear();
+  }
 
  private:
   static constexpr size_t kCapacity = 2048;
@@ -61,6 +65,11 @@ class LineCache {
 Text::Text() = default;
 
 uint64_t Text::RasterisedLineCount() { return rasterised; }
+
+void Text::ForgetSharedLines() {
+  LineCache::Get().Clear();
+  SetDefaultSpriteSheet({});
+}
 
 void Text::Invalidate() {
   layout_dirty_ = true;

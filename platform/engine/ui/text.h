@@ -50,6 +50,8 @@ class Text : public Graphic {
 
   // Lines rasterised since start (tests check that unchanged text is not redrawn).
   static uint64_t RasterisedLineCount();
+  // Forgets the rasterised lines shared by every label and the default sprite sheet.
+  static void ForgetSharedLines();
 
  private:
   struct Piece {

@@ -18,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "tests/support/harness_env.h"
 #include "tests/support/temp_data_root.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ class MatchAccountTest : public TempDataRootTest {
     return -1;
   }
 
+  test_support::ProcessStateScope fresh_;  // before the engine: made first, gone last
   engine::Engine engine_{std::make_shared<engine::SteppedClock>()};
   MetaDataManager meta_;
   Writer writer_;

@@ -59,10 +59,6 @@ class DemonTrainingTest : public TrainingMatchTest {
     ASSERT_TRUE(RunUntil([&] { return Main()->Message().InGameSystemMsg == objective; }, 10));
     ASSERT_TRUE(RunUntil([this] { return touch::Reaches(ServerArea(0)) && touch::Reaches(FirewallArea(4)); }, 10));
   }
-  void TearDown() override {
-    touch::Finger::Uninstall();
-    TrainingMatchTest::TearDown();
-  }
   // Enough SP and credit for any placement.
   void Rich() {
     Main()->Demon().Data().credit = 99;

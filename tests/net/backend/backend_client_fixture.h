@@ -63,6 +63,12 @@ class BackendClientTest : public fw_test::FrameworkTest {
     NetworkBEManager::MyLoginType = LoginType::None;
     UseServer(server_, ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
+  // A restart of the client: a fresh process on the same data folder and backend settings.
+  void RestartClient() {
+    FreshProcess();
+    InstallBackendManagers();
+    Start();
+  }
   void TearDown() override {
     NetworkBEManager::clientSettings.reset();
     NetworkBEManager::googleSettings.reset();

@@ -10,16 +10,6 @@ using be_test::BackendClientTest;
 
 class RestartTest : public BackendClientTest {
  protected:
-  // A fresh client process: the engine, managers and account model made anew, the data folder
-  // (device state, account file, kept charts) left as it is.
-  void RestartClient() {
-    engine_.reset();
-    FacadeManager::ResetForTests();
-    Singleton<DataFacade>::ResetInstance();
-    engine_ = std::make_unique<engine::Engine>(std::make_shared<engine::SteppedClock>());
-    RegisterFrameworkComponents();
-    Start();
-  }
   int32_t StoredCoin() {
     const auto rows = Rows("UserInfo");
     EXPECT_EQ(rows.size(), 1u);
@@ -51,7 +41,7 @@ TEST_F(RestartTest, AcknowledgedWritesSurviveAKilledServerAndAClientRestart) {
     });
   ASSERT_TRUE(Until([&] { return acknowledged >= 30; }));
   server.Kill();
-  ASSERT_TRUE(Until([&] { return answered == kWrites; }, 60.0));
+  ASSERT_TRUE(Until([&] { return answered == kWrites; }));
   ASSERT_LT(acknowledged, kWrites * 10) << "the kill came during the run";
   EXPECT_EQ(account.Coin(), start + acknowledged) << "every unacknowledged change was taken back";
 

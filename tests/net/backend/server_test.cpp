@@ -98,7 +98,7 @@ TEST_F(ServerTest, ChatDeliversBroadcastsAndPostsAreTakenOneAtATime) {
   be.ConnectChatServer();  // a second call does nothing
 
   ASSERT_EQ(server_->Admin({"broadcast", "Maintenance", "Back at 10"}), 0);
-  ASSERT_TRUE(Until([&] { return !messages.empty(); }, 30.0));
+  ASSERT_TRUE(Until([&] { return !messages.empty(); }));
   EXPECT_EQ(messages.back(), "Back at 10");
   sub.Dispose();
 

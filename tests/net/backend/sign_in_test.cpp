@@ -221,8 +221,7 @@ TEST_F(SignInTest, AnalyticsEventsAreDroppedUntilTheServiceIsKnownAvailable) {
   backend::AnalyticsClient analytics(*be.Client());
   EXPECT_FALSE(analytics.LogEvent("EndGameTimer")) << "no check has run yet";
   analytics.Init();
-  Until([&] { return analytics.CheckDone(); }, 10.0);
-  ASSERT_TRUE(analytics.CheckDone());
+  ASSERT_TRUE(Until([&] { return analytics.CheckDone(); }));
   EXPECT_TRUE(analytics.IsAvailable());
   EXPECT_TRUE(analytics.LogEvent("EquipCard", NetworkAnalytics::EquipCardParameters({10100101, 10100102})));
 }

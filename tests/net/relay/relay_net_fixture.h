@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "services/relay/embedded/in_process_relay.h"
+#include "tests/support/process_state.h"
 #include "tests/support/temp_data_root.h"
 
 namespace net_test {
@@ -77,6 +78,7 @@ class RelayNetTest : public TempDataRootTest {
   }
 
   uint32_t playerTimeoutMs = 10000;
+  test_support::ProcessStateScope fresh_;  // made before SetUp, gone after TearDown
   std::shared_ptr<engine::SteppedClock> clock_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<relay::InProcessRelay> relay_;

@@ -18,7 +18,6 @@ TEST_F(AssetTasksTest, AwaitedLoadsResumeWithTheHandleOnALaterFrame) {
   fs::create_directories(root / "Data");
   std::ofstream(root / "Data/hello.txt") << "hi";
   std::ofstream(root / "Data/Thing.prefab.json") << R"({"name": "Thing"})";
-  assets::Catalogue::Get().Clear();
   assets::Catalogue::Get().SetRoot(root);
 
   auto text = assets::WhenLoaded(assets::Catalogue::Get().LoadText("Data/hello.txt"));
@@ -32,7 +31,6 @@ TEST_F(AssetTasksTest, AwaitedLoadsResumeWithTheHandleOnALaterFrame) {
   h.Release();
   EXPECT_FALSE(missing.Result().Succeeded());
   EXPECT_EQ(thing.Result()->Name(), "Thing");
-  assets::Catalogue::Get().Clear();
   fs::remove_all(root);
 }
 

@@ -34,11 +34,9 @@ class CatalogueTest : public uitest::UiFixture {
         {"name": "frame", "rect": [32, 0, 64, 64], "border": [8, 8, 8, 8]},
         {"name": "icon", "rect": [64, 64, 16, 16]},
         {"name": "outside", "rect": [120, 120, 64, 64]}]})";
-    Catalogue::Get().Clear();
     Catalogue::Get().SetRoot(root_);
   }
   void TearDown() override {
-    Catalogue::Get().Clear();
     fs::remove_all(root_);
     UiFixture::TearDown();
   }

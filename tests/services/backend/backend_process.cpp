@@ -37,16 +37,6 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& o
 
 }  // namespace
 
-TempDir::TempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "skylatch-backend-XXXXXX").string();
-  path_ = mkdtemp(tmpl.data());
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 BackendProcess::BackendProcess(int port) : requested_port_(port) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "skylatch-srv-XXXXXX").string();
   dir_ = mkdtemp(tmpl.data());

@@ -19,6 +19,7 @@
 #include "platform/backend/json.h"
 #include "platform/backend/sign_in_provider.h"
 #include "tests/support/hang_guard.h"
+#include "tests/support/temp_dir.h"
 
 namespace backend_test {
 
@@ -67,16 +68,7 @@ class BackendProcess {
 // Runs skylatch-backend with `args` to its end; its standard output into *out. The exit code.
 int RunBackend(const std::vector<std::string>& args, std::string* out = nullptr);
 
-// A fresh temporary folder, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 // Issues an asynchronous call and polls until its completion ran (or the time-out passed).
 template <class Start>

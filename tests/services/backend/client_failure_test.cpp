@@ -115,13 +115,11 @@ TEST(ClientFailure, CompletionsRunOnlyInsidePoll) {
   int calls = 0;
   c.GetServerTime([&](const Result&) { ++calls; });
   c.GetServerStatus([&](const Result&) { ++calls; });
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (fake.Requests() < 2 && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // An answer is ready to be delivered, yet nothing has run it.
+  ASSERT_TRUE(c.WaitForCompletion(test_support::kHangGuardSeconds));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(calls, 0) << "nothing runs outside Poll";
-  c.Poll();
-  EXPECT_EQ(calls, 2);
+  ASSERT_TRUE(backend_test::PollUntil(c, [&] { return calls == 2; }));
 
   // A completion that makes a new request never sees it answered within the same Poll, even
   // when the answer is ready before that Poll returns.

@@ -12,22 +12,27 @@
 #include "platform/relay/enet_transport.h"
 #include "services/relay/embedded/embedded_relay.h"
 #include "services/relay/embedded/relay_process.h"
+#include "tests/support/hang_guard.h"
 
 namespace relay_test {
 namespace {
 
 constexpr const char* kApp = "3b241101-e2bb-4255-8caf-4136c566a962";
 
-relay::EmbeddedRelayOptions Options(uint16_t port, const char* app = kApp) {
+// `probe_ms`: how long a start on a taken port waits for a relay there to answer. Where one
+// answers, the start returns with the answer, so only a hang meets the bound; where none can,
+// the whole wait passes, so that case keeps it short.
+relay::EmbeddedRelayOptions Options(uint16_t port, const char* app = kApp,
+                                    uint32_t probe_ms = test_support::kHangGuardMs) {
   relay::EmbeddedRelayOptions o;
   o.port = port;
   o.app_id = app;
-  o.probe_timeout_ms = 500;
+  o.probe_timeout_ms = probe_ms;
   return o;
 }
 
 bool Pump(std::vector<relay::Client*> clients, const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(test_support::kHangGuardSeconds);
   while (std::chrono::steady_clock::now() < until) {
     for (auto* c : clients) c->Service();
     if (done()) return true;
@@ -87,7 +92,7 @@ TEST(EmbeddedRelay, PortHeldBySomethingElseFails) {
   getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   relay::EmbeddedRelay relay;
   std::string message;
-  EXPECT_EQ(relay.Start(Options(ntohs(addr.sin_port)), &message), relay::EmbeddedRelay::Status::Failed);
+  EXPECT_EQ(relay.Start(Options(ntohs(addr.sin_port), kApp, 500), &message), relay::EmbeddedRelay::Status::Failed);
   EXPECT_NE(message.find("no relay answers"), std::string::npos) << message;
   close(fd);
 }

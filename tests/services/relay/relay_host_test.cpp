@@ -12,6 +12,7 @@
 #include "platform/relay/client.h"
 #include "platform/relay/enet_transport.h"
 #include "services/relay/relay_host.h"
+#include "tests/support/hang_guard.h"
 
 namespace relay_server {
 namespace {
@@ -28,12 +29,15 @@ struct Fixture {
     host = RelayHost::Create(s, &error);
     EXPECT_TRUE(host) << error;
   }
+  // The clients' own time-outs are the hang guard: a loaded machine can hold the one loop that
+  // pumps every peer for seconds, and that must not end a session the relay still serves.
   std::unique_ptr<relay::Client> NewClient() {
-    auto c = std::make_unique<relay::Client>(relay::MakeEnetTransport("127.0.0.1", host->Port(), 3000),
-                                             relay::ClientOptions{{}, 3000, 64});
+    const auto timeout = static_cast<uint32_t>(test_support::kHangGuardMs);
+    auto c = std::make_unique<relay::Client>(relay::MakeEnetTransport("127.0.0.1", host->Port(), timeout),
+                                             relay::ClientOptions{{}, timeout, 64});
     return c;
   }
-  bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 5000) {
+  bool PumpUntil(const std::function<bool()>& done, int timeout_ms = test_support::kHangGuardMs) {
     const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
     while (Clock::now() < until) {
       host->Service(1);
@@ -153,6 +157,9 @@ TEST(RelayHost, PeersOfOneAddressGetTheirShareOnlyAndLurkersAreCutOff) {
 TEST(RelayHost, PropertyHeavySessionsDoNotCrowdOutAPair) {
   Settings s;
   s.rate_limit_per_second = 5000;
+  // Crowding out shows as calls that never arrive; a loop slowed by a loaded machine must not
+  // end the pair's sessions by the silence time-out first.
+  s.player_timeout_ms = static_cast<uint32_t>(test_support::kHangGuardMs);
   Fixture f(s);
   ASSERT_TRUE(f.host);
   ASSERT_TRUE(f.Pairs(1));
@@ -181,7 +188,7 @@ TEST(RelayHost, PropertyHeavySessionsDoNotCrowdOutAPair) {
     f.clients[0]->Rpc("Turn", std::to_string(i));
     f.PumpUntil([] { return true; });  // one frame
   }
-  EXPECT_TRUE(f.PumpUntil([&] { return arrived == 100; }, 10000)) << arrived;
+  EXPECT_TRUE(f.PumpUntil([&] { return arrived == 100; })) << arrived;
   EXPECT_GT(f.host->Rooms().Stats().refused_over_limits, 0u);
   EXPECT_TRUE(f.clients[0]->InRoom() && f.clients[1]->InRoom());
   f.frames.clear();

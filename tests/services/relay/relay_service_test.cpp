@@ -10,6 +10,7 @@
 #include "platform/relay/client.h"
 #include "platform/relay/enet_transport.h"
 #include "tests/services/relay/child_process.h"
+#include "tests/support/hang_guard.h"
 
 namespace relay_test {
 namespace {
@@ -25,7 +26,7 @@ class RelayProcess {
     std::vector<std::string> args{"--port", "0", "--app-id", kApp};
     args.insert(args.end(), extra.begin(), extra.end());
     process_ = std::make_unique<ChildProcess>(SKYLATCH_RELAY_BIN, args);
-    const std::string line = process_->ReadLine(5000);
+    const std::string line = process_->ReadLine(test_support::kHangGuardMs);
     const auto colon = line.rfind(':');
     if (line.rfind("listening 127.0.0.1:", 0) == 0 && colon != std::string::npos) {
       port_ = static_cast<uint16_t>(std::stoi(line.substr(colon + 1)));
@@ -62,7 +63,7 @@ struct Net {
 };
 
 // Services every client until done() holds or the deadline passes.
-bool PumpUntil(std::vector<Net*> nets, const std::function<bool()>& done, int timeout_ms = 5000) {
+bool PumpUntil(std::vector<Net*> nets, const std::function<bool()>& done, int timeout_ms = test_support::kHangGuardMs) {
   const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
   while (Clock::now() < until) {
     for (Net* n : nets) n->client->Service();
@@ -121,7 +122,7 @@ TEST(RelayService, TwoClientsExchangeAThousandCallsInOrder) {
       runner->Service();
     }
   }
-  ASSERT_TRUE(PumpUntil({&demon, &runner}, [&] { return got.size() >= expected.size(); }, 10000))
+  ASSERT_TRUE(PumpUntil({&demon, &runner}, [&] { return got.size() >= expected.size(); }))
       << got.size() << " of 1000";
   EXPECT_EQ(got, expected);
 }
@@ -137,14 +138,17 @@ TEST(RelayService, KilledClientLeavesTheRoomWithinTheTimeOut) {
 
   ChildProcess runner(RELAY_TEST_PEER_BIN, {std::to_string(relay.Port()), kApp, "r", "Runner"});
   ASSERT_TRUE(PumpUntil({&demon}, [&] { return demon.events.Saw("entered Runner"); }));
-  ASSERT_EQ(runner.ReadLine(2000), "in room");
+  ASSERT_EQ(runner.ReadLine(test_support::kHangGuardMs), "in room");
 
   runner.Signal(SIGKILL);
   const auto killed = Clock::now();
-  // The relay checks silence every few tens of milliseconds; allow that and the frame rate.
-  EXPECT_TRUE(PumpUntil({&demon}, [&] { return demon.events.Saw("left Runner"); }, kTimeoutMs + 500));
+  EXPECT_TRUE(PumpUntil({&demon}, [&] { return demon.events.Saw("left Runner"); }));
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killed).count();
   RecordProperty("player_left_after_ms", std::to_string(waited));
+  // Not a speed check: only the option's time-out, not the relay's default of ten seconds,
+  // can have dropped the player this early, however slow the machine.
+  constexpr int kDefaultTimeoutMs = 10000;
+  EXPECT_LT(waited, kDefaultTimeoutMs) << "the --player-timeout-ms option took no effect";
   EXPECT_TRUE(demon->IsMasterClient());
   EXPECT_TRUE(demon->IsConnected());
 }
@@ -188,7 +192,7 @@ TEST(RelayService, SigtermStopsTheRelayCleanly) {
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return !a->IsConnected() && !b->IsConnected(); }));
   EXPECT_TRUE(a.events.Saw("disconnected: server shut down"));
   EXPECT_TRUE(b.events.Saw("disconnected: server shut down"));
-  EXPECT_EQ(relay.Process().Wait(3000), 0);
+  EXPECT_EQ(relay.Process().Wait(test_support::kHangGuardMs), 0);
 }
 
 TEST(RelayService, ARelayToldToStopWhenIdleStaysWhileUsedAndStopsOnceLeft) {

@@ -1,5 +1,6 @@
 // A relay client in its own process, so a test can kill it outright: relay_test_peer PORT
-// APP_ID ROOM NICKNAME. Joins ROOM, prints "in room", then keeps servicing for at most 30 s.
+// APP_ID ROOM NICKNAME. Joins ROOM, prints "in room", then keeps servicing until the hang guard
+// ends it (the test kills it long before).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "platform/relay/client.h"
 #include "platform/relay/enet_transport.h"
+#include "tests/support/hang_guard.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) return 2;
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
   relay::Client client(relay::MakeEnetTransport("127.0.0.1", port));
   if (!client.Connect(argv[2], argv[4])) return 1;
   bool joined = false, announced = false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(test_support::kHangGuardSeconds);
   while (std::chrono::steady_clock::now() < until) {
     client.Service();
     if (client.GetState() == relay::Client::State::Master && !joined) joined = client.JoinRoom(argv[3]);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 TEST(Soundgen, BadRecipesNameTheLine) {
@@ -55,7 +57,8 @@ TEST(Soundgen, RecipeBecomesAWavSdlReads) {
   EXPECT_LE(peak, 32767 * 0.75);
   EXPECT_EQ(samples, soundgen::Synthesize(r));  // seeded noise: the same file every build
 
-  std::string path = (std::filesystem::temp_directory_path() / "soundgen_test.wav").string();
+  test_support::TempDir dir;
+  std::string path = dir.File("soundgen_test.wav");
   ASSERT_TRUE(soundgen::WriteWav(path, samples, r.rate));
   SDL_AudioSpec spec;
   Uint8* buf = nullptr;

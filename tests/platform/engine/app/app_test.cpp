@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input/pointer_event.h"
 #include "platform/log/log.h"
+#include "tests/support/temp_dir.h"
 
 using engine::App;
 using engine::input::PointerEvent;
@@ -162,7 +163,8 @@ TEST(AppDrivers, OffscreenFrameSavesAPng) {
   ASSERT_TRUE(app.Init(o));
   app.Attach(e);
   e.Step(2, 1.0 / 60);
-  std::string path = testing::TempDir() + "/app_frame.png";
+  test_support::TempDir dir;
+  std::string path = dir.File("app_frame.png");
   ASSERT_TRUE(app.SaveScreenshot(path));
   std::vector<uint8_t> px;
   int w, h;

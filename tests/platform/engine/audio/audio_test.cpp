@@ -9,6 +9,7 @@
 #include "apps/tools/soundgen/recipe.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "tests/support/temp_dir.h"
 
 using engine::audio::Audio;
 using engine::audio::AudioSource;
@@ -20,7 +21,8 @@ std::string MakeWav(const char* name, double seconds) {
   std::string error;
   std::string text = "tone dur=" + std::to_string(seconds) + " freq=440 volume=0.3 release=0";
   EXPECT_TRUE(soundgen::ParseRecipe(text, r, error)) << error;
-  std::string path = (std::filesystem::temp_directory_path() / name).string();
+  static test_support::TempDir dir;  // one per process: clips are cached by path
+  std::string path = dir.File(name);
   EXPECT_TRUE(soundgen::WriteWav(path, soundgen::Synthesize(r), r.rate));
   return path;
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input/pointer_input.h"
 #include "platform/engine/input/text_input.h"
+#include "platform/engine/process_state.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
@@ -20,19 +21,16 @@ namespace uitest {
 class UiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::ResetProcessState();
     clock_ = std::make_shared<engine::SteppedClock>();
     engine_ = std::make_unique<engine::Engine>(clock_);
-    engine::input::PointerInput::Get().Reset();
-    engine::input::PointerInput::Get().SetRaycaster(nullptr);
-    engine::input::TextInput::Get().Focus(nullptr);
     canvas_ = engine::GameObject::Create("Canvas");
     canvas_->GetTransform().SetIsRect(true);
     canvas_->AddComponent<engine::ui::Canvas>();
   }
   void TearDown() override {
-    engine::input::PointerInput::Get().Uninstall();
-    engine::input::PointerInput::Get().Reset();
     engine_.reset();
+    engine::ResetProcessState();
   }
 
   // A rect centred at `centre`, measured from the parent's bottom-left corner.

@@ -10,6 +10,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/log/log.h"
 #include "tests/platform/engine/render/screen_util.h"
+#include "tests/support/temp_dir.h"
 #include "tests/platform/engine/ui/ui_fixture.h"
 
 using engine::Rect;
@@ -17,10 +18,14 @@ using engine::render::TextureCache;
 
 namespace {
 
+// One folder per process: textures are cached by path.
+const test_support::TempDir& Dir() {
+  static test_support::TempDir dir;
+  return dir;
+}
+
 std::string WriteFile(const std::string& name, const std::string& text) {
-  auto dir = std::filesystem::temp_directory_path() / "skylatch_render_test";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / name).string();
+  std::string path = Dir().File(name);
   std::ofstream(path) << text;
   return path;
 }
@@ -66,7 +71,7 @@ TEST_F(RenderTest, SvgAndPngLoadThroughTheCacheOncePerPath) {
   EXPECT_TRUE(testutil::Near(screen.At(540 - 150, 960), {0x0e, 0x16, 0x30, 255}));
 
   // A PNG written by the offscreen driver loads back with its pixels.
-  std::string png = (std::filesystem::temp_directory_path() / "skylatch_render_test" / "frame.png").string();
+  std::string png = Dir().File("frame.png");
   ASSERT_TRUE(screen.Renderer().SavePng(png));
   auto back = engine::render::Texture::Load(png);
   ASSERT_NE(back, nullptr);

@@ -12,6 +12,7 @@
 #include "platform/engine/ui/text.h"
 #include "tests/platform/engine/render/screen_util.h"
 #include "tests/platform/engine/ui/ui_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -27,9 +28,8 @@ const Rgba kNavy{0x0e, 0x16, 0x30, 255}, kBlue{0x31, 0xa4, 0xdf, 255}, kPanel{0x
 class ScreenTest : public testutil::UiTest {
  protected:
   std::string Backdrop() {
-    auto dir = std::filesystem::temp_directory_path() / "skylatch_screen_test";
-    std::filesystem::create_directories(dir);
-    std::string path = (dir / "backdrop.svg").string();
+    static test_support::TempDir dir;  // one per process: textures are cached by path
+    std::string path = dir.File("backdrop.svg");
     std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='108' height='192'>"
                            "<rect width='108' height='192' fill='#0e1630'/>"
                            "<circle cx='94' cy='14' r='10' fill='#31a4df'/></svg>";

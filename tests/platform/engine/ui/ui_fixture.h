@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
+#include "tests/support/process_state.h"
 
 namespace testutil {
 
@@ -29,6 +30,7 @@ class UiTest : public ::testing::Test {
     return o;
   }
 
+  test_support::EngineStateScope fresh_;  // before the engine: made first, gone last
   engine::Engine engine_;
   engine::GameObject* canvas_object_;
   engine::ui::Canvas* canvas_;
