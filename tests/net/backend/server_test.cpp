@@ -56,6 +56,20 @@ TEST_F(ServerTest, UnreadableClockAnswersAfterTheErrorPath) {
   EXPECT_FALSE(*status);
 }
 
+TEST_F(ServerTest, NoNoticePublishedIsAnEmptyListNotAFailedRead) {
+  auto& be = Start();
+  SignIn("no-notices");
+  const std::vector<NoticeDBData>* list = nullptr;
+  bool answered = false;
+  be.GetNoticeList(Page(), [&](const std::vector<NoticeDBData>* l) {
+    answered = true;
+    list = l;
+  });
+  ASSERT_TRUE(Until([&] { return answered; }));
+  ASSERT_NE(list, nullptr) << "a read that succeeds with no rows";
+  EXPECT_TRUE(list->empty());
+}
+
 TEST_F(ServerTest, NoticesAreCachedAfterTheFirstList) {
   auto& be = Start();
   SignIn("notices");
