@@ -169,7 +169,7 @@ def popup_lobby_tutorial():
 
 
 def popup_guide():
-    return {"name": "PopupSubGuide", "rect": rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
+    return {"name": "PopupSubLobbyGuide", "rect": rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
             "components": [{"type": "Canvas", "properties": {"sortOrder": 130}},
                            {"type": "PopupSubGuide", "properties": {"Canvas": ".", "GuideView": "Guide"}}],
             "children": [
@@ -340,4 +340,4 @@ if __name__ == "__main__":
     lobby_pages()
     templates()
     write("UI/Popup/PopupSubLobbyTutorial.json", json.dumps(popup_lobby_tutorial(), indent=1) + "\n", RESOURCES)
-    write("UI/Popup/PopupSubGuide.json", json.dumps(popup_guide(), indent=1) + "\n", RESOURCES)
+    write("UI/Popup/PopupSubLobbyGuide.json", json.dumps(popup_guide(), indent=1) + "\n", RESOURCES)
