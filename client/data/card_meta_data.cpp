@@ -130,11 +130,10 @@ const CardData* CardMetaData::GetMyLevelCard(const CardData* card) const {
 }
 
 const CardData* CardMetaData::GetMyLevelCard(int64_t id) const {
+  // A card the player does not own has no level of theirs: null, and the caller picks the
+  // fallback (the tutorial's decks are made of such cards by design), so it is not an error.
   const CardDB* owned = account_ ? account_->GetMyCardDB(id) : nullptr;
-  if (!owned) {
-    Debugb::Warn("[ERR] GetMyLevelCard : card not owned " + std::to_string(id));
-    return nullptr;
-  }
+  if (!owned) return nullptr;
   return Get(Const::GetLevelID(owned->CardId, owned->Level.Level));
 }
 

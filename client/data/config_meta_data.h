@@ -23,6 +23,9 @@ class ConfigMetaData : public BaseMetaData {
   std::vector<StringData> LoadChart(const nlohmann::json& chart);
 
   std::optional<std::string> Get(std::string_view key) const;
+  // Whether the chart has the key, without logging: for readers that probe a numbered run of
+  // keys, where the first missing one ends the run.
+  bool Has(std::string_view key) const { return dictConfigMetaData_.count(std::string(key)) != 0; }
   int32_t GetInt(std::string_view key) const;
   int64_t GetLong(std::string_view key) const;
   bool GetBool(std::string_view key) const;

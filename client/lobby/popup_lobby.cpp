@@ -30,10 +30,12 @@
 #include "client/lobby/lobby_victory_slots.h"
 #include "client/lobby/lobby_widget_track_presenter.h"
 #include "client/net/backend/network_be_manager.h"
+#include "client/shop/daily_check_model.h"
 #include "client/shop/lobby_reward_presenter.h"
 #include "client/shop/lobby_shop_presenter.h"
 #include "client/shop/popup_sub_lobby_reward.h"
 #include "client/shop/shop_purchase.h"
+#include "client/shop/time_rules.h"
 #include "client/data/pref.h"
 #include "client/framework/sound_manager.h"
 #include "client/rules/skylatch_main.h"
@@ -300,7 +302,8 @@ void PopupLobby::ServerTimeUpdate(Const::SystemTime now) {
 void PopupLobby::AutoDailyCheck(Const::SystemTime now) {
   MetaDataManager* meta = FacadeManager::Meta;
   const int32_t season = meta ? meta->Config->GetInt("DAILY_CHECK_SEASON") : 0;
-  dailyCheckOpened = ShouldOpenDailyCheck(DataFacade::Account().user().DailyCheck, season, now);
+  dailyCheckOpened = ShouldOpenDailyCheck(DataFacade::Account().user().DailyCheck, season, now) && meta &&
+                     DailyCheckModel::InSeason(*meta, now, TimeRules::LocalOffset());
   if (dailyCheckOpened && FacadeManager::Flow) FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyDailyCheck, PopupData{});
 }
 

@@ -14,6 +14,8 @@ class MatchCharts {
   virtual ~MatchCharts() = default;
   // The configuration number under a key, 0 when missing.
   virtual int64_t ConfigNumber(std::string_view key) const = 0;
+  // Whether the configuration has the key at all (no log when it does not).
+  virtual bool HasConfig(std::string_view key) const = 0;
   // String table text of an id.
   virtual std::string Text(std::string_view id) const = 0;
   // Card chart row by id, and the chart's default (level-0) card of an id; nullptr if none.

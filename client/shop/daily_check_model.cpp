@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/data/account_data.h"
+#include "client/data/config_meta_data.h"
 #include "client/data/const.h"
 #include "client/data/meta_data_manager.h"
 #include "client/data/small_meta_data.h"
@@ -16,19 +17,40 @@ int DailyCheckModel::CalcCanReceiveDailyReward(Const::SystemTime now, int32_t co
   return TimeRules::IsOverLocalDay(checkTime, now, offset) ? count : -1;
 }
 
+bool DailyCheckModel::HasSeasonDays(const MetaDataManager& meta) {
+  return meta.Config->Has("DAILY_CHECK_START_DAY") || meta.Config->Has("DAILY_CHECK_END_DAY");
+}
+
+bool DailyCheckModel::InSeason(const MetaDataManager& meta, Const::SystemTime now, int offset) {
+  if (!HasSeasonDays(meta)) return true;
+  const auto day = [&meta](const char* key) { return meta.Config->Has(key) ? *meta.Config->Get(key) : std::string(); };
+  return TimeRules::IsInLocalDays(day("DAILY_CHECK_START_DAY"), day("DAILY_CHECK_END_DAY"), now, offset);
+}
+
 void DailyCheckModel::Show(AskServerTime ask, std::function<void()> ready) {
   const DailyCheck& check = account_.user().DailyCheck;
   const int32_t c = check.DailyCheckCurCount;
   receiveDay_ = -1;
-  if (c >= Const::DAILY_CHECK_MAX_COUNT || c == 0 || check.checkTime.empty() || !ask) {
-    receiveDay_ = c == 0 ? 0 : -1;
+  if (c == 0) {
+    receiveDay_ = 0;
+    if (ready) ready();
+    if (!ask || !HasSeasonDays(meta_)) return;
+    // The first day is offered at once; the server's now only takes it back past the season.
+    ask([this, ready](std::optional<Const::SystemTime> now) {
+      if (!now || InSeason(*now) || receiveDay_ != 0) return;
+      receiveDay_ = -1;
+      if (ready) ready();
+    });
+    return;
+  }
+  if (c >= Const::DAILY_CHECK_MAX_COUNT || check.checkTime.empty() || !ask) {
     if (ready) ready();
     return;
   }
   ask([this, ready](std::optional<Const::SystemTime> now) {
     if (now) {
       const DailyCheck& at = account_.user().DailyCheck;
-      receiveDay_ = CalcCanReceiveDailyReward(*now, at.DailyCheckCurCount, at.checkTime, offset_);
+      receiveDay_ = InSeason(*now) ? CalcCanReceiveDailyReward(*now, at.DailyCheckCurCount, at.checkTime, offset_) : -1;
     }
     if (ready) ready();
   });
@@ -48,6 +70,12 @@ bool DailyCheckModel::TryReceive(int day, AskServerTime ask, std::function<void(
       if (now) receiveDay_ = -1;
       else receiveDay_ = day;  // the day stays receivable after a failed request
       if (done) done(Give::Failed, nullptr);
+      return;
+    }
+    if (!InSeason(*now)) {
+      busy_ = false;
+      receiveDay_ = -1;
+      if (done) done(Give::Refused, nullptr);
       return;
     }
     const std::string stamp = TimeRules::Stamp(*now);

@@ -97,6 +97,10 @@ void PopupSubDailyCheck::TryReceive(int day) {
   engine::Weak<PopupSubDailyCheck> self(this);
   model_->TryReceive(day, Ask(this), [self, day](DailyCheckModel::Give give, const DailyCheckData* row) {
     if (!self.Alive()) return;
+    if (give == DailyCheckModel::Give::Refused) {  // the season ended meanwhile: nothing is due
+      self->Refresh();
+      return;
+    }
     if (give != DailyCheckModel::Give::Received || !row) {
       MessageManager::ShowMsg(StrMeta::Get("MSG_SERVER_ERR_NOT_CONNECTED"), "CONFIRM", "");
       self->Refresh();

@@ -75,8 +75,9 @@ void PopupSubNotice::Show(const PopupData& data) {
 }
 
 void PopupSubNotice::SetListSlots(const std::vector<NoticeDBData>* list) {
-  if (!list || list->empty()) {
-    MessageManager::ShowMsg("공지사항 로드 실패", "닫기", "", [] { Close(); });
+  // No list is a failed read; an empty one only means nothing is published, and shows no rows.
+  if (!list) {
+    MessageManager::ShowMsg(StrMeta::Get("NOTICE_LOAD_FAIL"), StrMeta::Get("CLOSE"), "", [] { Close(); });
     return;
   }
   shown_ = *list;
@@ -91,7 +92,7 @@ void PopupSubNotice::SetListSlots(const std::vector<NoticeDBData>* list) {
 
 void PopupSubNotice::ShowDetailPage(int index) {
   if (index < 0 || index >= static_cast<int>(shown_.size())) {
-    MessageManager::ShowMsg("올바르지 않은 요청입니다", "CONFIRM", "");
+    MessageManager::ShowMsg(StrMeta::Get("NOTICE_INVALID_REQUEST"), "CONFIRM", "");
     return;
   }
   const NoticeDBData& n = shown_[static_cast<size_t>(index)];

@@ -26,6 +26,26 @@ bool IsOverLocalDay(std::string_view stamp, SystemTime utcNow, int offsetSeconds
   return floor<days>(*at + seconds(offsetSeconds)) < floor<days>(utcNow + seconds(offsetSeconds));
 }
 
+namespace {
+std::optional<sys_days> ParseDay(std::string_view text) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  int used = 0;
+  const std::string s(text);
+  if (std::sscanf(s.c_str(), "%4d.%2u.%2u%n", &y, &m, &d, &used) != 3 || used != static_cast<int>(s.size())) return std::nullopt;
+  const year_month_day date{year{y}, month{m}, day{d}};
+  if (!date.ok()) return std::nullopt;
+  return sys_days(date);
+}
+}  // namespace
+
+bool IsInLocalDays(std::string_view firstDay, std::string_view lastDay, SystemTime utcNow, int offsetSeconds) {
+  const sys_days today = floor<days>(utcNow + seconds(offsetSeconds));
+  const auto first = ParseDay(firstDay);
+  const auto last = ParseDay(lastDay);
+  return (!first || *first <= today) && (!last || today <= *last);
+}
+
 int32_t PeriodsSince(std::string_view stamp, SystemTime utcNow, int32_t periodSeconds) {
   const auto at = Const::ParseTimeStamp(stamp);
   if (!at || periodSeconds <= 0 || *at > utcNow) return 0;

@@ -23,6 +23,10 @@ int32_t SecondsToLocalMidnight(SystemTime utc, int offsetSeconds);
 // True once the local calendar day after the stamp's local day has begun at `utcNow`. An
 // unreadable stamp counts as a day long past.
 bool IsOverLocalDay(std::string_view stamp, SystemTime utcNow, int offsetSeconds);
+// True while the local calendar date at `utcNow` lies from `firstDay` to `lastDay`, both
+// included, each a "YYYY.MM.DD" date (the attendance season's period). An empty or unreadable
+// bound leaves that side open.
+bool IsInLocalDays(std::string_view firstDay, std::string_view lastDay, SystemTime utcNow, int offsetSeconds);
 // Whole periods of `periodSeconds` from the stamp to now; a stamp in the future, an unreadable
 // stamp or a period of 0 or less counts none.
 int32_t PeriodsSince(std::string_view stamp, SystemTime utcNow, int32_t periodSeconds);

@@ -96,7 +96,13 @@ TEST(CardChartTest, OwnedLevelsAndSideLists) {
   account.OwnCharacter(10100201, false);
   EXPECT_EQ(meta.Card->GetMyLevelCard(21000001)->num, 21002001);
   EXPECT_EQ(meta.Card->GetMyLevelCardID(21000001), 21002001);
-  EXPECT_EQ(meta.Card->GetMyLevelCard(21000003), nullptr);
+  {
+    // A card not owned (every card of a tutorial deck) falls back to its default row quietly.
+    slog::Capture log;
+    EXPECT_EQ(meta.Card->GetMyLevelCard(21000003), nullptr);
+    EXPECT_EQ(meta.Card->GetMyLevelCardID(21000003), 21000003);
+    EXPECT_EQ(log.Text(), "");
+  }
   EXPECT_EQ(meta.Card->GetMyLevelCard(nullptr), nullptr);
   DataHooks::isSolo = [] { return true; };
   const CardData* row = meta.Card->Get(21000001);

@@ -1,7 +1,9 @@
-// The top bar's plus buttons and the home page's victory box slots, on the real lobby.
+// The top bar's plus buttons, the home page's victory box slots and the attendance sheet's
+// opening, on the real lobby.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "client/data/account_writer.h"
 #include "client/data/config_meta_data.h"
@@ -13,6 +15,7 @@
 #include "client/shop/home_reward_slot_view.h"
 #include "client/shop/lobby_shop_presenter.h"
 #include "client/shop/popup_sub_buy_box.h"
+#include "client/shop/time_rules.h"
 #include "client/shop/victory_slot_rules.h"
 #include "tests/lobby/lobby_screen_fixture.h"
 
@@ -81,6 +84,37 @@ TEST_P(LobbyHomeSlotsTest, PlusButtonsOpenTheShopAtTheirSection) {
   lobby->ChangeState(LobbyMenuState::Shop);
   Step(40);
   EXPECT_NEAR(ShopScroll(), 1.f, 0.01f);
+}
+
+TEST_P(LobbyHomeSlotsTest, AttendanceOpensByItselfOnlyOnTheSeasonsDays) {
+  PopupLobby* lobby = Lobby();
+  ASSERT_NE(lobby, nullptr);
+  Accepting writer;
+  AccountData& account = DataFacade::Account();
+  account.SetWriter(&writer);
+  const ConfigMetaData& config = *FacadeManager::Meta->Config;
+  auto day = [&config](const char* key) {
+    int y = 0;
+    unsigned m = 0, d = 0;
+    const std::string text = config.Get(key).value_or("");
+    EXPECT_EQ(std::sscanf(text.c_str(), "%d.%u.%u", &y, &m, &d), 3) << key << " " << text;
+    return std::chrono::sys_days(std::chrono::year{y} / m / d);
+  };
+  const std::chrono::seconds offset(TimeRules::LocalOffset());
+  using std::chrono::days, std::chrono::seconds;
+  const auto first = day("DAILY_CHECK_START_DAY") - offset;
+  const auto last = day("DAILY_CHECK_END_DAY") - offset;
+  const struct {
+    Const::SystemTime now;
+    bool opens;
+  } cases[] = {{first - seconds(1), false}, {first, true}, {last + days(1) - seconds(1), true}, {last + days(1), false}};
+  for (const auto& c : cases) {
+    account.user().DailyCheck.Reset(config.GetInt("DAILY_CHECK_SEASON"));
+    lobby->ServerTimeUpdate(c.now);
+    EXPECT_EQ(lobby->dailyCheckOpened, c.opens) << Const::ToTimeStamp(c.now);
+    FacadeManager::Flow->AllHideSubPopup();
+    Step(1);
+  }
 }
 
 TEST_P(LobbyHomeSlotsTest, VictorySlotsFillInOrderRunTheirTimersAndOpenInOneWrite) {

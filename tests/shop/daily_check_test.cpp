@@ -1,5 +1,6 @@
 // The attendance sheet: a fresh season's first day at once, one day per local day, only the
-// due day can be received, and a receipt counts only once its write was acknowledged.
+// due day can be received, a receipt counts only once its write was acknowledged, and nothing is
+// due outside the season's days.
 #include <gtest/gtest.h>
 
 #include "client/data/const.h"
@@ -89,6 +90,77 @@ TEST_F(DailyCheckTest, OnlyTheDueDayIsReceivedAndOnlyAfterItsWrite) {
   EXPECT_EQ(be.stored->Inventory.Gold, 1103) << "day 3 gives 103 gold in the same write";
   EXPECT_EQ(model.ReceiveDay(), -1);
   EXPECT_FALSE(model.TryReceive(2, ask, done)) << "received once";
+}
+
+TEST_F(DailyCheckTest, SeasonDaysRunFromTheFirstToTheLastLocalDayIncluded) {
+  const auto at = &ShopWorld::Local;
+  for (int offset : {0, 9 * 3600, -5 * 3600}) {
+    struct Case {
+      Const::SystemTime now;
+      bool in;
+    } cases[] = {
+        {at(2026, 6, 30, 23, 59, 59, offset), false},  // the day before the first
+        {at(2026, 7, 1, 0, 0, 0, offset), true},       // the first day
+        {at(2026, 12, 31, 23, 59, 59, offset), true},  // the last day
+        {at(2027, 1, 1, 0, 0, 0, offset), false},      // the day after
+        {at(2027, 12, 28, 12, 0, 0, offset), false},
+    };
+    for (const auto& c : cases)
+      EXPECT_EQ(TimeRules::IsInLocalDays("2026.07.01", "2026.12.31", c.now, offset), c.in)
+          << offset << " " << TimeRules::Stamp(c.now);
+  }
+  const auto late = at(2030, 1, 1, 0, 0, 0, 0);
+  EXPECT_FALSE(TimeRules::IsInLocalDays("", "2026.12.31", late, 0)) << "an open first day";
+  EXPECT_TRUE(TimeRules::IsInLocalDays("2026.07.01", "", late, 0)) << "an open last day";
+  for (const char* unreadable : {"2026.13.01", "2026.02.30", "2026-12-31", "2026.12.31x", "soon"})
+    EXPECT_TRUE(TimeRules::IsInLocalDays("", unreadable, late, 0)) << unreadable;
+}
+
+TEST_F(DailyCheckTest, NothingIsDuePastTheSeasonsLastDay) {
+  Config({{"DAILY_CHECK_START_DAY", "2026.07.01"}, {"DAILY_CHECK_END_DAY", "2026.12.31"}});
+  const auto lastDay = Local(2026, 12, 31, 10, 0, 0, 0);
+  const auto dayAfter = Local(2027, 1, 1, 0, 0, 1, 0);
+  const auto firstDay = Local(2026, 7, 1, 0, 0, 0, 0);
+
+  // A fresh season offers day 1 at once; the server's now takes it back past the season only.
+  for (auto [now, due] : {std::pair{firstDay, 0}, {lastDay, 0}, {dayAfter, -1}}) {
+    asked.clear();
+    DailyCheckModel model(meta, *account, 0);
+    int readies = 0;
+    model.Show(ask, [&] { ++readies; });
+    EXPECT_EQ(model.ReceiveDay(), 0);
+    ASSERT_EQ(asked.size(), 1u);
+    asked[0](now);
+    EXPECT_EQ(model.ReceiveDay(), due) << TimeRules::Stamp(now);
+    EXPECT_EQ(readies, due == 0 ? 1 : 2) << "the sheet is told when the day is taken back";
+  }
+
+  // Mid-season: the next day is due on the last day, not the day after.
+  Check().checkTime = TimeRules::Stamp(Local(2026, 12, 20, 10, 0, 0, 0));
+  Check().DailyCheckCurCount = 2;
+  Check().DailyCheckRewardReceive[0] = Check().DailyCheckRewardReceive[1] = true;
+  for (auto [now, due] : {std::pair{lastDay, 2}, {dayAfter, -1}}) {
+    asked.clear();
+    DailyCheckModel model(meta, *account, 0);
+    model.Show(ask, nullptr);
+    ASSERT_EQ(asked.size(), 1u);
+    asked[0](now);
+    EXPECT_EQ(model.ReceiveDay(), due) << TimeRules::Stamp(now);
+  }
+
+  // Due on the last day, touched after midnight: refused, nothing stored or given.
+  asked.clear();
+  DailyCheckModel model(meta, *account, 0);
+  model.Show(ask, nullptr);
+  asked[0](lastDay);
+  std::vector<Give> gives;
+  ASSERT_TRUE(model.TryReceive(2, ask, [&](Give g, const DailyCheckData*) { gives.push_back(g); }));
+  asked[1](dayAfter);
+  EXPECT_EQ(gives, (std::vector<Give>{Give::Refused}));
+  EXPECT_EQ(Check().DailyCheckCurCount, 2);
+  EXPECT_EQ(account->user().Inventory.Gold, 1000);
+  EXPECT_EQ(model.ReceiveDay(), -1);
+  EXPECT_FALSE(model.Busy());
 }
 
 TEST(VictorySlotRulesTest, InstantPriceAndWaitingMinutes) {

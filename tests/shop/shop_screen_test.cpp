@@ -4,6 +4,7 @@
 
 #include "client/data/const.h"
 #include "client/data/str_meta.h"
+#include "client/framework/UI/message_popup.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/shop/daily_goods_model.h"
 #include "client/lobby/lobby_home_presenter.h"
@@ -188,7 +189,7 @@ TEST_P(ShopScreenTest, AttendanceSheetHighlightsTheDueDay) {
   EXPECT_EQ(sheet->Model()->ReceiveDay(), 0);
   EXPECT_TRUE(sheet->Slot(0)->Find("img_blink")->ActiveSelf());
   EXPECT_FALSE(sheet->Slot(1)->Find("img_blink")->ActiveSelf());
-  EXPECT_EQ(sheet->txt_Title->GetText(), StrMeta::Get("DAILY_CHECK_TITLE_SEASON_1"));
+  EXPECT_EQ(sheet->txt_Title->GetText(), StrMeta::Get("DAILY_CHECK_TITLE_SEASON_2"));
   screen_.Render();
   screen_.Save("shop_attendance_" + Lang());
   // Day 5's red box, beside day 4's navy one.
@@ -229,12 +230,26 @@ TEST_P(ShopScreenTest, NoticesListShowsOperatorsTextLiterally) {
   screen_.Save("shop_notice_detail_" + Lang());
   PointerTrigger::On(notices->btn_DetailClose.Get())->Click().Emit();
   EXPECT_FALSE(notices->go_DetailWindow->ActiveSelf());
-  // No notice published: the load-failed message, whose button closes the popup.
+  // Nothing published: an empty list, which is no failure.
+  const std::vector<NoticeDBData> none;
+  notices->source = [&none](engine::Lifetime, std::function<void(const std::vector<NoticeDBData>*)> done) { done(&none); };
+  notices->Show({});
+  Step(12);
+  EXPECT_EQ(notices->ShownRows(), 0);
+  EXPECT_EQ(Sub<PopupBase>(PopupStyle::SubLobbyMessage), nullptr) << "an empty list is not a load failure";
+  // A failed read: the load-failed message in the game's language, whose button closes the popup.
   notices->source = [](engine::Lifetime, std::function<void(const std::vector<NoticeDBData>*)> done) { done(nullptr); };
   notices->Show({});
   Step(12);
   EXPECT_EQ(notices->ShownRows(), 0);
-  EXPECT_NE(Sub<PopupBase>(PopupStyle::SubLobbyMessage), nullptr);
+  auto* message = Sub<PopupSubMessage>(PopupStyle::SubLobbyMessage);
+  ASSERT_NE(message, nullptr);
+  MessageView* board = message->Message->MessageView.Get();
+  EXPECT_EQ(board->txt_Msg->GetText(), Kor() ? "공지사항 로드 실패" : "Could not load the notices.");
+  EXPECT_EQ(board->txt_CancelBtn->GetText(), Kor() ? "닫기" : "Close");
+  message->Message->CloseMsg(false);
+  Step(20);
+  EXPECT_EQ(Sub<PopupSubNotice>(PopupStyle::SubLobbyNotice), nullptr);
 }
 
 TEST_P(ShopScreenTest, RankingShowsMedalsAndThePlayersOwnEntry) {

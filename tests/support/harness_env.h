@@ -65,6 +65,7 @@ class HarnessEnv : public MatchCharts,
   MatchEnv Bindings();
 
   int64_t ConfigNumber(std::string_view key) const override;
+  bool HasConfig(std::string_view key) const override { return config.find(key) != config.end(); }
   std::string Text(std::string_view id) const override { return std::string(id); }
   const CardData* GetCardData(int64_t id) const override;
   const CardData* GetDefaultCard(int64_t id) const override { return GetCardData(id); }

@@ -36,6 +36,11 @@ int64_t MatchBindings::ConfigNumber(std::string_view key) const {
   return meta && meta->Config ? meta->Config->GetInt(key) : 0;
 }
 
+bool MatchBindings::HasConfig(std::string_view key) const {
+  const MetaDataManager* meta = FacadeManager::Meta;
+  return meta && meta->Config && meta->Config->Has(key);
+}
+
 std::string MatchBindings::Text(std::string_view id) const { return StrMeta::Get(id); }
 
 const CardData* MatchBindings::GetCardData(int64_t id) const {

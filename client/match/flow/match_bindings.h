@@ -17,6 +17,7 @@ class MatchBindings final : public MatchCharts, public MatchSession, public Matc
 
   // MatchCharts
   int64_t ConfigNumber(std::string_view key) const override;
+  bool HasConfig(std::string_view key) const override;
   std::string Text(std::string_view id) const override;
   const CardData* GetCardData(int64_t id) const override;
   const CardData* GetDefaultCard(int64_t id) const override;

@@ -51,10 +51,12 @@ std::string ClockText(float seconds) {
   return buf;
 }
 
-std::vector<float> ReadTimeLines(const std::function<int64_t(std::string_view)>& config) {
+std::vector<float> ReadTimeLines(const MatchCharts& charts) {
   std::vector<float> lines;
   for (int n = 1; n < 1000; ++n) {
-    const int64_t v = config("TIME_PHASE_" + std::to_string(n));
+    const std::string key = "TIME_PHASE_" + std::to_string(n);
+    if (!charts.HasConfig(key)) break;
+    const int64_t v = charts.ConfigNumber(key);
     if (v <= 0) break;
     lines.push_back(static_cast<float>(v));
   }

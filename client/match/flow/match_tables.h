@@ -2,12 +2,12 @@
 // The match flow's fixed rules as plain functions: the theme map of a match and its music, the
 // castle card gains, the clock text and the configured time phases.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "client/data/enums.h"
+#include "client/rules/match_charts.h"
 
 namespace MatchTables {
 
@@ -28,7 +28,8 @@ CastleGain CastleCardGain(int cardNumber);
 // "m:ss" of whole seconds (75 gives "1:15"); negative times show as 0:00.
 std::string ClockText(float seconds);
 
-// "TIME_PHASE_1", "TIME_PHASE_2", ... read until the first value of 0 or less.
-std::vector<float> ReadTimeLines(const std::function<int64_t(std::string_view)>& config);
+// "TIME_PHASE_1", "TIME_PHASE_2", ... read until the first missing key or value of 0 or less. A
+// missing key is how the run ends, so it is not looked up (and not logged as an unreadable number).
+std::vector<float> ReadTimeLines(const MatchCharts& charts);
 
 }  // namespace MatchTables

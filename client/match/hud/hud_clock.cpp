@@ -23,7 +23,7 @@
 void InGameUIPresenter::StartTimer(std::optional<int64_t> clockStart) {
   SkylatchMain* main = m_MainGame;
   if (!main) return;
-  main->timeLines = MatchTables::ReadTimeLines([main](std::string_view key) { return main->Charts().ConfigNumber(key); });
+  main->timeLines = MatchTables::ReadTimeLines(main->Charts());
   prevTick = clockStart.value_or(main->GetTick());
   engine::Weak<InGameUIPresenter> self(this);
   dispose.push_back(rx::Interval(kClockTick, this).Subscribe([self](const int64_t&) {

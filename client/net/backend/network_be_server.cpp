@@ -95,7 +95,7 @@ void NetworkBEManager::GetNoticeList(engine::Lifetime owner, std::function<void(
   auto bound = Bind(owner, std::move(done));
   if (!noticeDataList_.empty()) return client_->PostToMain([this, bound] { bound(&noticeDataList_); });
   client_->GetNoticeList(10, [this, bound](const backend::Result& r) {
-    if (!r.IsSuccess() || !r.HasRows()) return bound(nullptr);
+    if (!r.IsSuccess()) return bound(nullptr);  // a read with no rows is an empty list, not a failure
     noticeDataList_.clear();
     for (const Json& row : r.FlatRows()) {
       auto t = [&row](const char* key) { return TextOf(row, key).value_or(""); };

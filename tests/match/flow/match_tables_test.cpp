@@ -4,7 +4,12 @@
 
 #include <map>
 
+#include "client/data/meta_data_manager.h"
+#include "client/framework/facade_manager.h"
+#include "client/match/flow/match_bindings.h"
 #include "client/match/flow/match_tables.h"
+#include "tests/support/harness_env.h"
+#include "platform/log/log.h"
 
 namespace {
 
@@ -59,16 +64,44 @@ TEST(MatchTablesTest, ClockText) {
 }
 
 TEST(MatchTablesTest, PhaseTimesStopAtTheFirstMissingOrNonPositive) {
-  auto read = [](std::map<std::string, int64_t> config) {
-    return MatchTables::ReadTimeLines([&config](std::string_view key) {
-      auto it = config.find(std::string(key));
-      return it == config.end() ? int64_t{0} : it->second;
-    });
+  auto read = [](std::map<std::string, int64_t, std::less<>> config) {
+    HarnessEnv env;
+    env.config = std::move(config);
+    return MatchTables::ReadTimeLines(env);
   };
   EXPECT_EQ(read({{"TIME_PHASE_1", 300}, {"TIME_PHASE_2", 360}}), (std::vector<float>{300, 360}));
   EXPECT_EQ(read({{"TIME_PHASE_1", 300}, {"TIME_PHASE_3", 400}}), (std::vector<float>{300})) << "a gap ends the list";
   EXPECT_EQ(read({{"TIME_PHASE_1", 300}, {"TIME_PHASE_2", -1}, {"TIME_PHASE_3", 400}}), (std::vector<float>{300}));
+  EXPECT_EQ(read({{"TIME_PHASE_1", 300}, {"TIME_PHASE_2", 0}, {"TIME_PHASE_3", 400}}), (std::vector<float>{300}));
   EXPECT_TRUE(read({}).empty());
+}
+
+// Through the game's own configuration chart: the key after the last phase is missing by design,
+// so reading the phases logs nothing; a phase that is there but not a number is still an error.
+TEST(MatchTablesTest, PhaseTimesFromTheConfigChartLogOnlyUnreadableValues) {
+  struct Row {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<float> want;
+    bool logsError;
+  } cases[] = {
+      {{{"TIME_PHASE_1", "300"}, {"TIME_PHASE_2", "360"}}, {300, 360}, false},
+      {{{"TIME_LIMIT_ALLOW", "1"}}, {}, false},
+      {{{"TIME_PHASE_1", "300"}, {"TIME_PHASE_2", "soon"}}, {300}, true},
+  };
+  MetaDataManager meta;
+  MetaDataManager* const previous = FacadeManager::Meta;
+  FacadeManager::Meta = &meta;
+  for (const auto& c : cases) {
+    nlohmann::json chart = {{"rows", nlohmann::json::array()}};
+    for (const auto& [key, value] : c.rows) chart["rows"].push_back({{"num", key}, {"text", value}});
+    meta.LoadChartConfigMeta(chart);
+    MatchBindings bindings(nullptr, nullptr);
+    slog::Capture log;
+    EXPECT_EQ(MatchTables::ReadTimeLines(bindings), c.want) << c.rows.size();
+    EXPECT_FALSE(log.Contains("Not Found")) << log.Text();
+    EXPECT_EQ(log.Contains("[ERR]"), c.logsError) << log.Text();
+  }
+  FacadeManager::Meta = previous;
 }
 
 }  // namespace

@@ -7,7 +7,20 @@ namespace {
 
 using be_test::BackendClientTest;
 
-class ServerTest : public BackendClientTest {};
+class ServerTest : public BackendClientTest {
+ protected:
+  // The notice list the backend client answers (null for a failed read), once it has answered.
+  const std::vector<NoticeDBData>* ListNotices(NetworkBEManager& be) {
+    const std::vector<NoticeDBData>* list = nullptr;
+    bool answered = false;
+    be.GetNoticeList(Page(), [&](const std::vector<NoticeDBData>* l) {
+      answered = true;
+      list = l;
+    });
+    EXPECT_TRUE(Until([&] { return answered; }));
+    return list;
+  }
+};
 
 TEST_F(ServerTest, StatusVersionAndTime) {
   auto& be = Start();
@@ -56,17 +69,19 @@ TEST_F(ServerTest, UnreadableClockAnswersAfterTheErrorPath) {
   EXPECT_FALSE(*status);
 }
 
+TEST_F(ServerTest, NoNoticePublishedIsAnEmptyListNotAFailedRead) {
+  auto& be = Start();
+  SignIn("no-notices");
+  const std::vector<NoticeDBData>* list = ListNotices(be);
+  ASSERT_NE(list, nullptr) << "a read that succeeds with no rows";
+  EXPECT_TRUE(list->empty());
+}
+
 TEST_F(ServerTest, NoticesAreCachedAfterTheFirstList) {
   auto& be = Start();
   SignIn("notices");
   ASSERT_EQ(server_->Admin({"add-notice", "Season 2", "New cards"}), 0);
-  const std::vector<NoticeDBData>* list = nullptr;
-  bool answered = false;
-  be.GetNoticeList(Page(), [&](const std::vector<NoticeDBData>* l) {
-    answered = true;
-    list = l;
-  });
-  ASSERT_TRUE(Until([&] { return answered; }));
+  const std::vector<NoticeDBData>* list = ListNotices(be);
   ASSERT_NE(list, nullptr);
   const size_t count = list->size();
   ASSERT_GE(count, 1u);
@@ -75,12 +90,7 @@ TEST_F(ServerTest, NoticesAreCachedAfterTheFirstList) {
   EXPECT_EQ(be.GetNotice(-1), nullptr);
 
   ASSERT_EQ(server_->Admin({"add-notice", "Later", "Not seen"}), 0);
-  answered = false;
-  be.GetNoticeList(Page(), [&](const std::vector<NoticeDBData>* l) {
-    answered = true;
-    list = l;
-  });
-  ASSERT_TRUE(Until([&] { return answered; }));
+  list = ListNotices(be);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->size(), count) << "the cache answers";
 }
