@@ -73,7 +73,9 @@ TEST_F(InputScriptFile, ABadDragOrSleepLineIsRefusedWithItsLineNumber) {
   for (const auto& [argument, ok] : sleeps) {
     InputScript s;
     EXPECT_EQ(Load(std::string("tap A\nsleep ") + argument + "\n", s, &error), ok) << argument;
-    if (!ok) EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+    if (!ok) {
+      EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+    }
   }
   InputScript good;
   EXPECT_TRUE(Load("# play a card\ndrag 10 20 30 40 0.5\nshot step.png\nsleep 1\nquit\n", good, &error)) << error;
