@@ -42,10 +42,6 @@ class RunnerTrainingTest : public TrainingMatchTest {
     Main()->Runner().Data().credit = 20;
     Main()->Runner().Data().actionPoint = 10;
   }
-  void TearDown() override {
-    touch::Finger::Uninstall();
-    TrainingMatchTest::TearDown();
-  }
   // Deals the deck so that its first cards of these kinds sit in the hand's first places, in
   // this order (the match shuffles it).
   void Deal(std::vector<std::vector<FieldType>> kinds) {

@@ -28,10 +28,6 @@ class TrainingViewsTest : public TrainingMatchTest {
     TrainingMatchTest::SetUp();
     touch::Finger::Install(*engine_);
   }
-  void TearDown() override {
-    touch::Finger::Uninstall();
-    TrainingMatchTest::TearDown();
-  }
   touch::Finger finger{[this] { Step(); }};
 };
 
