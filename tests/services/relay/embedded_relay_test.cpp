@@ -136,7 +136,9 @@ TEST(EmbeddedRelay, ARelayProcessOutlivesTheGameThatStartedItAndStopsOnceNoGameU
   // The game that started it quits: the other one keeps its relay.
   first->Stop();
   first.reset();
-  Pump({&other_game}, [] { return false; });  // five seconds, past the idle time
+  // Five seconds, past the idle time: the relay must not stop while a game is on it.
+  const auto past_idle = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  Pump({&other_game}, [&] { return std::chrono::steady_clock::now() >= past_idle; });
   EXPECT_TRUE(other_game.IsConnected());
   relay::EmbeddedRelay second;
   EXPECT_EQ(second.Start(options, &message), relay::EmbeddedRelay::Status::FoundExisting) << message;
