@@ -267,7 +267,7 @@ task::Task<void> SubCharacterInfoPresenter::UpgradeRun() {
     if (started == LobbyPurchases::Result::NotEnoughPoint) MessageManager::ShowNotice(StrMeta::Get("MSG_NOT_ENOUGH_SKILLPOINT"));
     co_return;
   }
-  co_await task::WaitUntil([written] { return *written >= 0; }, self);
+  if (*written < 0) co_await task::WaitUntil([written] { return *written >= 0; }, self);
   if (!self.Alive()) co_return;
   if (*written == 0) {
     self->isAnimatedSkillLevelUp_ = false;
