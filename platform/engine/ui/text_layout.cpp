@@ -6,10 +6,16 @@
 
 namespace engine::ui {
 
+bool IsHangul(uint32_t c) {
+  return (c >= 0xAC00 && c <= 0xD7A3) ||  // syllables
+         (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);  // jamo
+}
+
+// Korean is typeset with spaces between words and breaks there like Latin text; Chinese
+// and Japanese have no spaces, so any two of their characters may part.
 bool BreaksByCharacter(uint32_t c) {
-  return (c >= 0xAC00 && c <= 0xD7A3) ||  // Hangul syllables
-         (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||  // jamo
-         (c >= 0x2E80 && c <= 0x9FFF) ||  // CJK, kana
+  if (IsHangul(c)) return false;
+  return (c >= 0x2E80 && c <= 0x9FFF) ||  // CJK, kana
          (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 

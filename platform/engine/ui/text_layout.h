@@ -1,7 +1,7 @@
 #pragma once
-// Line breaking and placement of rich text, independent of drawing. Hangul and other CJK
-// text may break between any two characters; other scripts break at spaces, and a word
-// longer than the line breaks by character. '\n' always breaks.
+// Line breaking and placement of rich text, independent of drawing. Chinese and Japanese
+// text may break between any two characters; Korean and other scripts break at spaces, and a
+// word longer than the line breaks by character. '\n' always breaks.
 #include <string>
 #include <vector>
 
@@ -62,6 +62,7 @@ TextLayout LayoutText(const std::vector<RichItem>& items, const TextSettings& se
                       float box_height, const std::vector<float>& sprite_aspects);
 
 // Break rules, exposed for tests.
+bool IsHangul(uint32_t codepoint);
 bool BreaksByCharacter(uint32_t codepoint);
 
 }  // namespace engine::ui

@@ -51,13 +51,39 @@ TEST_F(TextTest, EnglishWrapsAtSpacesAndSplitsOnlyOverlongWords) {
   for (const auto& line : long_word->Layout().lines) EXPECT_LE(line.width, WidthOf("abcdefgh") + 1);
 }
 
-TEST_F(TextTest, KoreanWrapsBetweenAnyTwoSyllablesButKeepsClosingPunctuation) {
-  float three = WidthOf("가나다") + 1;
-  EXPECT_EQ(Lines(Label("가나다라마바사", three)), (std::vector<std::string>{"가나다", "라마바", "사"}));
-  // A full stop never starts a line: it takes the last syllable along.
-  EXPECT_EQ(Lines(Label("가나다.", three)), (std::vector<std::string>{"가나", "다."}));
-  // Spaces between Korean words are break points too, and vanish at the break.
-  EXPECT_EQ(Lines(Label("카드 게임", WidthOf("카드 게") + 1)), (std::vector<std::string>{"카드 게", "임"}));
+TEST_F(TextTest, KoreanBreaksAtSpacesAndSplitsOnlyAWordWiderThanTheLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string width_of;  // the line is this string's width plus `slack`
+    float slack;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"fits", "카드 게임", "카드 게임", 1, {"카드 게임"}},
+      {"exactly the line", "카드 게임", "카드 게임", 0, {"카드 게임"}},
+      {"one past the line", "카드 게임", "카드 게임", -1, {"카드", "게임"}},
+      // The last word moves down whole; no syllable is left alone on a line.
+      {"breaks at a space", "새 카드를 얻었습니다", "새 카드를 얻", 1, {"새 카드를", "얻었습니다"}},
+      {"words of one syllable", "이 카드 주문", "이 카드 주", 1, {"이 카드", "주문"}},
+      {"a word wider than the line", "가나다라마바사", "가나다", 1, {"가나다", "라마바", "사"}},
+      {"a short word, then a word wider than the line", "새 가나다라마바사", "가나다", 1,
+       {"새", "가나다", "라마바", "사"}},
+      {"Latin and Hangul in one word", "HP가 올랐다", "HP가 올", 1, {"HP가", "올랐다"}},
+      {"Hangul after a Latin word", "Runner 승리", "Runner 승", 1, {"Runner", "승리"}},
+      {"a full stop stays with its word", "카드 게임.", "카드 게임", 1, {"카드", "게임."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text* t = Label(c.text, WidthOf(c.width_of) + c.slack);
+    EXPECT_EQ(Lines(t), c.lines);
+    engine::GameObject::Destroy(t->Owner());
+  }
+  // Chinese and Japanese keep breaking between any two characters.
+  for (uint32_t c : {0x4E2Du, 0x3042u, 0xFF01u}) EXPECT_TRUE(engine::ui::BreaksByCharacter(c)) << c;
+  for (uint32_t c : {0xAC00u, 0xD7A3u, 0x1100u, 0x3131u, 0x318Eu, uint32_t{'A'}}) {
+    EXPECT_FALSE(engine::ui::BreaksByCharacter(c)) << c;
+  }
 }
 
 TEST_F(TextTest, PreferredSizeFollowsLineBreaksAndWrapping) {
