@@ -56,6 +56,7 @@ void PopupSubNotice::ResetRows() {
     shop_view::SetText(Child<engine::ui::Text>(r.Get(), "txt_Date"), "");
     shop_view::SetActive(r.Get(), false);
   }
+  shop_view::SetActive(txt_Empty.Get() ? txt_Empty->Owner() : nullptr, false);
   shop_view::SetActive(go_DetailWindow.Get(), false);
   for (auto* t : {&txt_content, &txt_title, &txt_author, &txt_date}) shop_view::SetText(t->Get(), "");
 }
@@ -75,12 +76,16 @@ void PopupSubNotice::Show(const PopupData& data) {
 }
 
 void PopupSubNotice::SetListSlots(const std::vector<NoticeDBData>* list) {
-  // No list is a failed read; an empty one only means nothing is published, and shows no rows.
+  // No list is a failed read; an empty one only means nothing is published yet, and says so.
   if (!list) {
     MessageManager::ShowMsg(StrMeta::Get("NOTICE_LOAD_FAIL"), StrMeta::Get("CLOSE"), "", [] { Close(); });
     return;
   }
   shown_ = *list;
+  if (engine::ui::Text* empty = txt_Empty.Get()) {
+    empty->SetText(shown_.empty() ? StrMeta::Get("NOTICE_EMPTY") : "");
+    empty->Owner()->SetActive(shown_.empty());
+  }
   const int offset = TimeRules::LocalOffset();
   for (size_t i = 0; i < shown_.size() && i < rows_.size(); ++i) {
     engine::GameObject* row = rows_[i].Get();

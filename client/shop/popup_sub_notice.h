@@ -15,7 +15,7 @@ class PopupSubNotice : public PopupSub {
   using Source = std::function<void(engine::Lifetime, std::function<void(const std::vector<NoticeDBData>*)>)>;
 
   engine::Weak<engine::GameObject> Rows, btn_Close, go_DetailWindow, btn_DetailClose, img_DetailBack;
-  engine::Weak<engine::ui::Text> txt_Header, txt_content, txt_title, txt_author, txt_date, txt_DetailClose;
+  engine::Weak<engine::ui::Text> txt_Header, txt_content, txt_title, txt_author, txt_date, txt_DetailClose, txt_Empty;
 
   void Initialize() override;
   void Show(const PopupData& data) override;

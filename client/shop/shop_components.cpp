@@ -72,7 +72,8 @@ void RegisterShopComponents() {
       .Bind("txt_title", &PopupSubNotice::txt_title)
       .Bind("txt_author", &PopupSubNotice::txt_author)
       .Bind("txt_date", &PopupSubNotice::txt_date)
-      .Bind("txt_DetailClose", &PopupSubNotice::txt_DetailClose);
+      .Bind("txt_DetailClose", &PopupSubNotice::txt_DetailClose)
+      .Bind("txt_Empty", &PopupSubNotice::txt_Empty);
   r.Register<PopupSubRanking>("PopupSubRanking")
       .BindExplicit("Canvas", &PopupSubRanking::Canvas)
       .Bind("tf_Window", &PopupSubRanking::tf_Window)

@@ -217,6 +217,7 @@ TEST_P(ShopScreenTest, NoticesListShowsOperatorsTextLiterally) {
   FacadeManager::Flow->CloseSubPopup(PopupStyle::SubLobbyMessage);
   Step(20);
   EXPECT_EQ(notices->ShownRows(), 3) << "three notices, the other rows hidden";
+  EXPECT_FALSE(notices->txt_Empty->Owner()->ActiveSelf());
   auto* title = notices->Row(0)->FindDeep("txt_Title")->GetComponent<engine::ui::Text>();
   EXPECT_EQ(title->GetText(), engine::ui::EscapeRichText(list[0].title)) << "markup from the service is shown as it is";
   EXPECT_EQ(notices->Row(0)->FindDeep("txt_Date")->GetComponent<engine::ui::Text>()->GetText(), "07 월 05 일");
@@ -237,11 +238,16 @@ TEST_P(ShopScreenTest, NoticesListShowsOperatorsTextLiterally) {
   Step(12);
   EXPECT_EQ(notices->ShownRows(), 0);
   EXPECT_EQ(Sub<PopupBase>(PopupStyle::SubLobbyMessage), nullptr) << "an empty list is not a load failure";
+  ASSERT_TRUE(notices->txt_Empty->Owner()->ActiveInHierarchy()) << "the empty list says there is nothing yet";
+  EXPECT_EQ(notices->txt_Empty->GetText(), Kor() ? "등록된 공지사항이 없습니다." : "There are no notices yet.");
+  screen_.Render();
+  screen_.Save("shop_notices_empty_" + Lang());
   // A failed read: the load-failed message in the game's language, whose button closes the popup.
   notices->source = [](engine::Lifetime, std::function<void(const std::vector<NoticeDBData>*)> done) { done(nullptr); };
   notices->Show({});
   Step(12);
   EXPECT_EQ(notices->ShownRows(), 0);
+  EXPECT_FALSE(notices->txt_Empty->Owner()->ActiveSelf()) << "a failed read is not an empty list";
   auto* message = Sub<PopupSubMessage>(PopupStyle::SubLobbyMessage);
   ASSERT_NE(message, nullptr);
   MessageView* board = message->Message->MessageView.Get();
