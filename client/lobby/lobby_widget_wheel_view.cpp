@@ -99,8 +99,10 @@ void LobbyWidgetWheelView::Layout() {
     const float offset = static_cast<float>(w) * LobbyWheelModel::kStep - rotation - 2.f * LobbyWheelModel::kStep;
     const float phi = (90.f - offset) / kDegrees;
     o->GetTransform().SetAnchoredPosition({Radius * std::cos(phi), Radius * std::sin(phi)});
-    // Past the ends of the arc a widget shrinks away instead of sliding under the menu.
-    const float s = std::clamp(1.f - (std::fabs(offset) - 2.f * LobbyWheelModel::kStep) / LobbyWheelModel::kStep, 0.f, 1.f);
+    // Past the ends of the arc a widget shrinks away within half a step, while it is still
+    // above the wheel's lower edge: further round it would sit on the menu bar's tabs.
+    const float past = std::fabs(offset) - 2.f * LobbyWheelModel::kStep;
+    const float s = std::clamp(1.f - past / (0.5f * LobbyWheelModel::kStep), 0.f, 1.f);
     SetScale(o, s);
   }
 }

@@ -246,8 +246,10 @@ void PopupLobby::CheckTutorial() {
     // Set before the write; a refused write takes it back so the tutorial is offered again.
     account.ApplyUserChange([](UserDB& u) { u.CheckFlag.HomeTuto = true; }, [](UserDB& u) { u.CheckFlag.HomeTuto = false; },
                             [self](bool ok) {
+                              // Added over what is open (the attendance sheet of a first
+                              // start), which stays for after the tutorial.
                               if (ok && self.Alive() && FacadeManager::Flow)
-                                FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyTutorial, PopupData{});
+                                FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyTutorial, PopupData{});
                             });
   });
 }
@@ -304,7 +306,8 @@ void PopupLobby::AutoDailyCheck(Const::SystemTime now) {
   const int32_t season = meta ? meta->Config->GetInt("DAILY_CHECK_SEASON") : 0;
   dailyCheckOpened = ShouldOpenDailyCheck(DataFacade::Account().user().DailyCheck, season, now) && meta &&
                      DailyCheckModel::InSeason(*meta, now, TimeRules::LocalOffset());
-  if (dailyCheckOpened && FacadeManager::Flow) FacadeManager::Flow->ChangeSubPopup(PopupStyle::SubLobbyDailyCheck, PopupData{});
+  // Added beside what is open: the home page's first-visit tutorial may already be showing.
+  if (dailyCheckOpened && FacadeManager::Flow) FacadeManager::Flow->AddSubPopup(PopupStyle::SubLobbyDailyCheck, PopupData{});
 }
 
 bool PopupLobby::CheckCard(const std::vector<int64_t>& battleDeck) {

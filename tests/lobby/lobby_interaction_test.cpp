@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "client/data/config_meta_data.h"
 #include "client/lobby/card_equip_view.h"
@@ -27,8 +29,11 @@
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/lobby/lobby_purchases.h"
 #include "client/shop/lobby_shop_presenter.h"
+#include "client/shop/popup_sub_daily_check.h"
+#include "client/tutorial/guide/lobby_guide_popups.h"
 #include "platform/engine/widgets/scroll_rect.h"
 #include "platform/engine/input/pointer_input.h"
+#include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/rich_text.h"
 #include "tests/lobby/lobby_fixture.h"
 #include "tests/lobby/lobby_pointer_fixture.h"
@@ -178,6 +183,8 @@ TEST_P(LobbyInteractionTest, WheelTurnsWithTheFingerSpinsOnAndTapsAWidget) {
   EXPECT_GT(released, 0.f);
   Step(1);
   EXPECT_GT(wheel->Model().Rotation(), released) << "spins on after the release";
+  screen_.Render();
+  screen_.Save("lobby_wheel_turning_" + Lang());
   Step(120);
   EXPECT_FALSE(wheel->Model().Spinning());
   EXPECT_LE(wheel->Model().Rotation(), 240.f);
@@ -205,6 +212,48 @@ TEST_P(LobbyInteractionTest, WheelTurnsWithTheFingerSpinsOnAndTapsAWidget) {
   lobby->WidgetTrack->GoToWidget(90000010);
   Step(30);
   EXPECT_FALSE(wheel->IsShown());
+}
+
+// Whatever the angle, while turning or at rest, no widget is drawn below the wheel's lower
+// edge, where the menu bar's tabs are.
+TEST_P(LobbyInteractionTest, WheelWidgetsStayAboveTheMenuBarAtEveryAngle) {
+  PopupLobby* lobby = Lobby();
+  LobbyWidgetWheelView* wheel = lobby->Wheel.Get();
+  PointerTrigger::On(lobby->Menu->btn_Widget.Get())->Click().Emit();
+  Step(20);
+  ASSERT_TRUE(wheel->IsShown());
+  engine::GameObject* disc = wheel->Owner()->Find("Wheel/Background");
+  ASSERT_NE(disc, nullptr);
+  const float edge = engine::ui::WorldBounds(disc).y;
+  float lowest = 1e9f, seenMin = 1e9f, seenMax = -1e9f;
+  auto check = [&] {
+    seenMin = std::min(seenMin, wheel->Model().Rotation());
+    seenMax = std::max(seenMax, wheel->Model().Rotation());
+    for (const auto& view : wheel->views) {
+      if (!view->ActiveInHierarchy() || view->GetTransform().LocalScale().x <= 0.f) continue;
+      for (const char* part : {"Back", "txt"}) lowest = std::min(lowest, engine::ui::WorldBounds(view->Find(part)).y);
+    }
+  };
+  auto& in = engine::input::PointerInput::Get();
+  // Slow sweeps one way to the last widget, then back to the first, each frame looked at.
+  for (bool forward : {true, true, true, true, false, false, false, false}) {
+    const float from = forward ? 900.f : 180.f, to = forward ? 180.f : 900.f;
+    in.Dispatch({PointerEvent::Down, 0, {from, 700}, t_});
+    Step(1);
+    for (int i = 1; i <= 72; ++i) {
+      in.Dispatch({PointerEvent::Move, 0, {from + (to - from) * static_cast<float>(i) / 72.f, 700}, t_ += 1.0 / 60.0});
+      Step(1);
+      check();
+    }
+    in.Dispatch({PointerEvent::Up, 0, {to, 700}, t_});
+    for (int i = 0; i < 600 && wheel->Model().Spinning(); ++i) {
+      Step(1);
+      check();
+    }
+  }
+  EXPECT_EQ(seenMin, 0.f);
+  EXPECT_EQ(seenMax, 240.f) << "the sweeps went round the whole wheel";
+  EXPECT_GE(lowest, edge - 0.5f) << "a widget was drawn below the wheel, over the menu bar";
 }
 
 TEST_P(LobbyInteractionTest, MiniLoadingTextFollowsTheFrameModThree) {
@@ -416,6 +465,45 @@ TEST_P(LobbyInteractionTest, FirstStayOnTheHomePageMarksItsTutorialOnce) {
   lobby->SetState(LobbyMenuState::Home);
   Step(40);
   EXPECT_EQ(backend.userWrites, 2) << "once set, never written again";
+  account.SetWriter(nullptr);
+}
+
+// A first start opens both the attendance sheet (when the server's time comes) and the home
+// page's picture tutorial (half a second on the home page), in either order: the tutorial
+// shows over the sheet, and its Skip closes the tutorial alone.
+TEST_P(LobbyInteractionTest, TheHomeTutorialsSkipLeavesTheAttendanceSheetOpen) {
+  PopupLobby* lobby = Lobby();
+  AccountData& account = DataFacade::Account();
+  RefusingBackend backend;
+  account.SetWriter(&backend);
+  const ConfigMetaData& config = *FacadeManager::Meta->Config;
+  int y = 0;
+  unsigned m = 0, d = 0;
+  ASSERT_EQ(std::sscanf(config.Get("DAILY_CHECK_START_DAY").value_or("").c_str(), "%d.%u.%u", &y, &m, &d), 3);
+  const Const::SystemTime inSeason = std::chrono::sys_days(std::chrono::year{y} / m / d) + std::chrono::hours(12);
+  for (bool sheetFirst : {true, false}) {
+    SCOPED_TRACE(sheetFirst ? "the sheet first" : "the tutorial first");
+    account.user().CheckFlag.HomeTuto = false;
+    account.user().DailyCheck.Reset(config.GetInt("DAILY_CHECK_SEASON"));
+    if (sheetFirst) lobby->ServerTimeUpdate(inSeason);
+    lobby->SetState(LobbyMenuState::Home);
+    PopupSubLobbyTutorial* tutorial = nullptr;
+    for (int i = 0; i < 600 && !(tutorial = Sub<PopupSubLobbyTutorial>(PopupStyle::SubLobbyTutorial)); ++i) Step(1);
+    ASSERT_NE(tutorial, nullptr);
+    if (!sheetFirst) lobby->ServerTimeUpdate(inSeason);
+    Step(20);
+    ASSERT_NE(Sub<PopupSubDailyCheck>(PopupStyle::SubLobbyDailyCheck), nullptr) << "both are open";
+    if (sheetFirst) {
+      screen_.Render();
+      screen_.Save("lobby_home_tutorial_over_attendance_" + Lang());
+    }
+    Tap(tutorial->Tutorial->TutorialView->Btn_Skip->Owner());
+    Step(5);
+    EXPECT_EQ(Sub<PopupSubLobbyTutorial>(PopupStyle::SubLobbyTutorial), nullptr) << "Skip closes the tutorial";
+    EXPECT_NE(Sub<PopupSubDailyCheck>(PopupStyle::SubLobbyDailyCheck), nullptr) << "and leaves the sheet open";
+    FacadeManager::Flow->AllHideSubPopup();
+    Step(1);
+  }
   account.SetWriter(nullptr);
 }
 

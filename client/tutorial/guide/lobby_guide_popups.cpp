@@ -16,6 +16,11 @@ void SetShown(engine::widgets::Button* b, bool on) {
 void BackSubPopup() {
   if (FlowManager* f = FacadeManager::Flow.Get()) f->BackSubPopup();
 }
+// The picture tutorial may open over the attendance sheet or under it (whichever the lobby
+// opened last): it closes itself by name, never the sheet.
+void CloseTutorial() {
+  if (FlowManager* f = FacadeManager::Flow.Get()) f->CloseSubPopup(PopupStyle::SubLobbyTutorial);
+}
 }  // namespace
 
 // ---- the picture tutorial ----
@@ -63,7 +68,7 @@ void LobbyTutorialPresenter::Init() {
       if (auto* p = self.Get()) p->Next();
     });
   for (auto* b : {v.Btn_Skip.Get(), v.Btn_Close.Get()})
-    if (b) b->OnClick().Connect([] { BackSubPopup(); });
+    if (b) b->OnClick().Connect([] { CloseTutorial(); });
 }
 
 void LobbyTutorialPresenter::Show() {
