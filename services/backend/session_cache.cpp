@@ -34,6 +34,14 @@ void SessionCache::Put(const std::string& token_hash, const Account& account, in
     if (current) entries_.erase(it);
     order_.pop_front();
   }
+  // Keys dropped by a forget or put again stay queued behind a fresh front; past twice the
+  // capacity they go, so the queue stays bounded however often sessions come and go.
+  if (order_.size() > 2 * capacity_) {
+    std::erase_if(order_, [this](const auto& put) {
+      auto it = entries_.find(put.first);
+      return it == entries_.end() || it->second.serial != put.second;
+    });
+  }
 }
 
 void SessionCache::Forget(const std::string& token_hash) {
@@ -46,6 +54,11 @@ void SessionCache::ForgetAccount(int64_t account) {
   std::lock_guard lock(mutex_);
   ++generation_;
   std::erase_if(entries_, [account](const auto& e) { return e.second.account.id == account; });
+}
+
+size_t SessionCache::Queued() const {
+  std::lock_guard lock(mutex_);
+  return order_.size();
 }
 
 }  // namespace backend_server

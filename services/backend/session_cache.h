@@ -28,6 +28,8 @@ class SessionCache {
            int64_t now_ms, uint64_t generation);
   void Forget(const std::string& token_hash);
   void ForgetAccount(int64_t account);
+  // Puts still queued for ageing (bounded by twice the capacity, whatever comes and goes).
+  size_t Queued() const;
 
  private:
   struct Entry {

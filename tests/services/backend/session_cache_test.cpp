@@ -124,6 +124,23 @@ TEST(SessionCache, KeepsAtMostItsCapacityTheOldestGoingFirst) {
   }
 }
 
+// Sessions that come and go (a token sign-in spends one and makes the next) behind one that
+// stays fresh: what they leave queued is bounded by the capacity, not by how many came.
+TEST(SessionCache, SessionsThatComeAndGoLeaveABoundedQueue) {
+  constexpr size_t kCapacity = 4;
+  backend_server::SessionCache cache(kCapacity, 60000);
+  Account a;
+  a.id = 1;
+  cache.Put("stays", a, kHour, 0, cache.Generation());
+  for (int i = 0; i < 1000; ++i) {
+    const std::string token = "spent-" + std::to_string(i);
+    cache.Put(token, a, kHour, 0, cache.Generation());
+    cache.Forget(token);
+  }
+  EXPECT_LE(cache.Queued(), 2 * kCapacity + 1);
+  EXPECT_TRUE(cache.Find("stays", 0).has_value());
+}
+
 TEST(SessionCache, AReadTakenBeforeAChangeIsNotKeptAfterIt) {
   backend_server::SessionCache cache(8, 60000);
   Account a;
