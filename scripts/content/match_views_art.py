@@ -438,7 +438,8 @@ def result():
         part("counterPartResult", -200, False)])
     window = stretch("go_Window", [], [
         stretch("Img_BG_Black", [image(ART + "dim.png", True, "#050914cc")]),
-        stretch("Effects", [], [node("Glow", 0, 300, 1100, 1100, [image(ART + "glow.png")])]),
+        # Shown only for a victory: the screen shows them when won and never hides them.
+        stretch("Effects", [], [node("Glow", 0, 300, 1100, 1100, [image(ART + "glow.png")])], active=False),
         node("Str_GameOver", 0, 560, 900, 120, [text("Game over", 72, "#ffffff", bold=True), label("RESULT_GAME_OVER")]),
         anim, holder,
         stretch("rewardGroup", [{"type": "CanvasGroup", "properties": {"alpha": 1}}], [

@@ -302,9 +302,11 @@ def tutorial_view():
                     node("Img_ElementalTable", 0, 120, 900, 760, comps=[raw("Characters/elemental_table_eng.png")]),
                     node("ElementalText", 0, -430, 860, 300, comps=[text("", 36, "#ffffff", "UpperCenter")]),
                 ]),
-                node("Btn_Exit", 110, -90, 170, 90, anchor=(0, 1),
+                # In the match bar's own exit place (hidden in a tutorial), clear of the
+                # opponent's portrait and name; the Demon's view mirrors it, as the bar.
+                node("Btn_Exit", -66, -85, 116, 90, anchor=(1, 1),
                      comps=[image(ART + "btn_exit.png", raycast=True), button()],
-                     children=[stretch("Txt_Exit", [text("EXIT", 34, "#ffffff", bold=True)])]),
+                     children=[stretch("Txt_Exit", [text("EXIT", 32, "#ffffff", bold=True)])]),
             ]}
 
 

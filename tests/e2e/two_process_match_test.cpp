@@ -83,7 +83,7 @@ struct Game {
 
 // The shipped content, with a configuration whose match ends by time within seconds (or, with
 // `timeOver` false, long after any test) and which sends a new player straight to matchmaking
-// (no tutorial, no computer opponent while waiting).
+// (no tutorial, no computer opponent while waiting, no attendance sheet: its season is over).
 fs::path QuickMatchContent(const fs::path& root, bool timeOver = true) {
   const fs::path source = SKYLATCH_CONTENT, content = root / "content";
   fs::create_directories(content / "charts");
@@ -96,7 +96,9 @@ fs::path QuickMatchContent(const fs::path& root, bool timeOver = true) {
                                                                                   {"AUTO_MATCHING_AI_TIMER", "600"},
                                                                                   {"TIME_PHASE_1", timeOver ? "3" : "900"},
                                                                                   {"TIME_PHASE_2", timeOver ? "6" : "1800"},
-                                                                                  {"MINIGAME_TIMELIMIT", "3000"}}) {
+                                                                                  {"MINIGAME_TIMELIMIT", "3000"},
+                                                                                  {"DAILY_CHECK_START_DAY", "2000.01.01"},
+                                                                                  {"DAILY_CHECK_END_DAY", "2000.01.20"}}) {
     const std::regex row("\\{\"num\":\"" + key + "\",\"text\":\"[^\"]*\"\\}");
     EXPECT_TRUE(std::regex_search(config, row)) << key;
     config = std::regex_replace(config, row, "{\"num\":\"" + key + "\",\"text\":\"" + value + "\"}");

@@ -248,6 +248,8 @@ TEST_P(ResultScreenTest, Victory) {
   EXPECT_EQ(view->myPartResult->RubiesShown(), 5);
   EXPECT_TRUE(view->rewardSlots[0]->Owner()->ActiveSelf());
   EXPECT_EQ(view->rewardSlots[0]->TxT_Desc->GetText(), "x " + std::to_string(h.Main().RewardCoin));
+  ASSERT_FALSE(view->go_effects.empty());
+  for (const auto& effect : view->go_effects) EXPECT_TRUE(effect->ActiveInHierarchy()) << "the victory's glow";
   EXPECT_GT(LightPixels(340, 80, 740, 230), 40) << "the OK button's label";
 }
 
@@ -262,6 +264,8 @@ TEST_P(ResultScreenTest, Defeat) {
   EXPECT_TRUE(view->btnOK->Owner()->ActiveSelf());
   for (auto* slot : view->rewardSlots) EXPECT_FALSE(slot->Owner()->ActiveSelf());
   EXPECT_EQ(view->counterPartResult->RubiesShown(), 5);
+  ASSERT_FALSE(view->go_effects.empty());
+  for (const auto& effect : view->go_effects) EXPECT_FALSE(effect->ActiveInHierarchy()) << "a defeat shows no effects";
 }
 
 auto LangName = [](const ::testing::TestParamInfo<int>& param) { return param.param == kKorean ? "Korean" : "English"; };

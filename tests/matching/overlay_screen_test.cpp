@@ -2,6 +2,7 @@
 // the match-loading bar, drawn offscreen at 540 x 960; frames are kept under screenshots/.
 #include <gtest/gtest.h>
 
+#include "platform/engine/ui/mask.h"
 #include "tests/matching/overlay_fixture.h"
 #include "tests/platform/engine/render/screen_util.h"
 
@@ -29,6 +30,15 @@ TEST_F(OverlayScreenTest, Searching) {
   EXPECT_GT(screen_.CountNot(panel, 560, 560, 1000, 620), 40) << "home nickname";
   EXPECT_GT(screen_.CountNot(panel, 560, 1550, 1000, 1610), 40) << "waiting text";
   EXPECT_GT(screen_.CountNot(panel, 160, 300, 420, 650), 400) << "home portrait";
+  // The minimise button sits inside the opponent's panel, clear of the lobby's top bar (whose
+  // dia counter is at the top right, above the panel).
+  ASSERT_TRUE(overlay_->Btn_Minimum->Owner()->ActiveInHierarchy());
+  const engine::Rect button = engine::ui::WorldBounds(overlay_->Btn_Minimum->Owner());
+  const engine::Rect box = engine::ui::WorldBounds(overlay_->awayHolder->Find("Panel"));
+  EXPECT_GE(button.x, box.x);
+  EXPECT_LE(button.x + button.w, box.x + box.w);
+  EXPECT_GE(button.y, box.y);
+  EXPECT_LE(button.y + button.h, box.y + box.h) << "above the panel, over the top bar";
 }
 
 TEST_F(OverlayScreenTest, VersusAndLoadingBar) {

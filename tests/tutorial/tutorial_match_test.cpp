@@ -18,6 +18,7 @@
 #include "client/match/battle/creature_battle_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"
+#include "platform/engine/ui/mask.h"
 #include "client/match/message/ingame_result_view.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "client/rules/board/battle_field_model.h"
@@ -206,6 +207,37 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
 
 TEST_P(TutorialPlayTest, RunnerTutorialFromTheLobbyToItsResult) { PlayThrough(RacesType::Runner); }
 TEST_P(TutorialPlayTest, DemonTutorialFromTheLobbyToItsResult) { PlayThrough(RacesType::Demon); }
+
+// The exit button takes the match bar's own exit place on either side, inside the screen and
+// clear of the opponent's portrait and name.
+TEST_P(TutorialPlayTest, TheExitButtonSitsInTheBarsExitPlaceOnEitherSide) {
+  for (RacesType side : {RacesType::Runner, RacesType::Demon}) {
+    SCOPED_TRACE(side == RacesType::Runner ? "Runner" : "Demon");
+    LobbyWidgetTrackPresenter::StartTutorial(side, false);
+    ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneTutorial"; }, 5));
+    ASSERT_TRUE(RunUntil([] { return Tutorial() && Tutorial()->View() && Tutorial()->Script(); }, 20));
+    Step(2);
+    TutorialPresenter* t = Tutorial();
+    engine::GameObject* exit = t->View()->Btn_Exit->Owner();
+    engine::GameObject* opponent = t->Owner()->Find("HUD/TopBar/Opponent");
+    engine::GameObject* barExit = t->Owner()->Find("HUD/TopBar/MenuExit");
+    ASSERT_NE(opponent, nullptr);
+    ASSERT_NE(barExit, nullptr);
+    ASSERT_TRUE(exit->ActiveInHierarchy());
+    const engine::Rect e = engine::ui::WorldBounds(exit), o = engine::ui::WorldBounds(opponent);
+    const engine::Rect b = engine::ui::WorldBounds(barExit);
+    EXPECT_GE(e.x, 0.f);
+    EXPECT_LE(e.x + e.w, 1080.f);
+    EXPECT_LE(e.y + e.h, 1920.f);
+    const bool overlapsOpponent = e.x < o.x + o.w && o.x < e.x + e.w && e.y < o.y + o.h && o.y < e.y + e.h;
+    EXPECT_FALSE(overlapsOpponent) << "over the opponent's portrait";
+    const float bx = b.x + b.w / 2, by = b.y + b.h / 2;
+    EXPECT_TRUE(bx > e.x && bx < e.x + e.w && by > e.y && by < e.y + e.h) << "where the bar's exit is";
+    t->OnBackKey();
+    ASSERT_TRUE(RunUntil([this] { return Scene() == "SceneMain"; }, 5));
+    Step(30);
+  }
+}
 
 // The back key in the middle of a tutorial goes straight back to the lobby, which works again.
 TEST_P(TutorialPlayTest, BackKeyLeavesForTheLobbyMidTutorial) {

@@ -130,6 +130,7 @@ TEST_F(TutorialViewTest, ElementTableClosesOnATapAndCompletesOnce) {
 }
 
 TEST_F(TutorialViewTest, ExitButtonActsOnce) {
+  EXPECT_GT(Centre(view->Btn_Exit->Owner()).x, 540) << "the Runner's exit button sits on the right";
   TapAt(view->Btn_Exit->Owner());
   TapAt(view->Btn_Exit->Owner());
   EXPECT_EQ(exits, 1);
@@ -141,7 +142,7 @@ class DemonTutorialViewTest : public TutorialViewTest {
 };
 
 TEST_F(DemonTutorialViewTest, ExitMovesToTheOtherSideAndTheDemonDecorationShows) {
-  EXPECT_GT(Centre(view->Btn_Exit->Owner()).x, 540) << "the Demon's exit button sits on the right";
+  EXPECT_LT(Centre(view->Btn_Exit->Owner()).x, 540) << "the Demon's exit button sits on the left, mirrored";
   EXPECT_TRUE(Shown(view->EnterpriseFieldFocus.Get()));
   EXPECT_FALSE(Shown(view->RunnerFieldFocus.Get()));
 }
