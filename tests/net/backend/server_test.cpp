@@ -70,6 +70,10 @@ TEST_F(ServerTest, UnreadableClockAnswersAfterTheErrorPath) {
 }
 
 TEST_F(ServerTest, NoNoticePublishedIsAnEmptyListNotAFailedRead) {
+  // Notices are the whole server's: a server of its own, so no other case has published one.
+  backend_test::BackendProcess own;
+  ASSERT_TRUE(own.Start());
+  UseServer(&own, "no-notices");
   auto& be = Start();
   SignIn("no-notices");
   const std::vector<NoticeDBData>* list = ListNotices(be);

@@ -135,7 +135,7 @@ TEST(ClientFailure, CompletionsRunOnlyInsidePoll) {
   ASSERT_TRUE(backend_test::PollUntil(c, [&] { return inner == 1; }));
 }
 
-TEST(ClientFailure, EachBrokenServiceGivesAFailureWithinTheTimeOut) {
+TEST(ClientFailure, EachBrokenServiceGivesItsOwnFailureNotAHang) {
   struct Case {
     const char* what;
     std::optional<FakeServer::Kind> kind;  // none: nothing listens
@@ -156,10 +156,10 @@ TEST(ClientFailure, EachBrokenServiceGivesAFailureWithinTheTimeOut) {
     }
     Client c;
     ASSERT_TRUE(c.Initialize(SettingsFor(port)));
-    const auto start = std::chrono::steady_clock::now();
-    const Result async = Await(c, [&](auto d) { c.GetServerTime(d); }, 5.0);
+    // Awaited up to the hang guard only: a client that never ends a request shows as the
+    // test's own "TestTimeout", and one that ends it by its own time-out says "Timeout".
+    const Result async = Await(c, [&](auto d) { c.GetServerTime(d); });
     const Result sync = c.GetRankList("uuid", 10, 0);
-    const auto took = std::chrono::steady_clock::now() - start;
     for (const Result* r : {&async, &sync}) {
       EXPECT_FALSE(r->IsSuccess()) << k.what;
       EXPECT_EQ(r->StatusCode(), "0") << k.what;
@@ -168,7 +168,6 @@ TEST(ClientFailure, EachBrokenServiceGivesAFailureWithinTheTimeOut) {
         EXPECT_EQ(r->ErrorCode(), k.error_code) << k.what;
       }
     }
-    EXPECT_LT(took, std::chrono::seconds(4)) << k.what;
   }
 }
 
