@@ -73,7 +73,7 @@ int Serve(int argc, char** argv) {
   }
 
   try {
-    SqliteStore store(settings.database);
+    SqliteStore store(settings.database, settings.session_cache_entries, settings.session_cache_ms);
     Service service(store, settings);
     service.SeedDefaults();
     HttpServer server(service, settings);

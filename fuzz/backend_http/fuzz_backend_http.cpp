@@ -1,8 +1,8 @@
-// Feeds raw bytes to the service's HTTP front on loopback, as one connection: request heads,
-// bodies of every transfer encoding, pipelined requests, limits. Every answer must be a whole
-// HTTP reply (or none), and the server must go on serving.
-#include <arpa/inet.h>
-#include <netinet/in.h>
+// Feeds raw bytes to the service's HTTP front as one connection: request heads, bodies of every
+// transfer encoding, pipelined requests, limits. Every answer must be a whole HTTP reply (or
+// none), and the server must go on serving. The connection is a socket pair handed straight to
+// the front, which serves on one thread: each input costs two thread switches, not a TCP
+// connection through the accept thread and a worker.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,6 +33,7 @@ struct World {
     settings.app_id = backend::GenerateApplicationKey();
     settings.signature_key = backend::GenerateApplicationKey();
     settings.password_cost = backend_server::PasswordCost::Min;
+    settings.threads = 1;
     // Small limits, so short inputs reach them.
     settings.max_body_bytes = 4096;
     settings.max_head_bytes = 2048;
@@ -51,24 +52,22 @@ struct World {
   }
 };
 
-int Connect(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+// One end of a new connection to the front; the front holds the other.
+int Connect(backend_server::HttpServer& server) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) __builtin_trap();
   timeval tv{3, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) __builtin_trap();
-  return fd;
+  setsockopt(ends[0], SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  setsockopt(ends[0], SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  server.Admit(ends[1]);
+  return ends[0];
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World world;
-  const int fd = Connect(world.port);
+  const int fd = Connect(*world.server);
   // The server may refuse and close before taking everything; that is an answer too.
   (void)send(fd, data, size, MSG_NOSIGNAL);
   shutdown(fd, SHUT_WR);
@@ -81,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   close(fd);
   if (!reply.empty() && !reply.starts_with("HTTP/1.1 ")) __builtin_trap();
-  // Still serving: a well-formed request gets its answer.
-  const int probe = Connect(world.port);
+  // Still serving: a well-formed request gets its answer (checked now and then: a wedged front
+  // stays wedged).
+  static unsigned inputs = 0;
+  if (inputs++ % 32 != 0) return 0;
+  const int probe = Connect(*world.server);
   const std::string ping =
       "POST /v1/server/time HTTP/1.1\r\nConnection: close\r\nContent-Length: 2\r\n\r\n{}";
   (void)send(probe, ping.data(), ping.size(), MSG_NOSIGNAL);

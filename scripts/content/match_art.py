@@ -216,15 +216,19 @@ def draw_game():
 
 def hand_card_help():
     # The box is the tooltip's close button; 45 units on each side of it are empty, as the
-    # tooltip's shift to stay on the screen counts on. Arrows: top, bottom, left, right.
-    arrows = [node("ArrowTop", 0, 268, 60, 40, [image(ART + "help_arrow.png")], active=False, ),
-              node("ArrowBottom", 0, 20, 60, 40, [image(ART + "help_arrow.png")], active=False),
-              node("ArrowLeft", -300, 140, 60, 40, [image(ART + "help_arrow.png")], active=False),
-              node("ArrowRight", 300, 140, 60, 40, [image(ART + "help_arrow.png")], active=False)]
+    # tooltip's shift to stay on the screen counts on. The shift sets the box's whole local
+    # position, so the box sits at the popup's origin and the popup carries the lift above the
+    # card; the bottom arrow's tip is the point placed over the card. Arrows: top, bottom, left,
+    # right.
+    lift = 148
+    arrows = [node("ArrowTop", 0, 268 - lift, 60, 40, [image(ART + "help_arrow.png")], active=False, ),
+              node("ArrowBottom", 0, 20 - lift, 60, 40, [image(ART + "help_arrow.png")], active=False),
+              node("ArrowLeft", -300, 140 - lift, 60, 40, [image(ART + "help_arrow.png")], active=False),
+              node("ArrowRight", 300, 140 - lift, 60, 40, [image(ART + "help_arrow.png")], active=False)]
     arrows[0]["rotation"] = [0, 0, 180]
     arrows[2]["rotation"] = [0, 0, -90]
     arrows[3]["rotation"] = [0, 0, 90]
-    box = node("Box", 0, 148, 650, 220, [image(ART + "dim.png", True, "#ffffff00"), button()], [
+    box = node("Box", 0, 0, 650, 220, [image(ART + "dim.png", True, "#ffffff00"), button()], [
         node("Panel", 0, 0, 560, 220, [image(ART + "help_box.png")]),
         node("TextName", 0, 64, 520, 56, [bold("", 34, GOLD)]),
         node("TextDesc", 0, -38, 520, 130, [{"type": "Text", "properties": {
@@ -234,7 +238,7 @@ def hand_card_help():
         "Popup": "HUD/HandCardHelpView/Popup", "CloseButton": "HUD/HandCardHelpView/Popup/Box",
         "TextName": "HUD/HandCardHelpView/Popup/Box/TextName", "TextDesc": "HUD/HandCardHelpView/Popup/Box/TextDesc",
         "Arrow": ["HUD/HandCardHelpView/Popup/" + a["name"] for a in arrows], "parent": "HUD"}}], [
-        node("Popup", 0, 0, 10, 10, [], [box] + arrows, active=False)])
+        node("Popup", 0, lift, 10, 10, [], [box] + arrows, active=False)])
 
 
 def debug_buttons():

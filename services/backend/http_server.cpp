@@ -240,6 +240,8 @@ void HttpServer::Stop() {
 
 bool HttpServer::IsRunning() const { return parser_->is_running(); }
 
+void HttpServer::Admit(int fd) { gate_->Admit(fd); }
+
 size_t HttpServer::QueuedRequests() const { return gate_->QueuedRequests(); }
 
 }  // namespace backend_server

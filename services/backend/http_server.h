@@ -32,6 +32,10 @@ class HttpServer {
   void Stop();
   bool IsRunning() const;
 
+  // Serves a socket the caller connected as if it had been accepted (an in-process client, as
+  // the fuzz target is: no connect, no accept thread). Once running.
+  void Admit(int fd);
+
   // Requests gathered and waiting for a worker.
   size_t QueuedRequests() const;
   // Tests: runs on the worker before each request is handled. Set before Run().

@@ -36,6 +36,8 @@ struct IntSetting {
 
 const IntSetting kIntSettings[] = {
     {"session_ttl_seconds", 1, INT64_C(1) << 40, &Settings::session_ttl_seconds, nullptr},
+    {"session_cache_entries", 0, INT64_C(1) << 24, &Settings::session_cache_entries, nullptr},
+    {"session_cache_ms", 0, 3600000, &Settings::session_cache_ms, nullptr},
     {"threads", 1, 256, nullptr, &Settings::threads},
     {"password_checks_at_once", 1, 256, nullptr, &Settings::password_checks_at_once},
     {"password_checks_queued", 0, 4096, nullptr, &Settings::password_checks_queued},

@@ -20,6 +20,12 @@ struct Settings {
   // Federation kind -> Ed25519 public key (hex) of that sign-in provider.
   std::map<std::string, std::string> federation_public_keys;
   int64_t session_ttl_seconds = 14 * 24 * 3600;
+  // Sessions checked lately are kept in memory, so a request's session costs no database read:
+  // at most this many, each for at most session_cache_ms (a sign-out or an account change made
+  // by this server drops one at once; one made by another process, such as an admin command, is
+  // seen within that time). 0 entries or 0 ms reads every session from the database.
+  int64_t session_cache_entries = 65536;
+  int64_t session_cache_ms = 2000;
   PasswordCost password_cost = PasswordCost::Interactive;
   // Password hashes made or checked at once (each takes the cost's memory, 64 MiB when
   // interactive), and how many more may wait for a turn; past that, 503 with Retry-After.

@@ -1,6 +1,8 @@
 // Schema, accounts, sessions and per-user rows of the SQLite store.
 #include "services/backend/sqlite_store.h"
 
+#include <algorithm>
+
 namespace backend_server {
 namespace {
 
@@ -69,8 +71,10 @@ int OnWalCommit(void* store_cv, sqlite3*, const char*, int pages) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path)
-    : path_(path), in_memory_(path.empty() || path == ":memory:"), db_(path) {
+SqliteStore::SqliteStore(const std::string& path, int64_t session_cache_entries,
+                         int64_t session_cache_ms)
+    : path_(path), in_memory_(path.empty() || path == ":memory:"), db_(path),
+      sessions_(static_cast<size_t>(std::max<int64_t>(session_cache_entries, 0)), session_cache_ms) {
   db_.Exec("PRAGMA journal_mode=WAL");
   db_.Exec("PRAGMA synchronous=NORMAL");
   const bool had_usage = [&] {
@@ -255,7 +259,9 @@ WriteStatus SqliteStore::SetNickname(int64_t account, const std::string& nicknam
   std::lock_guard lock(mutex_);
   auto st = db_.Prepare("UPDATE accounts SET nickname = ? WHERE id = ? AND deleted = 0");
   st.Bind(1, nickname).Bind(2, account);
-  if (st.Run() == SQLITE_CONSTRAINT) return WriteStatus::Duplicate;
+  const int rc = st.Run();
+  sessions_.ForgetAccount(account);
+  if (rc == SQLITE_CONSTRAINT) return WriteStatus::Duplicate;
   return db_.Changes() > 0 ? WriteStatus::Ok : WriteStatus::Missing;
 }
 
@@ -266,7 +272,9 @@ WriteStatus SqliteStore::LinkFederation(int64_t account, const std::string& kind
       "UPDATE accounts SET federation_kind = ?, federation_subject = ?, email = ?, "
       "login_type = ?, guest_key_hash = NULL WHERE id = ? AND deleted = 0");
   st.Bind(1, kind).Bind(2, subject).Bind(3, email).Bind(4, kind).Bind(5, account);
-  if (st.Run() == SQLITE_CONSTRAINT) return WriteStatus::Duplicate;
+  const int rc = st.Run();
+  sessions_.ForgetAccount(account);
+  if (rc == SQLITE_CONSTRAINT) return WriteStatus::Duplicate;
   return db_.Changes() > 0 ? WriteStatus::Ok : WriteStatus::Missing;
 }
 
@@ -274,12 +282,14 @@ void SqliteStore::SetEmail(int64_t account, const std::string& email) {
   std::lock_guard lock(mutex_);
   auto st = db_.Prepare("UPDATE accounts SET email = ? WHERE id = ?");
   st.Bind(1, email).Bind(2, account).Run();
+  sessions_.ForgetAccount(account);
 }
 
 bool SqliteStore::SetBlocked(int64_t account, bool blocked) {
   std::lock_guard lock(mutex_);
   auto st = db_.Prepare("UPDATE accounts SET blocked = ? WHERE id = ?");
   st.Bind(1, int64_t{blocked ? 1 : 0}).Bind(2, account).Run();
+  sessions_.ForgetAccount(account);
   return db_.Changes() > 0;
 }
 
@@ -291,6 +301,7 @@ bool SqliteStore::MarkDeleted(int64_t account) {
       "UPDATE accounts SET deleted = 1, custom_id = NULL, nickname = NULL, "
       "federation_kind = NULL, federation_subject = NULL WHERE id = ?");
   st.Bind(1, account).Run();
+  sessions_.ForgetAccount(account);
   return db_.Changes() > 0;
 }
 
@@ -312,26 +323,32 @@ std::optional<int64_t> SqliteStore::SessionAccount(const std::string& token_hash
 }
 
 std::optional<Account> SqliteStore::SessionOwner(const std::string& token_hash, int64_t now_ms) {
+  if (auto cached = sessions_.Find(token_hash, now_ms)) return cached;
+  const uint64_t generation = sessions_.Generation();
   Read read(*this);
   // A session without its account reads NULL columns: an id of 0.
   static const std::string sql = std::string("SELECT ") + kJoinedAccountColumns +
-                                 " FROM sessions s LEFT JOIN accounts a ON a.id = s.account_id "
-                                 "WHERE s.token_hash = ? AND s.expires_ms > ?";
+                                 ", s.expires_ms FROM sessions s LEFT JOIN accounts a ON "
+                                 "a.id = s.account_id WHERE s.token_hash = ? AND s.expires_ms > ?";
   auto st = read.db().Prepare(sql.c_str());
   st.Bind(1, token_hash).Bind(2, now_ms);
-  return OneAccount(st);
+  auto owner = OneAccount(st);
+  if (owner) sessions_.Put(token_hash, *owner, st.Int(10), now_ms, generation);
+  return owner;
 }
 
 void SqliteStore::RemoveSession(const std::string& token_hash) {
   std::lock_guard lock(mutex_);
   auto st = db_.Prepare("DELETE FROM sessions WHERE token_hash = ?");
   st.Bind(1, token_hash).Run();
+  sessions_.Forget(token_hash);
 }
 
 void SqliteStore::RemoveSessionsOf(int64_t account) {
   std::lock_guard lock(mutex_);
   auto st = db_.Prepare("DELETE FROM sessions WHERE account_id = ?");
   st.Bind(1, account).Run();
+  sessions_.ForgetAccount(account);
 }
 
 std::vector<StoredRow> SqliteStore::RowsOf(const std::string& table, int64_t owner) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "services/backend/group_commit.h"
+#include "services/backend/session_cache.h"
 #include "services/backend/sqlite_db.h"
 #include "services/backend/store.h"
 
@@ -22,7 +23,10 @@ namespace backend_server {
 class SqliteStore : public Store {
  public:
   // ":memory:" gives a private in-memory database (tests, fuzzing).
-  explicit SqliteStore(const std::string& path);
+  // The session cache's size and age limit are the settings' `session_cache_*` (their defaults
+  // here too).
+  explicit SqliteStore(const std::string& path, int64_t session_cache_entries = 65536,
+                       int64_t session_cache_ms = 2000);
   ~SqliteStore() override;
 
   // A full-database consistency check (PRAGMA quick_check); false when damaged.
@@ -125,6 +129,8 @@ class SqliteStore : public Store {
   int64_t nonces_forgotten_before_ = 0;  // written only inside commits_
   // The hot writes (rows, nonces) share transactions.
   GroupCommit commits_{db_, mutex_};
+  // Session owners lately read; every account or session write here drops what it changes.
+  SessionCache sessions_;
   std::mutex readers_mutex_;
   std::vector<std::unique_ptr<SqliteDb>> readers_;
 

@@ -22,10 +22,12 @@ TEST(HelpTextViewShift, CloseButtonStaysInsideTheScreen) {
       {10, 30},           {40, 0},  // exactly w in: no shift
       {41, 0},            // past w: the shift would be negative
       {540, 0},           // half the screen still counts as the left side
-      {541, -499},        // right side: left by the room to the right edge
+      {541, 0},           // just right of the middle: the box fits, it stays over its card
       {1040, 0},          // exactly w from the right edge
-      {1041, -40},        // less room than w: left by w
-      {1080, -40},
+      {1041, -1},         // one past: left by what would stand out
+      {1079, -39},
+      {1080, -40},        // at the right edge: left by w
+      {1100, -40},        // past the edge: never more than w
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(HelpTextView::CloseShift(c.sx, w, width), c.shift) << c.sx;
 }

@@ -147,7 +147,7 @@ void EnterpriseHandPresenter::OnLongSelectCard(const CardData& card) {
   PlayCardView* view = bar->GetCardView(card.num);
   auto* meta = FacadeManager::Meta;
   const std::string property = meta && meta->Card ? meta->Card->GetCardProperty(card) : std::string();
-  m_Hud->ShowHandCardHelp(property + BoardArt::DefaultCardName(card), BoardArt::DefaultCardDesc(card),
+  m_Hud->ShowHandCardHelp(property + " " + BoardArt::DefaultCardName(card), BoardArt::DefaultCardDesc(card),
                           view ? view->Owner() : nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "client/tutorial/guide/help_text_view.h"
 
+#include <algorithm>
+
 #include "client/framework/assets/g_resource_manager.h"
 #include "platform/task/waits.h"
 #include "platform/tween/stream.h"
@@ -45,8 +47,11 @@ float HelpTextView::CloseShift(float sx, float w, float screenWidth) {
     const float shift = w - sx;
     return shift >= 0 && shift <= w ? shift : 0;
   }
+  // The mirror of the left side: left by as much as the box would stand past the right edge, at
+  // most w. (Shifting by the room that is left instead threw the box of a card just right of the
+  // middle half a box away from its arrow.)
   const float r = screenWidth - sx - w;
-  return r >= 0 ? -r : -w;
+  return r >= 0 ? 0 : std::max(r, -w);
 }
 
 void HelpTextView::SetPosX(engine::GameObject* target, float screenWidth) {

@@ -54,32 +54,56 @@ TEST_P(TrainingViewsTest, OwnEmoticonShowsThroughTheMatchsCallAndThePickerReopen
   EXPECT_TRUE(RunUntil([&] { return picker->isSlideOnState; }, 1)) << "the picker opens again";
 }
 
-TEST_P(TrainingViewsTest, HeldHandCardShowsItsTooltipUntilReleased) {
+// The held card's tooltip, over the first and the last hand slot: the edge cards are where the
+// box has to move to stay on the screen.
+TEST_P(TrainingViewsTest, HeldHandCardShowsItsTooltipAboveTheCardInsideTheScreen) {
   EnterTraining();
   Seconds(4);
   auto* hand = dynamic_cast<RunnerHandPresenter*>(Match()->IngameUI()->Hand());
   ASSERT_NE(hand, nullptr);
   ASSERT_NE(hand->RunnerHand.Get(), nullptr);
-  ASSERT_FALSE(hand->RunnerHand->Cards().empty());
-  PlayCardView* card = hand->RunnerHand->Cards().front();
+  const std::vector<PlayCardView*> cards = hand->RunnerHand->Cards();
+  ASSERT_GE(cards.size(), 2u);
   auto* help = dynamic_cast<HelpTextView*>(Match()->IngameUI()->HandCardHelpView);
   ASSERT_NE(help, nullptr) << "the HUD template carries the tooltip";
   ASSERT_NE(help->Popup, nullptr);
-  ASSERT_TRUE(touch::Reaches(card->TouchObject()));
-  finger.Press(card->TouchObject());
-  Seconds(0.2);
-  EXPECT_FALSE(help->Popup->ActiveInHierarchy()) << "a short touch shows nothing yet";
-  ASSERT_TRUE(RunUntil([&] { return help->Popup->ActiveInHierarchy(); }, 2));
-  Seconds(0.3);
-  EXPECT_FALSE(help->TextName->GetText().empty());
-  EXPECT_FALSE(help->TextDesc->GetText().empty());
-  // The box stands over the card.
-  const engine::Vec2 cardAt = touch::Centre(card->TouchObject()), boxAt = touch::Centre(help->CloseButton->Owner());
-  EXPECT_GT(boxAt.y, cardAt.y);
-  screen_.Render();
-  screen_.Save("training_hand_tooltip_" + Lang());
-  finger.Release();
-  ASSERT_TRUE(RunUntil([&] { return !help->Popup->ActiveInHierarchy(); }, 2)) << "the release closes it";
+  ASSERT_NE(help->CloseButton, nullptr);
+  engine::GameObject* panel = help->CloseButton->Owner()->Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  const engine::GameObject* arrow = help->Arrow.at(static_cast<size_t>(HelpTextView::StateArrow::Bottom))->Owner();
+  const struct {
+    size_t slot;
+    const char* name;
+  } slots[] = {{0, "first"}, {cards.size() - 1, "last"}};
+  for (const auto& s : slots) {
+    SCOPED_TRACE(s.name);
+    PlayCardView* card = cards[s.slot];
+    ASSERT_TRUE(touch::Reaches(card->TouchObject()));
+    finger.Press(card->TouchObject());
+    Seconds(0.2);
+    EXPECT_FALSE(help->Popup->ActiveInHierarchy()) << "a short touch shows nothing yet";
+    ASSERT_TRUE(RunUntil([&] { return help->Popup->ActiveInHierarchy(); }, 2));
+    Seconds(0.3);
+    EXPECT_FALSE(help->TextName->GetText().empty());
+    EXPECT_FALSE(help->TextDesc->GetText().empty());
+    engine::Vec3 box[4], face[4], tip[4];
+    panel->GetTransform().WorldCorners(box);
+    card->Owner()->GetTransform().WorldCorners(face);
+    arrow->GetTransform().WorldCorners(tip);
+    EXPECT_GE(box[0].x, 0) << "the box's left edge is on the screen";
+    EXPECT_LE(box[2].x, 1080) << "the box's right edge is on the screen";
+    EXPECT_GE(box[0].y, face[2].y) << "the box stands above the card, not over it";
+    EXPECT_TRUE(arrow->ActiveInHierarchy());
+    const float cardX = (face[0].x + face[2].x) / 2, arrowX = (tip[0].x + tip[2].x) / 2;
+    EXPECT_NEAR(arrowX, cardX, 1) << "the arrow points at the card";
+    EXPECT_GT(tip[2].y, face[2].y - 40) << "the arrow reaches down to the card's top";
+    EXPECT_TRUE(box[0].x < arrowX && arrowX < box[2].x) << "the arrow hangs from the box";
+    screen_.Render();
+    screen_.Save(std::string("training_hand_tooltip_") + s.name + "_" + Lang());
+    finger.Release();
+    ASSERT_TRUE(RunUntil([&] { return !help->Popup->ActiveInHierarchy(); }, 2)) << "the release closes it";
+    Seconds(0.5);
+  }
 }
 
 TEST_P(TrainingViewsTest, RunnersAnimatedCreditGainFliesOneSpriteACredit) {

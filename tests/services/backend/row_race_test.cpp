@@ -5,6 +5,9 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -99,10 +102,17 @@ class RowRace : public ::testing::Test {
   std::string token_;
 };
 
+// SKYLATCH_ROW_RACES sets the number of races for a longer one-off run (20 by default).
+int RaceCount() {
+  const char* v = std::getenv("SKYLATCH_ROW_RACES");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 20;
+}
+
 TEST_F(RowRace, TwoUpdatesOfOneRowAtOnceKeepBothColumns) {
   ASSERT_FALSE(token_.empty());
-  constexpr int kRaces = 20;
-  for (int i = 0; i < kRaces; ++i) {
+  const int races = RaceCount();
+  for (int i = 0; i < races; ++i) {
     const std::string slot = std::to_string(i);
     ASSERT_EQ(Call(backend::path::kTableInsert,
                    R"({"table":"UserInfo","row":{"Slot":)" + slot + "}}")
@@ -119,13 +129,19 @@ TEST_F(RowRace, TwoUpdatesOfOneRowAtOnceKeepBothColumns) {
     EXPECT_EQ(a, 200) << "race " << i;
     EXPECT_EQ(b, 200) << "race " << i;
   }
-  const auto rows = Call(backend::path::kTableSelect, R"({"table":"UserInfo","limit":100})");
-  ASSERT_EQ(rows.body["rows"].size(), static_cast<size_t>(kRaces));
-  for (const auto& row : rows.body["rows"]) {
-    const std::string slot = row["Slot"]["N"];
-    EXPECT_EQ(row.value("Gold", Json()), Json({{"N", slot}})) << "row " << slot << ": " << row.dump();
-    EXPECT_EQ(row.value("Gems", Json()), Json({{"N", slot}})) << "row " << slot << ": " << row.dump();
+  int lost = 0;
+  for (int i = 0; i < races; ++i) {
+    const std::string slot = std::to_string(i);
+    const auto rows =
+        Call(backend::path::kTableSelect, R"({"table":"UserInfo","where":{"Slot":)" + slot + "}}");
+    ASSERT_EQ(rows.body["rows"].size(), 1u) << "slot " << slot << ": " << rows.body.dump();
+    const Json& row = rows.body["rows"][0];
+    const bool kept = row.value("Gold", Json()) == Json({{"N", slot}}) &&
+                      row.value("Gems", Json()) == Json({{"N", slot}});
+    if (!kept) ++lost;
+    EXPECT_TRUE(kept) << "row " << slot << ": " << row.dump();
   }
+  std::printf("lost updates: %d of %d races\n", lost, races);
 }
 
 TEST_F(RowRace, AScoreWrittenBesideAnUpdateOfTheSameRowKeepsBoth) {

@@ -9,12 +9,14 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "platform/backend/crypto_util.h"
 #include "platform/backend/protocol.h"
 #include "platform/backend/request_signature.h"
+#include "services/backend/admin.h"
 #include "services/backend/service.h"
 #include "services/backend/sqlite_store.h"
 
@@ -39,16 +41,17 @@ Request SignedFor(const backend_server::Settings& s, const std::string& path,
   return r;
 }
 
+backend_server::Settings UnitSettings() {
+  backend_server::Settings s;
+  s.app_id = backend::GenerateApplicationKey();
+  s.signature_key = backend::GenerateApplicationKey();
+  s.password_cost = backend_server::PasswordCost::Min;
+  return s;
+}
+
 class ServiceUnit : public ::testing::Test {
  protected:
-  ServiceUnit() : store_(":memory:"), service_(store_, MakeSettings()) { service_.SeedDefaults(); }
-  static backend_server::Settings MakeSettings() {
-    backend_server::Settings s;
-    s.app_id = backend::GenerateApplicationKey();
-    s.signature_key = backend::GenerateApplicationKey();
-    s.password_cost = backend_server::PasswordCost::Min;
-    return s;
-  }
+  ServiceUnit() : store_(":memory:"), service_(store_, UnitSettings()) { service_.SeedDefaults(); }
   Request Signed(const std::string& path, const std::string& body, int64_t skew = 0,
                  const std::string& token = "") {
     return SignedFor(service_.GetSettings(), path, body, token, skew);
@@ -158,6 +161,61 @@ TEST(ServiceSessions, AnExpiredSessionIsRefusedWith401) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   EXPECT_EQ(call(backend::path::kUserInfo, "{}", token).status, 401);
   EXPECT_EQ(call(backend::path::kTokenLogin, "{}", token).status, 401);
+}
+
+// The server keeps the sessions it checked lately in memory (here for a minute): a token signed
+// out, or spent by a token sign-in, is still refused on the very next request.
+TEST(ServiceSessions, ASignedOutOrSpentTokenIsRefusedOnTheVeryNextRequest) {
+  for (const char* leave : {backend::path::kLogout, backend::path::kTokenLogin}) {
+    backend_server::SqliteStore store(":memory:", 64, 60000);
+    const auto s = UnitSettings();
+    backend_server::Service service(store, s);
+    auto call = [&](const std::string& path, const std::string& token) {
+      return service.Handle(SignedFor(s, path, "{}", token));
+    };
+    const auto up = service.Handle(
+        SignedFor(s, backend::path::kSignUp, R"({"id":"leaver","password":"pw"})", ""));
+    ASSERT_EQ(up.status, 201);
+    const std::string token = up.body["access_token"];
+    ASSERT_EQ(call(backend::path::kUserInfo, token).status, 200) << leave;
+    ASSERT_EQ(call(backend::path::kUserInfo, token).status, 200) << leave;
+    const auto left = call(leave, token);
+    ASSERT_EQ(left.status, 200) << leave;
+    EXPECT_EQ(call(backend::path::kUserInfo, token).status, 401) << leave;
+    if (left.body.contains("access_token")) {
+      EXPECT_EQ(call(backend::path::kUserInfo, left.body["access_token"]).status, 200) << leave;
+    }
+  }
+}
+
+// An admin block is written by another process straight into the database: a session this
+// server holds in memory hears of it once its entry has aged (a fifth of a second here).
+TEST(ServiceSessions, AnAdminBlockReachesASessionHeldInMemory) {
+  std::string t = (std::filesystem::temp_directory_path() / "skylatch-block-XXXXXX").string();
+  const std::filesystem::path dir = mkdtemp(t.data());
+  {
+    auto s = UnitSettings();
+    s.database = (dir / "backend.db").string();
+    backend_server::SqliteStore store(s.database, 64, 200);
+    backend_server::Service service(store, s);
+    const auto up = service.Handle(
+        SignedFor(s, backend::path::kSignUp, R"({"id":"blockee","password":"pw"})", ""));
+    ASSERT_EQ(up.status, 201);
+    const std::string token = up.body["access_token"];
+    auto info = [&] { return service.Handle(SignedFor(s, backend::path::kUserInfo, "{}", token)); };
+    ASSERT_EQ(info().status, 200);
+    std::ostringstream out, err;
+    ASSERT_EQ(backend_server::RunAdminCommand(s, {"block", "blockee"}, out, err), 0) << err.str();
+    // Only a hang guard: the entry ages in a fifth of a second.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 200;
+    while (status == 200 && std::chrono::steady_clock::now() < guard) {
+      status = info().status;
+      if (status == 200) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(status == 403 || status == 401) << status;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
