@@ -38,6 +38,8 @@ void CharacterDeckView::SetActiveTop(bool flag) {
   if (auto* t = TxTCharacterLevelTop.Get()) t->Owner()->SetActive(flag);
   if (auto* t = TxTCharacterLevelBottom.Get()) t->Owner()->SetActive(!flag);
   if (auto* i = Img_CharacterType.Get()) i->Owner()->SetActive(!flag);
+  // A small card has no room for the rating beside its level; the middle card shows it.
+  if (auto* r = CharacterRating.Get()) r->Owner()->SetActive(!flag);
   if (auto* t = TxTCharacterType.Get()) t->Owner()->SetActive(true);
   // The bottom texts fade out for a small card and in for the middle one.
   const float from = flag ? 1.f : 0.f, to = flag ? 0.f : 1.f;

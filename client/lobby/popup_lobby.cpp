@@ -45,7 +45,7 @@
 #include "platform/task/waits.h"
 
 PopupLobby::PopupLobby() = default;
-PopupLobby::~PopupLobby() = default;
+PopupLobby::~PopupLobby() { RandomBoxLink::Remove(this); }
 
 void PopupLobby::Initialize() {
   if (initialized_) return;
@@ -81,6 +81,9 @@ void PopupLobby::Initialize() {
   // The texts are built for the language in use now; a later change rebuilds them.
   currentLang_ = StrMeta::GetLang();
   engine::Weak<PopupLobby> self(this);
+  RandomBoxLink::Install(this, [self](RandomBoxRequest request) {
+    return self.Alive() ? self->ShowRandomBox(std::move(request)) : ShopPurchase::Result::NoBox;
+  });
   StrMeta::ObservingLang().Subscribe([self](const int32_t&) {
     if (self.Alive()) self->LanguageUpdate();
   }).AddTo(static_cast<engine::Component*>(this));
@@ -315,27 +318,29 @@ bool PopupLobby::CheckCard(const std::vector<int64_t>& battleDeck) {
   return toast.empty();
 }
 
-bool PopupLobby::ShowRandomBox(const std::string& randomBoxName, const std::string& spriteName, ThemaType theme) {
-  MetaDataManager* meta = FacadeManager::Meta;
-  if (!meta) return false;
+ShopPurchase::Result PopupLobby::ShowRandomBox(RandomBoxRequest request) {
+  if (!request.open) return ShopPurchase::Result::NoBox;
   engine::Weak<PopupLobby> self(this);
-  ShopPurchase open(*meta, DataFacade::Account());
-  const auto r = open.OpenBox(randomBoxName, theme, PriceType::None, 0, {},
-                              [self, spriteName](ShopPurchase::Result result, const std::vector<RewardElementDB>& rewards) {
-                                if (!self.Alive()) return;
-                                self->RefreshPages();
-                                if (result != ShopPurchase::Result::Done) {
-                                  MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(result)), "CONFIRM", "");
-                                  return;
-                                }
-                                if (FacadeManager::Flow)
-                                  FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyReward::Args{rewards, spriteName});
-                              });
-  if (r != ShopPurchase::Result::Done) {
+  const std::string sprite = request.sprite;
+  const bool over = request.overOpenPopups;
+  ShopPurchase::Done follow = std::move(request.done);
+  const auto r = request.open([self, sprite, over, follow](ShopPurchase::Result result, const std::vector<RewardElementDB>& rewards) {
+    if (follow) follow(result, rewards);
+    // A lobby gone by the answer (a scene change) has nothing to show it in.
+    if (!self.Alive()) return;
+    self->RefreshPages();
+    if (result != ShopPurchase::Result::Done) {
+      MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(result)), "CONFIRM", "");
+      return;
+    }
+    if (!FacadeManager::Flow) return;
+    const PopupSubLobbyReward::Args reveal{rewards, sprite};
+    if (over) FacadeManager::Flow->AddSubPopup(reveal);
+    else FacadeManager::Flow->ChangeSubPopup(reveal);
+  });
+  if (r != ShopPurchase::Result::Done && r != ShopPurchase::Result::Busy)
     MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(r)), "CONFIRM", "");
-    return false;
-  }
-  return true;
+  return r;
 }
 
 void PopupLobby::GamePlay(bool isTraining) {

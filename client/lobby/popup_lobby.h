@@ -10,6 +10,7 @@
 #include "client/framework/UI/popup_base.h"
 #include "client/framework/lobby_error_msg.h"
 #include "client/lobby/lobby_types.h"
+#include "client/shop/random_box_link.h"
 #include "client/data/const.h"
 #include "platform/engine/ui/text.h"
 #include "platform/rx/reactive_property.h"
@@ -51,10 +52,12 @@ class PopupLobby : public PopupBase {
   void AutoDailyCheck(Const::SystemTime now);
   void GamePlay(bool isTraining);
   bool CheckCard(const std::vector<int64_t>& battleDeck);
-  // Rolls the named box for the theme and gives its rewards in one write; the reveal opens
-  // once the write succeeded. False (with a message) when the chart has no such box or its
-  // pool is empty.
-  bool ShowRandomBox(const std::string& randomBoxName, const std::string& spriteName, ThemaType theme);
+  // Every box of the lobby opens here (the shop's boxes, the box purchase popup, the timed
+  // rewards and the profile reach it through RandomBoxLink): the request's roll, payment and
+  // gift in one write; when it is answered the pages and counters show the new state and, on
+  // success, the reveal opens with what the box gave. A refusal or a failed write is said in a
+  // message (a purchase still waiting for earlier writes says nothing).
+  ShopPurchase::Result ShowRandomBox(RandomBoxRequest request);
 
   LobbyDeckModel* Deck() const { return deck_.get(); }
   LobbyPurchases* Purchases() const { return purchases_.get(); }

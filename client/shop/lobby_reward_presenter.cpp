@@ -11,7 +11,7 @@
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
 #include "client/net/backend/network_be_manager.h"
-#include "client/shop/popup_sub_lobby_reward.h"
+#include "client/shop/random_box_link.h"
 #include "client/shop/shop_view.h"
 #include "client/shop/time_rules.h"
 #include "client/tutorial/guide/lobby_guide_popups.h"
@@ -106,17 +106,17 @@ BoxOpener LobbyRewardPresenter::Opener() {
   return [self](const std::string& box, const std::string& sprite, ShopPurchase::Extra extra, std::function<void(bool)> done) {
     if (!self.Alive() || !self->purchase_) return ShopPurchase::Result::NoBox;
     const ThemaType theme = DataFacade::Account().character.thema;
-    return self->purchase_->OpenBox(box, theme, PriceType::None, 0, extra,
-                                    [self, sprite, done](ShopPurchase::Result r, const std::vector<RewardElementDB>& rewards) {
-                                      if (done) done(r == ShopPurchase::Result::Done);
-                                      if (self.Alive() && self->changed_) self->changed_();
-                                      if (r != ShopPurchase::Result::Done) {
-                                        MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(r)), "CONFIRM", "");
-                                        return;
-                                      }
-                                      if (FacadeManager::Flow)
-                                        FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyReward::Args{rewards, sprite});
-                                    });
+    RandomBoxRequest request;
+    request.sprite = sprite;
+    request.open = [self, box, theme, extra](ShopPurchase::Done answered) {
+      return self.Alive() && self->purchase_ ? self->purchase_->OpenBox(box, theme, PriceType::None, 0, extra, std::move(answered))
+                                             : ShopPurchase::Result::NoBox;
+    };
+    request.done = [self, done](ShopPurchase::Result r, const std::vector<RewardElementDB>&) {
+      if (done) done(r == ShopPurchase::Result::Done);
+      if (self.Alive() && self->changed_) self->changed_();
+    };
+    return RandomBoxLink::Open(std::move(request));
   };
 }
 

@@ -16,7 +16,7 @@
 #include "client/net/backend/network_be_manager.h"
 #include "client/shop/daily_goods_model.h"
 #include "client/shop/popup_sub_buy_box.h"
-#include "client/shop/popup_sub_lobby_reward.h"
+#include "client/shop/random_box_link.h"
 #include "client/shop/shop_purchase.h"
 #include "client/shop/shop_texts.h"
 #include "client/shop/shop_view.h"
@@ -245,18 +245,29 @@ void LobbyShopPresenter::OnClickBuyButton() {
   if (!holdItem_ || !purchase_) return;
   const ShopData item = *holdItem_;
   engine::Weak<LobbyShopPresenter> self(this);
-  const ShopPurchase::Result r = purchase_->BuyItem(item, [self, item](ShopPurchase::Result result, const std::vector<RewardElementDB>& got) {
-    if (self.Alive()) self->Bought(item, static_cast<int>(result), got);
+  if (ShopPurchase::IsBox(item.itemType)) {
+    // A box is opened, paid and revealed by the lobby; the goods show their new state after.
+    RandomBoxRequest box;
+    box.sprite = item.spriteName;
+    box.open = [self, item](ShopPurchase::Done done) {
+      return self.Alive() && self->purchase_ ? self->purchase_->BuyItem(item, std::move(done)) : ShopPurchase::Result::NoBox;
+    };
+    box.done = [self](ShopPurchase::Result, const std::vector<RewardElementDB>&) {
+      if (self.Alive()) self->RefreshSlots();
+    };
+    RandomBoxLink::Open(std::move(box));
+    return;
+  }
+  const ShopPurchase::Result r = purchase_->BuyItem(item, [self, item](ShopPurchase::Result result, const std::vector<RewardElementDB>&) {
+    if (self.Alive()) self->Bought(item, static_cast<int>(result));
   });
   if (r == ShopPurchase::Result::Done || r == ShopPurchase::Result::Busy) return;
   MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(r)), "CONFIRM", "");
 }
 
-void LobbyShopPresenter::Bought(const ShopData& item, int result, const std::vector<RewardElementDB>& rewards) {
+void LobbyShopPresenter::Bought(const ShopData& item, int result) {
   const auto r = static_cast<ShopPurchase::Result>(result);
-  for (const auto& section : sections_)
-    for (const Slot& slot : section) RefreshSlot(slot);
-  if (changed_) changed_();
+  RefreshSlots();
   if (r != ShopPurchase::Result::Done) {
     MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(r)), "CONFIRM", "");
     return;
@@ -271,9 +282,12 @@ void LobbyShopPresenter::Bought(const ShopData& item, int result, const std::vec
     case ItemType::CardPack:
       MessageManager::ShowNotice(ShopTexts::Format(StrMeta::Get("MSG_DAILY_GOODS_BUY_COMPLETED"), {engine::ui::EscapeRichText(item.name)}));
       break;
-    default:
-      if (FacadeManager::Flow)
-        FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyReward::Args{rewards, item.spriteName});
-      break;
+    default: break;
   }
+}
+
+void LobbyShopPresenter::RefreshSlots() {
+  for (const auto& section : sections_)
+    for (const Slot& slot : section) RefreshSlot(slot);
+  if (changed_) changed_();
 }

@@ -68,10 +68,13 @@ class LobbyShopPresenter : public engine::Component {
   void ClearSlots();
   void SetSlot(Slot& slot, int item);
   void RefreshSlot(const Slot& slot);
+  // Every slot shown again, and the lobby told (counters, pages).
+  void RefreshSlots();
   void BuildPage();
   void ReSetDailyGoods();
   void ShowBuyView(const ShopData& item);
-  void Bought(const ShopData& item, int result, const std::vector<RewardElementDB>& rewards);
+  // Coins, dia and card packs: the goods and a notice (boxes are revealed by the lobby).
+  void Bought(const ShopData& item, int result);
   std::string SpriteKey(const ShopData& item) const;
 
   std::vector<std::vector<Slot>> sections_;

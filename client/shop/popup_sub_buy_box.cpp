@@ -11,7 +11,7 @@
 #include "client/framework/const_ui.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
-#include "client/shop/popup_sub_lobby_reward.h"
+#include "client/shop/random_box_link.h"
 #include "client/shop/shop_purchase.h"
 #include "client/shop/shop_texts.h"
 #include "client/shop/shop_view.h"
@@ -76,26 +76,21 @@ void PopupSubBuyBox::Show(const PopupData& data) {
 void PopupSubBuyBox::OnClickBuy() {
   if (!purchase_ || buying_) return;
   engine::Weak<PopupSubBuyBox> self(this);
-  const std::string sprite = sprite_;
-  auto done = [self, sprite](ShopPurchase::Result result, const std::vector<RewardElementDB>& rewards) {
-                                      if (self.Alive()) {
-                                        self->buying_ = false;
-                                        if (result == ShopPurchase::Result::Done && self->onSuccessAction_) self->onSuccessAction_();
-                                      }
-                                      Close();
-                                      if (result != ShopPurchase::Result::Done) {
-                                        MessageManager::ShowMsg(StrMeta::Get("MSG_SERVER_ERR_NOT_CONNECTED"), "CONFIRM", "");
-                                        return;
-                                      }
-                                      if (FacadeManager::Flow)
-                                        FacadeManager::Flow->ChangeSubPopup(PopupSubLobbyReward::Args{rewards, sprite});
-                                    };
+  RandomBoxRequest request;
+  request.sprite = sprite_;
   // A victory package leaves the inventory in the write that pays for and gives it.
-  const auto r = victoryId_ != 0 ? purchase_->OpenVictoryBox(victoryId_, box_, price_, done)
-                                 : purchase_->OpenBox(box_, theme_, priceType_, price_, {}, done);
-  if (r == ShopPurchase::Result::Done) {
-    buying_ = true;
-    return;
-  }
-  if (r != ShopPurchase::Result::Busy) MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(r)), "CONFIRM", "");
+  request.open = [self](ShopPurchase::Done done) {
+    PopupSubBuyBox* p = self.Get();
+    if (!p || !p->purchase_) return ShopPurchase::Result::NoBox;
+    return p->victoryId_ != 0 ? p->purchase_->OpenVictoryBox(p->victoryId_, p->box_, p->price_, std::move(done))
+                              : p->purchase_->OpenBox(p->box_, p->theme_, p->priceType_, p->price_, {}, std::move(done));
+  };
+  request.done = [self](ShopPurchase::Result result, const std::vector<RewardElementDB>&) {
+    if (self.Alive()) {
+      self->buying_ = false;
+      if (result == ShopPurchase::Result::Done && self->onSuccessAction_) self->onSuccessAction_();
+    }
+    Close();
+  };
+  if (RandomBoxLink::Open(std::move(request)) == ShopPurchase::Result::Done) buying_ = true;
 }

@@ -14,7 +14,7 @@
 #include "client/framework/UI/message_manager.h"
 #include "client/framework/data_facade.h"
 #include "client/framework/facade_manager.h"
-#include "client/shop/popup_sub_lobby_reward.h"
+#include "client/shop/random_box_link.h"
 #include "client/shop/profile_rules.h"
 #include "client/shop/shop_purchase.h"
 #include "client/shop/shop_texts.h"
@@ -101,17 +101,18 @@ void PopupSubProfile::OnClickAccountRewardBtn() {
   extra.revert = [taken](UserDB& u) { u.Inventory.AccountRewards.insert(u.Inventory.AccountRewards.begin(), taken); };
   const ThemaType theme = account.character.thema;
   engine::Weak<PopupSubProfile> self(this);
-  const auto r = purchase_->OpenBox(row->rewardName, theme, PriceType::None, 0, extra,
-                                    [self](ShopPurchase::Result result, const std::vector<RewardElementDB>& rewards) {
-                                      if (self.Alive()) self->RefreshInfo();
-                                      if (result != ShopPurchase::Result::Done) {
-                                        MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(result)), "CONFIRM", "");
-                                        return;
-                                      }
-                                      if (FacadeManager::Flow)
-                                        FacadeManager::Flow->AddSubPopup(PopupSubLobbyReward::Args{rewards, std::string("shop_box_1")});
-                                    });
-  if (r != ShopPurchase::Result::Done) MessageManager::ShowMsg(StrMeta::Get(ShopPurchase::MessageId(r)), "CONFIRM", "");
+  RandomBoxRequest request;
+  request.sprite = "shop_box_1";
+  request.overOpenPopups = true;  // the profile stays under the reveal
+  const std::string box = row->rewardName;
+  request.open = [self, box, theme, extra](ShopPurchase::Done done) {
+    return self.Alive() && self->purchase_ ? self->purchase_->OpenBox(box, theme, PriceType::None, 0, extra, std::move(done))
+                                           : ShopPurchase::Result::NoBox;
+  };
+  request.done = [self](ShopPurchase::Result, const std::vector<RewardElementDB>&) {
+    if (self.Alive()) self->RefreshInfo();
+  };
+  RandomBoxLink::Open(std::move(request));
   RefreshInfo();
 }
 

@@ -45,9 +45,10 @@ class ShopPurchase {
 
   // The message id of a refusal, "" for none.
   static std::string MessageId(Result r);
+  // Whether buying the item opens a random box (revealed by the lobby).
+  static bool IsBox(ItemType type);
 
  private:
-  static bool IsBox(ItemType type);
   MetaDataManager& meta_;
   AccountData& account_;
   RandomBoxDraws draws_;

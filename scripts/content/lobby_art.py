@@ -287,10 +287,12 @@ def card_tile(name="CardEquipView", kind="CardEquipView"):
                 node("CardType", 0, 0, 36, 36, [image(ART + "icon_creature.png")])]),
             label("TxT_Grade", 40, -10, 130, 32, "", 22, "#ffffff", "MiddleRight", True),
             label("txt_Name", 0, -56, 206, 60, "", 26, "#ffffff", bold=True),
-            slider("SliderProgress", 0, -112, 180, 26, ART + "slider_back.png", ART + "slider_fill.png"),
-            label("ProgressText", 0, -112, 180, 26, "", 22, "#ffffff", bold=True),
-            label("txt_Level", 52, -84, 110, 28, "", 22, "#cfe3ff", "MiddleRight", True),
-            node("Go_LevelUpIcon", 86, -104, 50, 50, [image(ART + "icon_levelup.png")], active=False),
+            # The bottom row: the level on the left, then the bar, with the level-up mark at its
+            # end; the name above keeps its two lines clear of both.
+            label("txt_Level", -72, -114, 56, 28, "", 22, "#cfe3ff", "MiddleLeft", True),
+            slider("SliderProgress", 28, -114, 136, 26, ART + "slider_back.png", ART + "slider_fill.png"),
+            label("ProgressText", 28, -114, 136, 26, "", 22, "#ffffff", bold=True),
+            node("Go_LevelUpIcon", 90, -111, 46, 46, [image(ART + "icon_levelup.png")], active=False),
             node("AnotherThemaRect", -58, -84, 96, 40, [image(ART + "support_pill.png")], [
                 label("AnotherThemaText", 0, 0, 96, 40, "", 24, "#ffffff", bold=True)], active=False),
         ]),
@@ -313,7 +315,9 @@ def character_card():
             label("TxTCharacterType", 100, 34, 360, 50, "", 32, "#ffffff", "MiddleRight", True),
             node("Img_CharacterType", -190, 140, 150, 44, [image(ART + "badge_runner.png")], [
                 label("txt_Race", 0, 0, 150, 44, "", 26, "#ffffff", bold=True)]),
-            label("CharacterRating", 0, -150, 200, 40, "", 28, GOLD, bold=True),
+            # The character's rating, marked as one by its trophy (the middle card only).
+            dict(label("CharacterRating", 22, -150, 110, 40, "", 28, GOLD, "MiddleLeft", True),
+                 children=[node("Trophy", -79, 0, 38, 38, [image(ART + "icon_trophy.png")])]),
             node("Lock", 0, 20, 100, 110, [image(ART + "lock_big.png")], active=False),
         ]),
     ])
@@ -468,15 +472,15 @@ def deck_page():
         node("DeckDevilParent", 0, -tiles_top, 4 * cell_w + 3 * gap, 3 * cell_h + 2 * gap, [comp(
             "GridLayoutGroup", cellSize=[cell_w, cell_h], spacing=[gap, gap], constraint="FixedColumnCount",
             constraintCount=4, childAlignment="UpperCenter")], anchor=(0.5, 1), pivot=(0.5, 1)),
-        # A character not owned yet: the buy panel over the tiles.
-        node("goCharacterBuyPanel", 0, -tiles_top + 40, 980, 1010, [image(ART + "panel_buy.png", True)], [
-            node("img_Character", -290, 325, 300, 320, [raw()]),
-            label("txt_CharacterType", 160, 440, 580, 50, "", 36, "#d9c8ff", "MiddleLeft", True),
-            label("txt_BuyPrice", 160, 380, 580, 60, "", 46, GOLD, "MiddleLeft", True, rich=True),
-            button("Btn_Buy", 160, 280, 420, 110, ART + "btn_buy_character.png", children=[caption("txt_Buy", "BUY", 0, 0, 400, 100, 42)]),
-            button("Btn_DetailCardsInfo", 160, 168, 420, 96, ART + "btn_cards_detail.png", children=[caption("txt_DetailCardsInfo", "CARD_LIST", 0, 0, 400, 90, 34)]),
-            node("rt_GridSizeDefault", 0, -195, 4 * 140 + 3 * 14 + 45, 3 * 190 + 2 * 14, [], [
-                stretch("grid", [comp("GridLayoutGroup", cellSize=[140, 190], spacing=[14, 14],
+        # A character not owned yet: the buy panel over the tiles (the filter row stays clear).
+        node("goCharacterBuyPanel", 0, -tiles_top, 980, 960, [image(ART + "panel_buy.png", True)], [
+            node("img_Character", -290, 300, 300, 320, [raw()]),
+            label("txt_CharacterType", 160, 425, 580, 50, "", 36, "#d9c8ff", "MiddleLeft", True),
+            label("txt_BuyPrice", 160, 365, 580, 60, "", 46, GOLD, "MiddleLeft", True, rich=True),
+            button("Btn_Buy", 160, 272, 420, 100, ART + "btn_buy_character.png", children=[caption("txt_Buy", "BUY", 0, 0, 400, 92, 42)]),
+            button("Btn_DetailCardsInfo", 160, 168, 420, 90, ART + "btn_cards_detail.png", children=[caption("txt_DetailCardsInfo", "CARD_LIST", 0, 0, 400, 84, 34)]),
+            node("rt_GridSizeDefault", 0, -180, 4 * 140 + 3 * 14 + 45, 3 * 190 + 2 * 10, [], [
+                stretch("grid", [comp("GridLayoutGroup", cellSize=[140, 190], spacing=[14, 10],
                                       constraint="FixedColumnCount", constraintCount=4, childAlignment="UpperCenter")])]),
         ], active=False, anchor=(0.5, 1), pivot=(0.5, 1)),
     ])

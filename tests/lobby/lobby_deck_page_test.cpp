@@ -90,6 +90,10 @@ TEST_P(LobbyDeckPageTest, TheCarouselMovesOneCardPerSideTapAndChoosesTheNearestA
   ASSERT_EQ(first, 0) << "the account plays the first character";
   screen_.Render();
   screen_.Save("lobby_deck_carousel_" + Lang());
+  // The rating shows on the middle card only; the small cards have no room for it.
+  ASSERT_GE(Carousel().DeckList.size(), 2u);
+  EXPECT_TRUE(Middle().CharacterRating->Owner()->ActiveInHierarchy());
+  EXPECT_FALSE(Carousel().DeckList[1]->CharacterRating->Owner()->ActiveInHierarchy());
   // Left of the first card: nothing; right of the middle card: the next character.
   Tap(CardAt(Middle()) - engine::Vec2{420.f, 0.f});
   WaitForTheMiddleCard();
@@ -327,6 +331,15 @@ TEST_P(LobbyDeckPageTest, TheBuyPanelSellsTheCharacterWithItsStarterCards) {
   Step(5);
   screen_.Render();
   screen_.Save("lobby_deck_buy_panel_" + Lang());
+  // The panel covers the tiles, not the filter row above them: a tap on a filter reaches it.
+  engine::Vec3 filter[4], panel[4];
+  Equip().AllViewBtn->GetTransform().WorldCorners(filter);
+  Equip().goCharacterBuyPanel->GetTransform().WorldCorners(panel);
+  EXPECT_LE(panel[1].y, filter[0].y) << "the panel's top edge under the filters' bottom edge";
+  Tap(Equip().CreatureViewBtn.Get());
+  EXPECT_EQ(Equip().CardShowType, LobbyDeckEquipView::BtnType::Creature);
+  Tap(Equip().AllViewBtn.Get());
+  EXPECT_EQ(Equip().CardShowType, LobbyDeckEquipView::BtnType::AllView);
   // Too little dia: said so, nothing bought.
   account.user().Inventory.FreeDiamond = eleos.price - 1;
   account.SetDia(eleos.price - 1);

@@ -10,6 +10,7 @@
 #include "client/lobby/lobby_match_start.h"
 #include "client/matching/lobby_matching_presenter.h"
 #include "client/net/relay/network_relay_manager.h"
+#include "client/shop/random_box_link.h"
 #include "client/tutorial/tutorial_start.h"
 #include "tests/lobby/lobby_fixture.h"
 #include "tests/lobby/lobby_screen_fixture.h"
@@ -121,9 +122,18 @@ TEST_P(LobbyMatchTest, OpeningABoxAddsItsRewardsAndAnUnknownBoxChangesNothing) {
   const int32_t gold = account.user().Inventory.Gold;
   int64_t copies = 0;
   for (const auto& c : account.user().Cards) copies += c.Level.Exp;
-  EXPECT_FALSE(Lobby()->ShowRandomBox("NoSuchBox", "box", ThemaType::Ellie));
+  // A free box opened the way the timed rewards open theirs: through the lobby.
+  auto open = [](const std::string& name) {
+    RandomBoxRequest request;
+    request.sprite = "box_runner";
+    request.open = [name](ShopPurchase::Done done) {
+      return ShopPurchase(*FacadeManager::Meta, DataFacade::Account()).OpenBox(name, ThemaType::Ellie, PriceType::None, 0, {}, std::move(done));
+    };
+    return RandomBoxLink::Open(std::move(request));
+  };
+  EXPECT_EQ(open("NoSuchBox"), ShopPurchase::Result::NoBox);
   EXPECT_EQ(account.user().Inventory.Gold, gold);
-  ASSERT_TRUE(Lobby()->ShowRandomBox("ShopBoxRunner", "box_runner", ThemaType::Ellie));
+  ASSERT_EQ(open("ShopBoxRunner"), ShopPurchase::Result::Done);
   // Gold from 150 to 250, and one experience point for each of the seven copies drawn.
   EXPECT_GE(account.user().Inventory.Gold, gold + 150);
   EXPECT_LE(account.user().Inventory.Gold, gold + 250);

@@ -40,7 +40,10 @@ class LobbyScreenTest : public fw_test::FrameworkTest, public ::testing::WithPar
     login.NickName = GetParam() == 23 ? "달빛러너" : "NightOwl";
     account.Set(&login);
     UserDB user;
+    // Level 7 a hundred points past its start (660 of the account's experience table): the
+    // top bar's gauge shows part of the level's 180.
     user.Level.Level = 7;
+    user.Level.Exp = 760;
     user.Inventory.Gold = 12500;
     user.Inventory.FreeDiamond = 320;
     user.CheckFlag.HomeTuto = true;  // the home page's first-visit tutorial is not what these show

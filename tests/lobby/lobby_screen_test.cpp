@@ -2,6 +2,9 @@
 // in Korean and English; the frames are kept under $SKYLATCH_BUILD_DIR/screenshots/.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
+
 #include "client/data/level_meta_data.h"
 #include "client/lobby/card_equip_view.h"
 #include "client/lobby/lobby_deck_equip_presenter.h"
@@ -55,10 +58,15 @@ TEST_P(LobbyScreenTest, TheTopBarShowsTheAccountsClassAndLevelGauge) {
   EXPECT_EQ(gauge.txt_Num->GetText(), "7");
   const MetaDataManager& meta = *FacadeManager::Meta;
   EXPECT_FLOAT_EQ(gauge.slider_Gauge->MaxValue(), static_cast<float>(meta.Level->GetAccountNeedExp(account.user().MyClass)));
+  // The level's own part of the experience, drawn as a partly filled bar.
+  EXPECT_FLOAT_EQ(gauge.slider_Gauge->Value(), 100.f);
+  EXPECT_FLOAT_EQ(gauge.slider_Gauge->MaxValue(), 180.f);
+  screen_.Render();
+  screen_.Save("lobby_top_bar_" + Lang());
+  EXPECT_FALSE(testutil::Near(screen_.At(190, 1831), screen_.At(395, 1831), 30)) << "the filled left of the gauge";
   // Experience gained shows at once, however it was gained.
-  for (int i = 0; i < 1000 && meta.Level->GetAccountCurExp(account.user().MyClass) <= 0; ++i) account.AccountExpUp(10);
-  ASSERT_GT(meta.Level->GetAccountCurExp(account.user().MyClass), 0);
-  EXPECT_FLOAT_EQ(gauge.slider_Gauge->Value(), static_cast<float>(meta.Level->GetAccountCurExp(account.user().MyClass)));
+  account.AccountExpUp(10);
+  EXPECT_FLOAT_EQ(gauge.slider_Gauge->Value(), 110.f);
   EXPECT_TRUE(top.AccountClassIcon->GetSprite().texture != nullptr);
 }
 
@@ -124,6 +132,23 @@ TEST_P(LobbyScreenTest, TileLevelMarksAndGradeColours) {
   EXPECT_EQ(tile->ProgressText->GetText(), std::string(Const::STR_CARD_LEVEL_MAX));
   EXPECT_FLOAT_EQ(tile->SliderProgress->NormalizedValue(), 1.f);
   EXPECT_FALSE(tile->Go_LevelUpIcon->ActiveSelf());
+  // The grade word, the name, the level and the level-up mark each keep their own place.
+  owned->Level.Exp = need;
+  tile->RefreshCardUpdate();
+  auto box = [](const engine::GameObject* o) {
+    engine::Vec3 c[4];
+    o->GetTransform().WorldCorners(c);
+    return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  const std::pair<const char*, engine::GameObject*> parts[] = {{"grade", tile->TxT_Grade->Owner()},
+                                                               {"name", tile->txt_Name->Owner()},
+                                                               {"level", tile->txt_Level->Owner()},
+                                                               {"level-up mark", tile->Go_LevelUpIcon.Get()}};
+  for (size_t i = 0; i < std::size(parts); ++i)
+    for (size_t j = i + 1; j < std::size(parts); ++j) {
+      const auto a = box(parts[i].second), b = box(parts[j].second);
+      EXPECT_TRUE(a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1]) << parts[i].first << " over " << parts[j].first;
+    }
   // The frame takes the grade's colour.
   const int g = static_cast<int>(row.grade) - 1;
   ASSERT_GE(g, 0);
