@@ -37,7 +37,19 @@
 namespace lobby_test {
 namespace {
 
-class LobbyInteractionTest : public LobbyPointerTest {};
+class LobbyInteractionTest : public LobbyPointerTest {
+ protected:
+  // The account as a new player's: the home page's how-to pages not seen yet; writes go to
+  // `backend`.
+  void NewToTheHomePage(RefusingBackend& backend) {
+    AccountData& account = DataFacade::Account();
+    UserDB user = account.user();
+    user.CheckFlag.HomeTuto = false;
+    std::vector<NetworkBE::CharacterDB> characters = account.Characters();
+    account.Set(&user, &characters);
+    account.SetWriter(&backend);
+  }
+};
 
 TEST_P(LobbyInteractionTest, SwipesMoveOnlyPastHalfAPageOrOnAFlick) {
   PopupLobby* lobby = Lobby();
@@ -390,12 +402,8 @@ TEST_P(LobbyInteractionTest, TheBuyPanelOpensTheCharactersCardList) {
 TEST_P(LobbyInteractionTest, FirstStayOnTheHomePageMarksItsTutorialOnce) {
   PopupLobby* lobby = Lobby();
   AccountData& account = DataFacade::Account();
-  UserDB user = account.user();
-  user.CheckFlag.HomeTuto = false;
-  std::vector<NetworkBE::CharacterDB> characters = account.Characters();
-  account.Set(&user, &characters);
   RefusingBackend backend;
-  account.SetWriter(&backend);
+  NewToTheHomePage(backend);
   // Passing through the home page for less than half a second does not count.
   lobby->SetState(LobbyMenuState::Home);
   Step(10);
@@ -423,13 +431,8 @@ TEST_P(LobbyInteractionTest, FirstStayOnTheHomePageMarksItsTutorialOnce) {
 // A first stay opens the how-to pages; each Next tap turns a page, the first one included,
 // and every page carries its words in the player's language.
 TEST_P(LobbyInteractionTest, HowToPagesTurnOnEveryNextAndCarryTheirWords) {
-  AccountData& account = DataFacade::Account();
-  UserDB user = account.user();
-  user.CheckFlag.HomeTuto = false;
-  std::vector<NetworkBE::CharacterDB> characters = account.Characters();
-  account.Set(&user, &characters);
   RefusingBackend backend;
-  account.SetWriter(&backend);
+  NewToTheHomePage(backend);
   Lobby()->SetState(LobbyMenuState::Home);
   PopupSubLobbyTutorial* popup = nullptr;
   for (int i = 0; i < 600 && !popup; ++i) {
@@ -457,7 +460,7 @@ TEST_P(LobbyInteractionTest, HowToPagesTurnOnEveryNextAndCarryTheirWords) {
   Tap(view.Btn_Close->Owner());
   Step(20);
   EXPECT_EQ(Sub<PopupSubLobbyTutorial>(PopupStyle::SubLobbyTutorial), nullptr) << "closed";
-  account.SetWriter(nullptr);
+  DataFacade::Account().SetWriter(nullptr);
 }
 
 TEST_P(LobbyInteractionTest, NicknameMarkupShowsAsTyped) {
