@@ -163,6 +163,9 @@ void TutorialPresenter::AfterLoaded() {
     view->Init(playerInfluence, [self] {
       if (TutorialPresenter* p = self.Get()) p->OnExit();
     });
+    // The end watch's first look, which hides the hand's cover, came before the view was
+    // loaded; left up, the cover would lie over the battle dialog's run button.
+    if (view->HandLock) view->HandLock->SetActive(false);
   }
   TutorialDataManager* cursor = FacadeManager::Tuto.Get();
   script_->Start(cursor ? cursor->GetSkipId(playerInfluence) : 0);
