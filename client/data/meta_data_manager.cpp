@@ -82,6 +82,8 @@ std::string MetaDataManager::LoaderNameForChart(std::string_view chartName) {
   if (chartName.find("Skill") != std::string_view::npos) return "LoadChartSkillMeta";
   if (chartName.find("TutoRunner") != std::string_view::npos) return "LoadChartTutoRunnerMeta";
   if (chartName.find("TutoDemon") != std::string_view::npos) return "LoadChartTutoDemonMeta";
+  // The opening's captions come in one chart per language, like the tutorial's lines.
+  if (chartName.find("OpeningMeta") != std::string_view::npos) return "LoadChartOpeningMeta";
   return "LoadChart" + std::string(chartName);
 }
 

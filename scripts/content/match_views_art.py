@@ -69,6 +69,12 @@ def art():
     write(ART + "bar_back.svg", pill(400, 30, "#0b1226", RIM, 1))
     write(ART + "bar_fill_warn.svg", pill(400, 30, AWAY, AWAY, 1))
     write(ART + "bar_fill_sp.svg", pill(400, 30, "#5ed18a", "#5ed18a", 1))
+    write(ART + "bar_fill_regen.svg", pill(400, 12, "#d8fbe6", "#d8fbe6", 1))
+    write(ART + "sp_dot_off.svg", svg(16, 16, f'<circle cx="8" cy="8" r="6" fill="#0b1226" stroke="{RIM}" stroke-width="2"/>'))
+    write(ART + "sp_dot_on.svg", svg(16, 16, '<circle cx="8" cy="8" r="7" fill="#5ed18a"/>'))
+    write(ART + "credit_ring.svg", svg(96, 96, f'<circle cx="48" cy="48" r="42" fill="none" stroke="{GOLD}" stroke-width="8"/>'))
+    write(ART + "credit_ring_back.svg", svg(96, 96, '<circle cx="48" cy="48" r="42" fill="none" stroke="#0b1226" '
+          f'stroke-width="10"/><circle cx="48" cy="48" r="42" fill="none" stroke="{RIM}" stroke-opacity="0.5" stroke-width="2"/>'))
     write(ART + "credit_chip.svg", svg(72, 72, f'<circle cx="36" cy="36" r="32" fill="{GOLD}" stroke="#fff" stroke-width="3"/>'
           f'<text x="36" y="48" font-family="NanumGothic" font-size="34" font-weight="bold" fill="#6b4a00" '
           f'text-anchor="middle">C</text>'))
@@ -217,6 +223,29 @@ def slider(x, y, w, h, fill_sprite, name):
         stretch("Fill", [image(ART + fill_sprite)])])
 
 
+SP_DOTS = 10
+
+
+def sp_bar(x, y):
+    """The battle dialog's SP bar: the slider itself, a thin regeneration bar inside it, and a
+    row of dots under it, one per point of the maximum (up to ten), lit for the points held."""
+    bar = slider(x, y, 160, 24, "bar_fill_sp.png", "RunnerActionPoint")
+    regen = node("Regen", 0, -7, 150, 6, [{"type": "Slider", "properties": {
+        "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}}], [stretch("Fill", [image(ART + "bar_fill_regen.png")])])
+    dots, lit = [], []
+    for i in range(SP_DOTS):
+        dx = -72 + i * 16
+        dots.append(node(f"Dot{i}", dx, -20, 14, 14, [image(ART + "sp_dot_off.png")]))
+        lit.append(node(f"Lit{i}", dx, -20, 14, 14, [image(ART + "sp_dot_on.png")]))
+    bar["children"] += [regen] + dots + lit
+    bar["components"].append({"type": "APSliderView", "properties": {
+        "PointSlider": "Window/RunnerActionPoint", "TextCount": "Window/TxT_RunnerStamina",
+        "OverSlider": "Window/RunnerActionPoint/Regen",
+        "ObjectSplit": [f"Window/RunnerActionPoint/Lit{i}" for i in range(SP_DOTS)],
+        "ObjectSplitMax": [f"Window/RunnerActionPoint/Dot{i}" for i in range(SP_DOTS)]}})
+    return bar
+
+
 # ---- templates -------------------------------------------------------------------------
 def battle_dialog():
     rows = []
@@ -263,12 +292,23 @@ def battle_dialog():
         slot,
         node("TotalLabel", -160, -515, 420, 56, [text("Credit needed", 36, RIM, "MiddleRight", bold=True),
                                                  label("BATTLE_TOTAL_CREDIT")]),
+        # The ring round the chip fills with the share of the needed credit the Runner holds.
+        node("TotalCreditScale", 90, -515, 84, 84, [{"type": "CreditScaleSliderView", "properties": {
+            "image": "Window/TotalCreditScale/Ring"}}], [
+            node("Back", 0, 0, 84, 84, [image(ART + "credit_ring_back.png")]),
+            node("Ring", 0, 0, 84, 84, [{"type": "Image", "properties": {
+                "sprite": ART + "credit_ring.png", "raycastTarget": False, "type": "Filled", "fillMethod": "Radial360",
+                "fillAmount": 0}}])]),
         node("TotalChip", 90, -515, 60, 60, [image(ART + "credit_chip.png")]),
         node("TotalCreditText", 200, -515, 140, 70, [text("0", 60, GOLD, "MiddleLeft", bold=True)]),
         node("MyLabel", -160, -575, 420, 44, [text("Your credit", 32, RIM, "MiddleRight"), label("BATTLE_MY_CREDIT")]),
         node("MyChip", 90, -575, 44, 44, [image(ART + "credit_chip.png")]),
-        node("TxT_RunnerMana", 170, -575, 90, 50, [text("0", 38, "#ffffff", "MiddleLeft", bold=True)]),
-        slider(330, -575, 160, 22, "bar_fill_sp.png", "RunnerActionPoint"),
+        # The credit reads "15c" through its bar view; the SP bar marks each point held and each
+        # point of the maximum below it, and its thin inner bar is the regeneration.
+        node("TxT_RunnerMana", 170, -575, 90, 50, [text("0", 38, "#ffffff", "MiddleLeft", bold=True),
+                                                   {"type": "CreditSliderView", "properties": {
+                                                       "TextCount": "Window/TxT_RunnerMana"}}]),
+        sp_bar(330, -566),
         node("TxT_RunnerStamina", 440, -575, 60, 44, [text("0", 32, "#5ed18a", "MiddleLeft", bold=True)]),
         node("ActionButton", 220, -655, 400, 120, [image(ART + "btn_run.png", True), button()], [
             node("Text", 0, 0, 380, 100, [text("Run!", 52, "#ffffff", bold=True), label("RUN_BUTTON")])]),
@@ -276,7 +316,8 @@ def battle_dialog():
             node("Text", 0, 0, 380, 100, [text("Give up", 48, "#ffffff", bold=True), label("GIVE_UP")])]),
         node("CloseButton", 440, 670, 90, 90, [image(ART + "btn_close.png", True), button()], active=False)])
     binds = {"SubRoutines": [f"Window/RunnerObject/Row{i}" for i in range(4)], "SelectAllToggle": "Window/SelectAllButton/SelectAllToggle",
-             "guideView": "GuideView"}
+             "guideView": "GuideView", "RunnerStaminaBar": "Window/RunnerActionPoint",
+             "RunnerCreditBar": "Window/TxT_RunnerMana", "TotalCreditScale": "Window/TotalCreditScale"}
     return stretch("CreatureBattleView", [{"type": "CreatureBattleView", "properties": binds}],
                    [stretch("Dim", [image(ART + "dim.png", True, "#050914b8")]), window, battle_guide()])
 

@@ -89,7 +89,8 @@ TEST(ChartStoreTest, LoaderChosenByNameRule) {
       {"CardRunnerKor", "LoadChartCardMeta"},   {"SkillCardEng", "LoadChartCardMeta"},
       {"SkillMetaKor", "LoadChartSkillMeta"},   {"TutoRunnerKor", "LoadChartTutoRunnerMeta"},
       {"TutoDemonEng", "LoadChartTutoDemonMeta"}, {"ConfigMeta", "LoadChartConfigMeta"},
-      {"CharacterMetaEng", "LoadChartCharacterMetaEng"},
+      {"CharacterMetaEng", "LoadChartCharacterMetaEng"}, {"OpeningMetaKor", "LoadChartOpeningMeta"},
+      {"OpeningMetaEng", "LoadChartOpeningMeta"},
   };
   for (const auto& c : cases) EXPECT_EQ(MetaDataManager::LoaderNameForChart(c.chart), c.loader) << c.chart;
 }

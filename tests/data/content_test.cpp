@@ -49,6 +49,25 @@ TEST_P(ContentTest, EveryChartLoadsAndEverySkillExists) {
   }
 }
 
+// The opening's captions are written in the player's language only, one chart per language.
+TEST_P(ContentTest, OpeningCaptionsAreInTheLanguageLoaded) {
+  const int lang = GetParam();
+  fs::path charts = ContentDir() / "charts";
+  if (!fs::exists(charts)) GTEST_SKIP() << "no content at " << charts;
+  MetaDataManager meta;
+  LoadChartFolder(meta, charts, lang);
+  const std::regex hangul("[\xEA-\xED][\x80-\xBF][\x80-\xBF]");  // the syllables' lead bytes
+  int captions = 0;
+  for (int32_t scene = 1; const auto* rows = meta.Opening->GetOpeningData(scene); ++scene)
+    for (const OpeningData& row : *rows) {
+      if (row.openingType != OpeningType::Talk) continue;
+      ++captions;
+      EXPECT_EQ(std::regex_search(row.text, hangul), lang == Const::LANG_KOREAN) << "row " << row.num << ": " << row.text;
+      EXPECT_EQ(row.text.find('\n'), std::string::npos) << "row " << row.num << " holds a second line";
+    }
+  EXPECT_GT(captions, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ContentTest, ::testing::Values(Const::LANG_KOREAN, Const::LANG_ENGLISH));
 
 // String ids named by literal in the game's code: arguments of StrMeta::Get and the message,

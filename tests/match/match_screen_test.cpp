@@ -19,12 +19,14 @@
 #include "client/match/battle/character_in_game_view.h"
 #include "client/match/battle/character_view.h"
 #include "client/match/battle/creature_battle_view.h"
+#include "client/match/hud/in_game_slider_views.h"
 #include "client/match/hud/match_view_components.h"
 #include "client/match/hud/match_view_links.h"
 #include "client/match/message/in_game_dialogue_message_view.h"
 #include "client/match/message/in_game_msg_presenter.h"
 #include "client/match/message/in_game_system_msg_view.h"
 #include "client/match/message/ingame_result_view.h"
+#include "client/rules/const_match.h"
 #include "client/rules/skills/skill_styles.h"
 #include "platform/assets/catalogue.h"
 #include "platform/engine/templates/resources.h"
@@ -120,6 +122,88 @@ TEST_P(MatchScreenTest, BattleDialog) {
   const Rgba panel = screen_.At(540, 960);
   EXPECT_LT(panel.r, 90) << "the navy panel";
   EXPECT_GT(panel.b, panel.r);
+}
+
+// The dialog's bars follow the Runner's SP and credit while the battle is open: the SP bar with
+// a dot per point held and per point of the maximum, the regeneration inside it, the credit as
+// "15c" and the ring of the credit needed filled by the share the Runner holds.
+TEST_P(MatchScreenTest, BattleDialogBarsFollowTheRunnersSpAndCredit) {
+  h.Env().skills[990001] = Skill(990001, SkillType::Element, 2, 2, 3);
+  engine::GameObject* o = Load("InGame/HUD/CreatureBattleView.prefab", canvas);
+  ASSERT_NE(o, nullptr);
+  auto* dialog = o->GetComponent<CreatureBattleView>();
+  ASSERT_NE(dialog, nullptr);
+  auto* sp = dynamic_cast<APSliderView*>(dialog->RunnerStaminaBar);
+  auto* credit = dynamic_cast<CreditSliderView*>(dialog->RunnerCreditBar);
+  CreditScaleSliderView* ring = dialog->TotalCreditScale;
+  ASSERT_NE(sp, nullptr) << "the template's SP bar is an SP slider view";
+  ASSERT_NE(credit, nullptr);
+  ASSERT_NE(ring, nullptr);
+  ASSERT_NE(sp->PointSlider, nullptr);
+  ASSERT_NE(sp->OverSlider, nullptr);
+  ASSERT_NE(ring->image, nullptr);
+  ASSERT_EQ(sp->ObjectSplit.size(), 10u);
+  ASSERT_EQ(sp->ObjectSplitMax.size(), 10u);
+  auto creature = Creature(7, {});
+  creature->PowerType = "fire";
+  auto device = Device(3, {990001});
+  device->PowerType = "fire";
+  dialog->Init(&h.Main());
+  dialog->Show(true, nullptr, nullptr, nullptr, StateRun::BattleFirewall, RacesType::Runner, creature, device,
+               [](bool) {}, nullptr);
+  dialog->SetAllCheck(true);
+  h.Step(2);
+  const int need = dialog->TotalCredit();
+  ASSERT_GT(need, 1) << "the boost costs credit";
+  auto shown = [](const std::vector<engine::GameObject*>& marks) {
+    int n = 0;
+    for (auto* m : marks) n += m->ActiveSelf();
+    return n;
+  };
+  const struct {
+    int32_t sp, spMax;
+    int64_t regen;
+    int32_t credit;
+    int lit, dots;
+    float over;
+    const char* creditText;
+    float fill;
+  } cases[] = {
+      {0, 10, 0, 0, 0, 10, 0, "0c", 0},
+      {3, 10, 500, need - 1, 3, 10, 500, "", static_cast<float>(need - 1) / static_cast<float>(need)},
+      {9, 10, 999, need, 9, 10, 999, "", 1},          // the last dot but one; exactly the credit needed
+      {10, 10, 700, need + 1, 10, 10, 0, "", 1},      // at the maximum the regeneration stands empty
+      {12, 10, 0, 120, 10, 10, 0, "99c", 1},          // above the maximum: every dot lit; "99c" at most
+      {5, 8, 250, 4, 5, 8, 250, "4c", 4.f / static_cast<float>(need)},  // a smaller maximum hides its dots
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "SP " << c.sp << "/" << c.spMax << ", credit " << c.credit);
+    Runner().actionPoint = c.sp;
+    Runner().actionPointMax = c.spMax;
+    Runner().overActionPoint = c.regen;
+    Runner().overActionPointMax = 1000;
+    Runner().credit = c.credit;
+    h.Step(2);
+    EXPECT_FLOAT_EQ(sp->PointSlider->MaxValue(), static_cast<float>(c.spMax));
+    EXPECT_FLOAT_EQ(sp->PointSlider->Value(), static_cast<float>(std::min(c.sp, c.spMax)));
+    EXPECT_EQ(shown(sp->ObjectSplit), c.lit);
+    EXPECT_EQ(shown(sp->ObjectSplitMax), c.dots);
+    EXPECT_FLOAT_EQ(sp->OverSlider->Value(), c.over);
+    EXPECT_EQ(dialog->TxT_RunnerStamina->GetText(), Const::STR_DIGIT_00(c.sp));
+    EXPECT_EQ(dialog->TxT_RunnerMana->GetText(), *c.creditText ? std::string(c.creditText) : Const::STR_CREDIT_00(c.credit));
+    EXPECT_NEAR(ring->image->FillAmount(), std::min(c.fill, 1.f), 1e-5);
+  }
+  Runner().actionPoint = 4;
+  Runner().actionPointMax = 10;
+  Runner().overActionPoint = 600;
+  Runner().credit = need - 1;
+  h.Step(2);
+  screen_.Render();
+  screen_.Save("match_battle_dialog_bars_" + Lang());
+  dialog->SetAllCheck(false);
+  h.Step(2);
+  EXPECT_EQ(dialog->TotalCredit(), 0);
+  EXPECT_FLOAT_EQ(ring->image->FillAmount(), 0) << "nothing needed: an empty ring, not a division by zero";
 }
 
 TEST_P(MatchScreenTest, AccessCamera) {

@@ -103,7 +103,11 @@ TEST_P(TitleScreenTest, OpeningCutScenes) {
   screen_.Render();
   screen_.Save("title_opening_1_" + Lang());
   EXPECT_GT(screen_.CountNot(screen_.At(540, 100), 100, 560, 980, 640), 200) << "the first caption";
-  ASSERT_TRUE(Until([&] { return presenter->openingSceneIndex == 2 && presenter->openingDataPlayId == 8; }));
+  ASSERT_TRUE(Until([&] {  // the second picture with its second caption in full
+    const auto& captions = presenter->textView->openingTextComponentList;
+    OpeningTextComponent* c = captions.size() > 1 ? captions[1].Get() : nullptr;
+    return presenter->openingSceneIndex == 2 && c && c->IsShown() && c->text->GetColor().a > 0.99f;  // the designed white
+  }));
   screen_.Render();
   screen_.Save("title_opening_2_" + Lang());
   ASSERT_TRUE(Until([&] { return presenter->IsStartShown(); }));

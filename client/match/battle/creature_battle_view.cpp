@@ -251,6 +251,25 @@ void CreatureBattleView::Update() {
   }
   SafeText(TxT_RunnerMana, Const::STR_DIGIT_00(runner.credit));
   SafeText(TxT_RunnerStamina, Const::STR_DIGIT_00(runner.actionPoint));
+  UpdateResourceBars(runner);
+}
+
+// After the plain texts, so a bar that carries one of them (the credit's "15c") has the last word.
+void CreatureBattleView::UpdateResourceBars(const PlayerData& runner) {
+  if (RunnerStaminaBar) {
+    RunnerStaminaBar->SetSlider(runner.actionPoint, runner.actionPointMax);
+    // The regeneration only runs below the maximum; at it the progress bar stands empty.
+    const bool regenerating = runner.actionPoint < runner.actionPointMax;
+    RunnerStaminaBar->SetOverSlider(regenerating ? runner.overActionPoint : 0, runner.overActionPointMax);
+  }
+  const int32_t need = battle_.TotalCredit();
+  if (RunnerCreditBar) RunnerCreditBar->SetSlider(runner.credit, need);
+  if (TotalCreditScale) {
+    if (need > 0)
+      TotalCreditScale->SetSlider(runner.credit, need);
+    else
+      TotalCreditScale->Stop();
+  }
 }
 
 void CreatureBattleView::ShowGuide(bool onceGuide) {

@@ -11,6 +11,7 @@
 
 #include "client/ai/ai_actions.h"
 #include "client/board/presenter/match_services.h"
+#include "client/match/hud/in_game_slider_views.h"
 #include "client/match/hud/match_view_links.h"
 #include "client/data/enums.h"
 #include "client/match/battle/battle_controller.h"
@@ -26,6 +27,7 @@ class AccessCamView;
 class CreatureSlotData;
 class DeviceSlotData;
 class ObjectCameraLink;
+class PlayerData;
 class SkylatchMain;
 
 // One subroutine row.
@@ -100,6 +102,11 @@ class CreatureBattleView : public engine::Component, public BattleDialogLink, pu
   engine::ui::Text* TotalCreditText = nullptr;
   engine::ui::Text* TxT_RunnerMana = nullptr;
   engine::ui::Text* TxT_RunnerStamina = nullptr;
+  // Optional bars of the template: the Runner's SP (with its regeneration), the Runner's credit
+  // against the credit the run needs, and a gauge of how much of that need the credit covers.
+  InGameSliderView* RunnerStaminaBar = nullptr;
+  InGameSliderView* RunnerCreditBar = nullptr;
+  CreditScaleSliderView* TotalCreditScale = nullptr;
   engine::GameObject* backgroundCamera = nullptr;
   ObjectCameraLink* objectCamera = nullptr;
   // The tutorial's guide pages over the dialog: the template's object, and its guide view.
@@ -151,6 +158,7 @@ class CreatureBattleView : public engine::Component, public BattleDialogLink, pu
  private:
   void ShowRunnerView(StateRun stateRun);
   void Refresh();
+  void UpdateResourceBars(const PlayerData& runner);
   void OnSelectSubRoutine(int64_t id);
 
   SkylatchMain* m_MainGame = nullptr;

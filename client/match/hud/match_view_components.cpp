@@ -11,6 +11,7 @@
 #include "client/match/hud/asset_bar_presenter.h"
 #include "client/match/hud/core_notice_presenter.h"
 #include "client/match/hud/ease_credit_component.h"
+#include "client/match/hud/in_game_slider_views.h"
 #include "client/match/message/emoticon_hand_view.h"
 #include "client/match/message/in_game_dialogue_message_view.h"
 #include "client/match/message/in_game_msg_presenter.h"
@@ -57,6 +58,19 @@ void RegisterMatchViewComponents() {
       .Bind("FocusCost", &AssetBarPresenter::FocusCost)
       .Bind("FocusCategory", &AssetBarPresenter::FocusCategory)
       .Bind("ManaGuideArrow", &AssetBarPresenter::ManaGuideArrow);
+  auto bindSlider = [](auto&& b) {
+    b.BindExplicit("PointSlider", &InGameSliderView::PointSlider)
+        .BindExplicit("TextCount", &InGameSliderView::TextCount)
+        .BindExplicit("OverSlider", &InGameSliderView::OverSlider);
+  };
+  bindSlider(r.Register<InGameSliderView>("InGameSliderView"));
+  bindSlider(r.Register<APSliderView>("APSliderView")
+                 .BindExplicit("ObjectSplit", &APSliderView::ObjectSplit)
+                 .BindExplicit("ObjectSplitMax", &APSliderView::ObjectSplitMax));
+  bindSlider(r.Register<CreditSliderView>("CreditSliderView"));
+  r.Register<CreditScaleSliderView>("CreditScaleSliderView")
+      .BindExplicit("image", &CreditScaleSliderView::image)
+      .BindExplicit("txt_Mana", &CreditScaleSliderView::txt_Mana);
   r.Register<EaseCreditComponent>("EaseCreditComponent")
       .Bind("Credit", &EaseCreditComponent::Credit)
       .Bind("parentObject", &EaseCreditComponent::parentObject);
@@ -109,6 +123,9 @@ void RegisterMatchViewComponents() {
       .Bind("TotalCreditText", &CreatureBattleView::TotalCreditText)
       .Bind("TxT_RunnerMana", &CreatureBattleView::TxT_RunnerMana)
       .Bind("TxT_RunnerStamina", &CreatureBattleView::TxT_RunnerStamina)
+      .BindExplicit("RunnerStaminaBar", &CreatureBattleView::RunnerStaminaBar)
+      .BindExplicit("RunnerCreditBar", &CreatureBattleView::RunnerCreditBar)
+      .BindExplicit("TotalCreditScale", &CreatureBattleView::TotalCreditScale)
       .Bind("guideView", &CreatureBattleView::guideViewObject);
   r.Register<AccessCamView>("AccessCamView")
       .Bind("MiniView", &AccessCamView::MiniView)

@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 19> kCharts = {
-    "PatchData",        "CardMetaEng",     "CardMetaKor",       "CharacterMeta",     "ConfigMeta",
-    "DailyCheckMeta",   "DialogueMeta",    "LevelMeta",         "OpeningMeta",       "RandomBoxMeta",
-    "RewardCheckMeta",  "ShopMeta",        "SkillMetaEng",      "SkillMetaKor",      "SoundMeta",
-    "TutoDemonMetaEng", "TutoDemonMetaKor", "TutoRunnerMetaEng", "TutoRunnerMetaKor",
+constexpr std::array<std::string_view, 20> kCharts = {
+    "PatchData",         "CardMetaEng",      "CardMetaKor",       "CharacterMeta",     "ConfigMeta",
+    "DailyCheckMeta",    "DialogueMeta",     "LevelMeta",         "OpeningMetaEng",    "OpeningMetaKor",
+    "RandomBoxMeta",     "RewardCheckMeta",  "ShopMeta",          "SkillMetaEng",      "SkillMetaKor",
+    "SoundMeta",         "TutoDemonMetaEng", "TutoDemonMetaKor",  "TutoRunnerMetaEng", "TutoRunnerMetaKor",
 };
 
 }  // namespace
