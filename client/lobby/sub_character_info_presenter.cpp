@@ -267,7 +267,8 @@ task::Task<void> SubCharacterInfoPresenter::UpgradeRun() {
     if (started == LobbyPurchases::Result::NotEnoughPoint) MessageManager::ShowNotice(StrMeta::Get("MSG_NOT_ENOUGH_SKILLPOINT"));
     co_return;
   }
-  if (*written < 0) co_await task::WaitUntil([written] { return *written >= 0; }, self);
+  auto was_written = [written] { return *written >= 0; };  // owns a pointer: named (task/waits.h)
+  co_await task::WaitUntil(was_written, self);
   if (!self.Alive()) co_return;
   if (*written == 0) {
     self->isAnimatedSkillLevelUp_ = false;

@@ -9,7 +9,9 @@
 // awaited at most once. Ownership rules: promise.h. Dropping an unfinished Task abandons it,
 // so keep it, await it or Forget() it ([[nodiscard]]). A coroutine lambda's captures live in
 // the lambda object, not in the frame: keep such a lambda alive while its task runs, or pass
-// what it needs as parameters (parameters are copied into the frame).
+// what it needs as parameters (parameters are copied into the frame). gcc 12 frees a lambda
+// made inside a co_await expression twice: one that owns what it captures (a shared_ptr, a
+// string by value) is named before the co_await (WaitUntil refuses it at compile time).
 #include <coroutine>
 #include <exception>
 #include <optional>

@@ -78,7 +78,7 @@ Task<void> NextFrame(engine::Lifetime owner, CancellationToken token) {
   co_await detail::FrameAwaiter{[] { return true; }, std::move(owner), token};
 }
 
-Task<void> WaitUntil(std::function<bool()> predicate, engine::Lifetime owner, CancellationToken token) {
+Task<void> detail::WaitUntilHolds(std::function<bool()> predicate, engine::Lifetime owner, CancellationToken token) {
   token.ThrowIfCancellationRequested();
   if (owner.Ended()) throw OperationCanceled();
   if (predicate()) co_return;

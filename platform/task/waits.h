@@ -13,6 +13,7 @@
 // during the wait, it fails in the next scheduler pass; the token is checked once more when
 // the time is up. Failing means OperationCanceled is thrown to the awaiter.
 #include <functional>
+#include <type_traits>
 
 #include "platform/engine/lifetime.h"
 #include "platform/task/cancellation.h"
@@ -31,9 +32,27 @@ inline Task<void> Delay(double seconds, engine::Lifetime owner, bool real_time) 
 // Ends in the next frame's scheduler pass (the next one the owner is not paused in).
 Task<void> NextFrame(engine::Lifetime owner, CancellationToken token = {});
 
+namespace detail {
+Task<void> WaitUntilHolds(std::function<bool()> predicate, engine::Lifetime owner, CancellationToken token);
+
+// gcc 12 destroys a lambda made inside a co_await expression twice when the coroutine's frame
+// is freed (once at the end of the expression, once with the frame). That is harmless for a
+// lambda that holds only references, pointers and handles, and frees a shared_ptr or a string
+// it holds by value a second time. So a predicate made in place must be trivially destructible;
+// any other is named first (`auto done = [p] {...}; co_await WaitUntil(done, owner);`).
+template <class F>
+concept SafeInPlacePredicate =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace detail
+
 // Ends at once when `predicate` already holds; otherwise checks it once per scheduler pass
 // from the next frame on. An exception from the predicate fails the task.
-Task<void> WaitUntil(std::function<bool()> predicate, engine::Lifetime owner, CancellationToken token = {});
+template <class F>
+Task<void> WaitUntil(F&& predicate, engine::Lifetime owner, CancellationToken token = {}) {
+  static_assert(detail::SafeInPlacePredicate<F>,
+                "a predicate that owns what it captures must be named before the co_await (see waits.h)");
+  return detail::WaitUntilHolds(std::function<bool()>(std::forward<F>(predicate)), std::move(owner), std::move(token));
+}
 
 namespace detail {
 // Registers the scheduler entry that checks `due` each pass and wakes the waiter.

@@ -16,11 +16,9 @@ task::Task<std::shared_ptr<backend::WebRequest>> PatchModel::TaskWebRequestAsync
   DownloadProgress.SetValue(0.0f);
   token.ThrowIfCancellationRequested();
   std::shared_ptr<backend::WebRequest> request = backend::WebRequest::Get(address);
-  // A named predicate: temporaries inside a co_await expression are not reliably destroyed
-  // exactly once by this compiler, and this one holds a reference to the request.
-  std::function<bool()> done = [request] { return request->IsDone(); };
+  auto done = [request] { return request->IsDone(); };  // owns the request: named (task/waits.h)
   try {
-    co_await task::WaitUntil(std::move(done), engine::Lifetime::Process(), token);
+    co_await task::WaitUntil(done, engine::Lifetime::Process(), token);
   } catch (const task::OperationCanceled&) {
     request->Abort();
     throw;

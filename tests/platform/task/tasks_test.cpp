@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 #include "platform/log/log.h"
 #include "platform/task/tasks.h"
 #include "tests/platform/task/task_fixture.h"
 
 namespace {
 
+using task_test::FrameProbe;
 using task_test::TaskTest;
 
 task::Task<int> Twice(int x, std::vector<std::string>& log) {
@@ -75,6 +78,44 @@ TEST_F(TaskTest, ForgetLogsFailuresButNotCancellations) {
   Step(2);
   EXPECT_TRUE(capture.Contains("forgotten failure"));
   EXPECT_FALSE(capture.Contains("operation was canceled")) << capture.Text();  // expected: not an error
+}
+
+// A predicate made in place inside a co_await must not own what it captures (waits.h).
+static_assert(task::detail::SafeInPlacePredicate<decltype([p = static_cast<int*>(nullptr)] { return *p > 0; })>);
+static_assert(!task::detail::SafeInPlacePredicate<decltype([p = std::shared_ptr<int>()] { return *p > 0; })>);
+static_assert(task::detail::SafeInPlacePredicate<std::function<bool()>&>);
+
+// A member task owned by its component and forgotten, as a popup's purchase runs: its first
+// wait is on a flag that a callback may already have set before the wait is reached.
+struct Purchase : engine::Component {
+  int steps = 0;
+  task::Task<> Run(std::shared_ptr<int> written) {
+    engine::Weak<Purchase> self(this);
+    FrameProbe probe;
+    auto was_written = [written] { return *written >= 0; };  // owns a pointer: named (waits.h)
+    co_await task::WaitUntil(was_written, self);
+    if (!self.Alive()) co_return;
+    ++self->steps;
+    co_await task::Delay(0.5, self);
+    if (self.Alive()) ++self->steps;
+  }
+};
+
+TEST_F(TaskTest, AForgottenMemberTaskRunsEachStepOnceWhetherItsWaitIsMetBeforeOrLater) {
+  for (const bool met_before : {false, true}) {
+    SCOPED_TRACE(met_before ? "met before the wait" : "met later");
+    auto* p = engine::GameObject::Create("Purchase")->AddComponent<Purchase>();
+    auto written = std::make_shared<int>(met_before ? 1 : -1);
+    p->Run(written).Forget();
+    EXPECT_EQ(p->steps, met_before ? 1 : 0);
+    Step(3);
+    *written = 1;
+    Step(60);
+    EXPECT_EQ(p->steps, 2);
+    Step(60);
+    EXPECT_EQ(p->steps, 2);
+    EXPECT_EQ(FrameProbe::alive, 0) << "the forgotten frame freed itself once";
+  }
 }
 
 TEST_F(TaskTest, CompletionSourceResumesInTheSchedulerPass) {
