@@ -16,7 +16,8 @@ SceneTutorial::~SceneTutorial() = default;
 TutorialPresenter* SceneTutorial::Presenter() const { return presenter_.Get(); }
 
 void SceneTutorial::Awake() {
-  // The board's objects (servers, firewalls, slot objects) come from the match's pool.
+  // The board's servers and firewalls come from the match's object pool, as in a match: without
+  // one no Demon object reached the board, and an action on one was dropped as off the board.
   if (!ObjectPool::instance.Get()) engine::GameObject::Create("ObjectPool", Owner())->AddComponent<ObjectPool>();
   // At the top of the scene, as the match scene does: under a plain object the match root's
   // canvases would be laid out from that object's point, half a screen off.

@@ -27,6 +27,7 @@
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/lobby/lobby_purchases.h"
 #include "client/shop/lobby_shop_presenter.h"
+#include "client/tutorial/guide/lobby_guide_popups.h"
 #include "platform/engine/widgets/scroll_rect.h"
 #include "platform/engine/input/pointer_input.h"
 #include "platform/engine/ui/rich_text.h"
@@ -36,7 +37,19 @@
 namespace lobby_test {
 namespace {
 
-class LobbyInteractionTest : public LobbyPointerTest {};
+class LobbyInteractionTest : public LobbyPointerTest {
+ protected:
+  // The account as a new player's: the home page's how-to pages not seen yet; writes go to
+  // `backend`.
+  void NewToTheHomePage(RefusingBackend& backend) {
+    AccountData& account = DataFacade::Account();
+    UserDB user = account.user();
+    user.CheckFlag.HomeTuto = false;
+    std::vector<NetworkBE::CharacterDB> characters = account.Characters();
+    account.Set(&user, &characters);
+    account.SetWriter(&backend);
+  }
+};
 
 TEST_P(LobbyInteractionTest, SwipesMoveOnlyPastHalfAPageOrOnAFlick) {
   PopupLobby* lobby = Lobby();
@@ -389,12 +402,8 @@ TEST_P(LobbyInteractionTest, TheBuyPanelOpensTheCharactersCardList) {
 TEST_P(LobbyInteractionTest, FirstStayOnTheHomePageMarksItsTutorialOnce) {
   PopupLobby* lobby = Lobby();
   AccountData& account = DataFacade::Account();
-  UserDB user = account.user();
-  user.CheckFlag.HomeTuto = false;
-  std::vector<NetworkBE::CharacterDB> characters = account.Characters();
-  account.Set(&user, &characters);
   RefusingBackend backend;
-  account.SetWriter(&backend);
+  NewToTheHomePage(backend);
   // Passing through the home page for less than half a second does not count.
   lobby->SetState(LobbyMenuState::Home);
   Step(10);
@@ -417,6 +426,41 @@ TEST_P(LobbyInteractionTest, FirstStayOnTheHomePageMarksItsTutorialOnce) {
   Step(40);
   EXPECT_EQ(backend.userWrites, 2) << "once set, never written again";
   account.SetWriter(nullptr);
+}
+
+// A first stay opens the how-to pages; each Next tap turns a page, the first one included,
+// and every page carries its words in the player's language.
+TEST_P(LobbyInteractionTest, HowToPagesTurnOnEveryNextAndCarryTheirWords) {
+  RefusingBackend backend;
+  NewToTheHomePage(backend);
+  Lobby()->SetState(LobbyMenuState::Home);
+  PopupSubLobbyTutorial* popup = nullptr;
+  for (int i = 0; i < 600 && !popup; ++i) {
+    Step(1);
+    popup = Sub<PopupSubLobbyTutorial>(PopupStyle::SubLobbyTutorial);
+  }
+  ASSERT_TRUE(popup && popup->Tutorial && popup->Tutorial->TutorialView);
+  LobbyTutorialView& view = *popup->Tutorial->TutorialView.Get();
+  ASSERT_TRUE(view.Txt_Title && view.Txt_Desc);
+  std::vector<std::string> titles;
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(popup->Tutorial->curPage, page);
+    const std::string title = view.Txt_Title->GetText(), desc = view.Txt_Desc->GetText();
+    EXPECT_EQ(title, StrMeta::Get(LobbyTutorialView::TitleId(page)));
+    EXPECT_EQ(desc, StrMeta::Get(LobbyTutorialView::DescId(page)));
+    EXPECT_NE(title, "No Data");
+    EXPECT_NE(desc, "No Data");
+    titles.push_back(title);
+    if (page < 2) Tap(view.Btn_Next->Owner());
+  }
+  EXPECT_NE(titles[0], titles[1]);
+  EXPECT_NE(titles[1], titles[2]);
+  EXPECT_FALSE(view.Btn_Next->Owner()->ActiveSelf()) << "no Next on the last page";
+  Tap(view.Btn_Close->Owner());
+  Step(20);
+  EXPECT_EQ(Sub<PopupSubLobbyTutorial>(PopupStyle::SubLobbyTutorial), nullptr) << "closed";
+  DataFacade::Account().SetWriter(nullptr);
 }
 
 TEST_P(LobbyInteractionTest, NicknameMarkupShowsAsTyped) {

@@ -5,6 +5,8 @@
 // result screen and its OK button goes back to the lobby.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/assets/catalogue.h"
 
 #include <algorithm>
@@ -87,6 +89,10 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     // The battle dialog's guide pages: the text box's next button, or the tap on the page's control.
     if (auto* guide = dynamic_cast<GuideView*>(battle ? battle->guideView : nullptr); guide && guide->isGuide) {
       DialogView* box = guide->dialogView.Get();
+      if (box && box->IsShown() && guidePages.insert(guide->index).second) {
+        screen_.Render();
+        screen_.Save("tutorial_battle_guide_" + std::to_string(guide->index) + "_" + (Kor() ? "kor" : "eng"));
+      }
       if (box && box->IsShown() && box->CloseButton && Shown(box->CloseButton.Get())) {
         TapAt(box->CloseButton->Owner());
         return true;
@@ -153,7 +159,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_NEAR(std::max(bar[0].y, bar[2].y), 1920, 1);
     int lastIndex = -1;
     bool ranALane = false;
-    bool spFramed = false, laneListOpened = false, fought = false, laneShown = false;
+    bool spFramed = false, laneListOpened = false, laneShown = false;
     TowerFieldView* tower = t->Field() ? t->Field()->GetTowerField() : nullptr;
     ASSERT_NE(tower, nullptr);
     double idle = 0;
@@ -162,7 +168,6 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
       Step();
       idle += 1.0 / 60;
       if (t->MainGame()->GetStateRun() == StateRun::SelectLine) ranALane = true;
-      if (t->MainGame()->GetStateRun() == StateRun::BattleFirewall) fought = true;
       // The script's speech about the middle lane's core and imp names what the lane shows.
       if (FieldLineObjectView* lane = tower->Line(2); lane && lane->Server() && !lane->Firewalls().empty() &&
                                                       lane->Firewalls()[0] && Shown(lane->Server()) &&
@@ -186,7 +191,15 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_TRUE(laneShown) << "the middle lane shows its server and its firewall";
     if (side == RacesType::Runner) {
       EXPECT_TRUE(spFramed) << "the SP step frames the whole SP bar";
-      EXPECT_TRUE(fought) << "the run meets the imp the Demon switched on, in a battle";
+      // The battle with the imp is the player's first: its dialog walks through every guide page.
+      CreatureBattleView* battle = hud->BattleView;
+      auto* guide = dynamic_cast<GuideView*>(battle ? battle->guideView : nullptr);
+      ASSERT_NE(guide, nullptr) << "the battle dialog brought up its guide";
+      std::set<int> every;
+      for (int i = 0; i < static_cast<int>(guide->guideLists.size()); ++i) every.insert(i);
+      EXPECT_GE(every.size(), 2u);
+      EXPECT_EQ(guidePages, every) << "each page was shown and passed by a tap";
+      EXPECT_FALSE(guide->isGuide);
     } else {
       EXPECT_TRUE(laneListOpened) << "the Demon places through the lane card list";
     }
@@ -211,6 +224,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
   }
 
   int taps = 0;
+  std::set<int> guidePages;  // the battle guide's pages seen showing their text
   double now_ = 100;
 };
 

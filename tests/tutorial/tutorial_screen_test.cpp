@@ -127,6 +127,7 @@ namespace {
 TEST_F(TutorialScreenTest, LobbyPictureTutorialFirstPage) {
   view->Owner()->SetActive(false);
   StrMeta::SetLang(10);
+  StrMeta::Init();
   engine::GameObject* o = engine::Resources::Instantiate("UI/Popup/PopupSubLobbyTutorial");
   ASSERT_NE(o, nullptr);
   auto* popup = o->GetComponent<PopupSubLobbyTutorial>();
@@ -139,6 +140,8 @@ TEST_F(TutorialScreenTest, LobbyPictureTutorialFirstPage) {
   EXPECT_EQ(pages.ShownKey(), "Cards/total_guide_eng_01.png");
   EXPECT_FALSE(pages.Btn_Prior->Owner()->ActiveSelf());
   EXPECT_TRUE(pages.Btn_Next->Owner()->ActiveSelf());
+  EXPECT_EQ(pages.Txt_Title->GetText(), "Build your deck");
+  EXPECT_GT(screen.CountNot(screen.At(150, 1500), 300, 1460, 780, 1540), 100) << "the title drawn over the picture";
   // The first picture's fire-red card.
   const Rgba card = screen.At(220, 1220);
   EXPECT_GT(card.r, card.b + 60) << card.r << "," << card.g << "," << card.b;

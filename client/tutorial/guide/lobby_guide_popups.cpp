@@ -33,10 +33,15 @@ std::string LobbyTutorialView::PictureKey(int page) {
   return std::string(PATH) + "_" + (StrMeta::GetLang() == 23 ? "kor" : "eng") + "_" + number + ".png";
 }
 
+std::string LobbyTutorialView::TitleId(int page) { return "LOBBY_TUTORIAL_TITLE_" + std::to_string(page + 1); }
+std::string LobbyTutorialView::DescId(int page) { return "LOBBY_TUTORIAL_DESC_" + std::to_string(page + 1); }
+
 void LobbyTutorialView::Show(int page, int lastPage) {
   if (page == lastPage) SetShown(Btn_Close.Get(), true);
   SetShown(Btn_Prior.Get(), page != 0);
   SetShown(Btn_Next.Get(), page != lastPage);
+  if (Txt_Title) Txt_Title->SetText(StrMeta::Get(TitleId(page)));
+  if (Txt_Desc) Txt_Desc->SetText(StrMeta::Get(DescId(page)));
   shownKey_ = PictureKey(page);
   const uint64_t ticket = ++ticket_;
   engine::Weak<LobbyTutorialView> self(this);
@@ -167,7 +172,9 @@ void RegisterLobbyGuideComponents() {
       .Bind("Btn_Skip", &LobbyTutorialView::Btn_Skip)
       .Bind("Btn_Prior", &LobbyTutorialView::Btn_Prior)
       .Bind("Btn_Next", &LobbyTutorialView::Btn_Next)
-      .Bind("Btn_Close", &LobbyTutorialView::Btn_Close);
+      .Bind("Btn_Close", &LobbyTutorialView::Btn_Close)
+      .Bind("Txt_Title", &LobbyTutorialView::Txt_Title)
+      .Bind("Txt_Desc", &LobbyTutorialView::Txt_Desc);
   r.Register<LobbyTutorialPresenter>("LobbyTutorialPresenter",
                                      [](LobbyTutorialPresenter& c, const engine::PropertyReader& p) {
                                        p.Read("maxHomeTutoPage", c.maxHomeTutoPage);

@@ -20,11 +20,16 @@ class LobbyTutorialView : public engine::Component {
 
   engine::Weak<engine::ui::RawImage> Img_Guide;
   engine::Weak<engine::widgets::Button> Btn_Skip, Btn_Prior, Btn_Next, Btn_Close;
+  // A page's words over its picture: the pictures are drawn without letters.
+  engine::Weak<engine::ui::Text> Txt_Title, Txt_Desc;
 
   void Init();
   void Show(int page, int lastPage);
   // The picture of a page (0 first) in the string table's language.
   static std::string PictureKey(int page);
+  // The string-table ids of a page's title and description (0 first).
+  static std::string TitleId(int page);
+  static std::string DescId(int page);
   const std::string& ShownKey() const { return shownKey_; }
 
  private:
