@@ -5,11 +5,15 @@
 // result screen and its OK button goes back to the lobby.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/assets/catalogue.h"
 
 #include <algorithm>
 
 #include "client/board/hand/enterprise_sub_hand_view.h"
+#include "client/board/lane/field_line_object_view.h"
+#include "client/board/lane/field_object_view.h"
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
 #include "client/data/const.h"
@@ -86,6 +90,10 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     // The battle dialog's guide pages: the text box's next button, or the tap on the page's control.
     if (auto* guide = dynamic_cast<GuideView*>(battle ? battle->guideView : nullptr); guide && guide->isGuide) {
       DialogView* box = guide->dialogView.Get();
+      if (box && box->IsShown() && guidePages.insert(guide->index).second) {
+        screen_.Render();
+        screen_.Save("tutorial_battle_guide_" + std::to_string(guide->index) + "_" + (Kor() ? "kor" : "eng"));
+      }
       if (box && box->IsShown() && box->CloseButton && Shown(box->CloseButton.Get())) {
         TapAt(box->CloseButton->Owner());
         return true;
@@ -152,7 +160,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_NEAR(std::max(bar[0].y, bar[2].y), 1920, 1);
     int lastIndex = -1;
     bool ranALane = false;
-    bool spFramed = false, laneListOpened = false;
+    bool spFramed = false, laneListOpened = false, laneShown = false;
     TowerFieldView* tower = t->Field() ? t->Field()->GetTowerField() : nullptr;
     ASSERT_NE(tower, nullptr);
     double idle = 0;
@@ -161,6 +169,11 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
       Step();
       idle += 1.0 / 60;
       if (t->MainGame()->GetStateRun() == StateRun::SelectLine) ranALane = true;
+      // The script's speech about the middle lane's core and imp names what the lane shows.
+      if (FieldLineObjectView* lane = tower->Line(2); lane && lane->Server() && !lane->Firewalls().empty() &&
+                                                      lane->Firewalls()[0] && Shown(lane->Server()) &&
+                                                      Shown(lane->Firewalls()[0]))
+        laneShown = true;
       if (EnterpriseSubHandView* list = LaneList(tower); list && list->IsOpen()) laneListOpened = true;
       const size_t at = static_cast<size_t>(cursor->playIndex);
       if (at < steps && cursor->playTutorials[at].sequenceType == TutorialType::FocusAPBar)
@@ -176,8 +189,18 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_FALSE(t->MainGame()->IsDecided()) << "without a game over: nothing is recorded";
     EXPECT_EQ(static_cast<size_t>(cursor->playIndex), steps);
     EXPECT_TRUE(ranALane) << "the tutorial runs down a lane";
+    EXPECT_TRUE(laneShown) << "the middle lane shows its server and its firewall";
     if (side == RacesType::Runner) {
       EXPECT_TRUE(spFramed) << "the SP step frames the whole SP bar";
+      // The battle with the imp is the player's first: its dialog walks through every guide page.
+      CreatureBattleView* battle = hud->BattleView;
+      auto* guide = dynamic_cast<GuideView*>(battle ? battle->guideView : nullptr);
+      ASSERT_NE(guide, nullptr) << "the battle dialog brought up its guide";
+      std::set<int> every;
+      for (int i = 0; i < static_cast<int>(guide->guideLists.size()); ++i) every.insert(i);
+      EXPECT_GE(every.size(), 2u);
+      EXPECT_EQ(guidePages, every) << "each page was shown and passed by a tap";
+      EXPECT_FALSE(guide->isGuide);
     } else {
       EXPECT_TRUE(laneListOpened) << "the Demon places through the lane card list";
     }
@@ -202,6 +225,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
   }
 
   int taps = 0;
+  std::set<int> guidePages;  // the battle guide's pages seen showing their text
   double now_ = 100;
 };
 
