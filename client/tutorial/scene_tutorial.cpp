@@ -1,6 +1,7 @@
 #include "client/tutorial/scene_tutorial.h"
 
 #include "client/data/debugb.h"
+#include "client/framework/assets/object_pool.h"
 #include "client/match/flow/local_rpc_view.h"
 #include "client/match/flow/scene_ingame.h"
 #include "client/tutorial/tutorial_components.h"
@@ -15,6 +16,9 @@ SceneTutorial::~SceneTutorial() = default;
 TutorialPresenter* SceneTutorial::Presenter() const { return presenter_.Get(); }
 
 void SceneTutorial::Awake() {
+  // The board's servers and firewalls come from the match's object pool, as in a match: without
+  // one no Demon object reached the board, and an action on one was dropped as off the board.
+  if (!ObjectPool::instance.Get()) engine::GameObject::Create("ObjectPool", Owner())->AddComponent<ObjectPool>();
   // At the top of the scene, as the match scene does: under a plain object the match root's
   // canvases would be laid out from that object's point, half a screen off.
   engine::GameObject* root = engine::Resources::Instantiate(SceneIngame::kMatchRoot);

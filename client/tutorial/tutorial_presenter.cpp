@@ -20,6 +20,7 @@
 #include "client/framework/facade_manager.h"
 #include "client/framework/ingame_loading.h"
 #include "client/framework/sound_manager.h"
+#include "client/match/battle/creature_battle_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"
 #include "client/match/message/ingame_result_view.h"
@@ -163,6 +164,17 @@ void TutorialPresenter::AfterLoaded() {
     view->Init(playerInfluence, [self] {
       if (TutorialPresenter* p = self.Get()) p->OnExit();
     });
+    // The hand's cover lies over the lower screen, where the battle dialog has its run and give-up
+    // buttons: it steps aside while the dialog is open, or the tutorial's battle cannot be fought.
+    if (InGameUIPresenter* hud = IngameUI(); hud && hud->BattleView) {
+      engine::Weak<engine::GameObject> dialog(hud->BattleView->Owner());
+      watches_.push_back(rx::Watch(this, [dialog] { return dialog && dialog->ActiveInHierarchy(); })
+                             .Subscribe([self](const bool& open) {
+                               TutorialPresenter* p = self.Get();
+                               TutorialView* v = p ? p->View() : nullptr;
+                               if (v && v->HandLock && !p->resultShown_) v->HandLock->SetActive(!open);
+                             }));
+    }
   }
   TutorialDataManager* cursor = FacadeManager::Tuto.Get();
   script_->Start(cursor ? cursor->GetSkipId(playerInfluence) : 0);

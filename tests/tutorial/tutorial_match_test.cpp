@@ -5,6 +5,8 @@
 // result screen and its OK button goes back to the lobby.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/assets/catalogue.h"
 
 #include <algorithm>
@@ -85,6 +87,10 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     // The battle dialog's guide pages: the text box's next button, or the tap on the page's control.
     if (auto* guide = dynamic_cast<GuideView*>(battle ? battle->guideView : nullptr); guide && guide->isGuide) {
       DialogView* box = guide->dialogView.Get();
+      if (box && box->IsShown() && guidePages.insert(guide->index).second) {
+        screen_.Render();
+        screen_.Save("tutorial_battle_guide_" + std::to_string(guide->index) + "_" + (Kor() ? "kor" : "eng"));
+      }
       if (box && box->IsShown() && box->CloseButton && Shown(box->CloseButton.Get())) {
         TapAt(box->CloseButton->Owner());
         return true;
@@ -177,6 +183,15 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_TRUE(ranALane) << "the tutorial runs down a lane";
     if (side == RacesType::Runner) {
       EXPECT_TRUE(spFramed) << "the SP step frames the whole SP bar";
+      // The battle with the imp is the player's first: its dialog walks through every guide page.
+      CreatureBattleView* battle = hud->BattleView;
+      auto* guide = dynamic_cast<GuideView*>(battle ? battle->guideView : nullptr);
+      ASSERT_NE(guide, nullptr) << "the battle dialog brought up its guide";
+      std::set<int> every;
+      for (int i = 0; i < static_cast<int>(guide->guideLists.size()); ++i) every.insert(i);
+      EXPECT_GE(every.size(), 2u);
+      EXPECT_EQ(guidePages, every) << "each page was shown and passed by a tap";
+      EXPECT_FALSE(guide->isGuide);
     } else {
       EXPECT_TRUE(laneListOpened) << "the Demon places through the lane card list";
     }
@@ -201,6 +216,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
   }
 
   int taps = 0;
+  std::set<int> guidePages;  // the battle guide's pages seen showing their text
   double now_ = 100;
 };
 
