@@ -70,8 +70,16 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     Drag drag;
     double seconds = 0;
     float px = 0, py = 0;
+    // "wait NAME SECONDS": the name alone is what is waited for.
+    bool badLimit = false;
+    if (const size_t cut = s.argument.find(' '); s.verb == "wait" && cut != std::string::npos) {
+      double limit = 0;
+      badLimit = !ParseSleep(s.argument.substr(cut + 1), limit) || limit <= 0;
+      s.limitSeconds = limit;
+      s.argument.erase(cut);
+    }
     if (!(needsArgument || s.verb == "quit" || (s.verb == "release" && s.argument.empty())) ||
-        (needsArgument && s.argument.empty()) || (s.verb == "drag" && !ParseDrag(s.argument, drag)) ||
+        (needsArgument && s.argument.empty()) || badLimit || (s.verb == "drag" && !ParseDrag(s.argument, drag)) ||
         (s.verb == "sleep" && !ParseSleep(s.argument, seconds)) || (s.verb == "press" && !ParsePoint(s.argument, px, py))) {
       *error = file.string() + ":" + std::to_string(number) + ": unknown or incomplete command '" + line + "'";
       return false;
@@ -232,9 +240,10 @@ void InputScript::Start(std::function<void(int)> quit, std::function<bool(const 
       stepStarted_ = -1;
       return true;
     }
-    if (step.verb != "sleep" && dragFrame_ < 0 && now - stepStarted_ > stepTimeoutSeconds) {
+    const double limit = step.limitSeconds > 0 ? step.limitSeconds : stepTimeoutSeconds;
+    if (step.verb != "sleep" && dragFrame_ < 0 && now - stepStarted_ > limit) {
       std::fprintf(stderr, "[script] step '%s %s' did not happen in %.0f s\n", step.verb.c_str(), step.argument.c_str(),
-                   stepTimeoutSeconds);
+                   limit);
       quit(3);
       return false;
     }

@@ -5,7 +5,10 @@
 //   tap NAME         press and release at the centre of the active object NAME; a NAME with
 //                    '/' names the object's parents too ("UILine2/TouchServer")
 //   type TEXT        commit TEXT into the focused input field
-//   wait NAME        until an active object NAME exists
+//   wait NAME [SECONDS]
+//                    until an active object NAME exists; SECONDS (up to 3600) of real time
+//                    in place of the step limit, for an outcome that takes long to come
+//                    (a whole match against the computer)
 //   scene NAME       until the scene NAME is active; prints "[script] scene NAME"
 //   sleep SECONDS    let SECONDS (0 to 3600) of game time pass (frames at 60 a second)
 //   drag X1 Y1 X2 Y2 SECONDS
@@ -32,6 +35,7 @@ class InputScript {
  public:
   struct Step {
     std::string verb, argument;
+    double limitSeconds = -1;  // a wait's own limit; -1: the script's step limit
   };
   // False (with a message) when the file cannot be read or holds an unknown command.
   bool Load(const std::filesystem::path& file, std::string* error);

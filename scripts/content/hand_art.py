@@ -203,10 +203,11 @@ def button(pressed="#b8c4dcff", disabled="#6b7088ff"):
     return {"type": "Button", "properties": {"transition": "ColorTint", "pressedColor": pressed, "disabledColor": disabled}}
 
 
-def card_face(name="PlayCard", x=0, y=0, active=True, pad=0, vpad=0):
+def card_face(name="PlayCard", x=0, y=0, active=True, pad=0, vpad=0, arrow=(0, 196, 80, 90)):
     """One card widget (200 x 280, plus `pad` of touch area beside it and `vpad` below it in a
     scroller): art, cost gem, power, category icon, name, pick mark, cooldown, guide. The
-    tutorial frames the whole card, its category icon or its cost."""
+    tutorial frames the whole card, its category icon or its cost. `arrow` is the guide
+    arrow's place and size: above the card in a row, inside it where cards stack."""
     padded = pad or vpad
     face = image(HAND + "card_frame.png", True) if not padded else image(HAND + "dim.png", True, "#ffffff01")
     frame = [node("Frame", 0, 0, 200, 280, [image(HAND + "card_frame.png")])] if padded else []
@@ -227,7 +228,7 @@ def card_face(name="PlayCard", x=0, y=0, active=True, pad=0, vpad=0):
             "sprite": HAND + "cooldown.png", "raycastTarget": False, "type": "Filled", "fillMethod": "Vertical",
             "fillOrigin": 0, "fillAmount": 0}}]),
         node("SelectedImage", 0, 0, 212, 292, [image(HAND + "card_selected.png")], active=False),
-        node("guideArrow", 0, 196, 80, 90, [image(HAND + "guide_arrow.png")], active=False),
+        node("guideArrow", *arrow, [image(HAND + "guide_arrow.png")], active=False),
     ], active=active)
 
 
@@ -304,7 +305,9 @@ def lane_card_list():
     """The Demon's card list of one lane: a column over the lane's upper part (the board hangs it
     on the lane's UI line, whose rect it fills between these anchors), a close button on top and
     the fitting cards scrolling below it. Its paths are from the tower field view's root."""
-    items = [card_face(f"LaneCard{i}", 0, 0, vpad=16) for i in range(6)]
+    # The cards stack here: an arrow above one would lie on the name of the card over it, so it
+    # points at the card's art instead, clear of its name, cost and power.
+    items = [card_face(f"LaneCard{i}", 0, 0, vpad=16, arrow=(0, 44, 64, 72)) for i in range(6)]
     rect = {"anchorMin": [0, 0.204], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
             "sizeDelta": [0, 0]}
     viewport = {"name": "Viewport", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/quick_content.h"
 #include "tests/e2e/spawn_game.h"
 #include "tests/services/relay/child_process.h"
 #include "tests/support/hang_guard.h"
@@ -85,24 +86,12 @@ struct Game {
 // `timeOver` false, long after any test) and which sends a new player straight to matchmaking
 // (no tutorial, no computer opponent while waiting).
 fs::path QuickMatchContent(const fs::path& root, bool timeOver = true) {
-  const fs::path source = SKYLATCH_CONTENT, content = root / "content";
-  fs::create_directories(content / "charts");
-  for (const auto& e : fs::directory_iterator(source))
-    if (e.path().filename() != "charts") fs::create_directory_symlink(e.path(), content / e.path().filename());
-  for (const auto& e : fs::directory_iterator(source / "charts"))
-    if (e.path().filename() != "ConfigMeta.json") fs::create_symlink(e.path(), content / "charts" / e.path().filename());
-  std::string config = Read(source / "charts" / "ConfigMeta.json");
-  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"AUTO_TUTORIAL_ALLOW", "0"},
-                                                                                  {"AUTO_MATCHING_AI_TIMER", "600"},
-                                                                                  {"TIME_PHASE_1", timeOver ? "3" : "900"},
-                                                                                  {"TIME_PHASE_2", timeOver ? "6" : "1800"},
-                                                                                  {"MINIGAME_TIMELIMIT", "3000"}}) {
-    const std::regex row("\\{\"num\":\"" + key + "\",\"text\":\"[^\"]*\"\\}");
-    EXPECT_TRUE(std::regex_search(config, row)) << key;
-    config = std::regex_replace(config, row, "{\"num\":\"" + key + "\",\"text\":\"" + value + "\"}");
-  }
-  std::ofstream(content / "charts" / "ConfigMeta.json") << config;
-  return content;
+  return e2e::ContentWithConfig(root, SKYLATCH_CONTENT,
+                                {{"AUTO_TUTORIAL_ALLOW", "0"},
+                                 {"AUTO_MATCHING_AI_TIMER", "600"},
+                                 {"TIME_PHASE_1", timeOver ? "3" : "900"},
+                                 {"TIME_PHASE_2", timeOver ? "6" : "1800"},
+                                 {"MINIGAME_TIMELIMIT", "3000"}});
 }
 
 // `inMatch`: what the player does once the match scene is up (by default, nothing for 50 s).

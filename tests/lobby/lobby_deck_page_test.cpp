@@ -25,6 +25,7 @@
 #include "client/lobby/lobby_deck_card_presenter.h"
 #include "client/lobby/inner_reused_scroll.h"
 #include "client/data/meta_data_manager.h"
+#include "client/tutorial/guide/lobby_guide_popups.h"
 #include "tests/lobby/lobby_fixture.h"
 #include "tests/lobby/lobby_pointer_fixture.h"
 
@@ -140,6 +141,42 @@ TEST_P(LobbyDeckPageTest, TheMiddleCardOpensTheCharacterPopupOnlyWhenBought) {
   Step(20);
   EXPECT_EQ(Sub<PopupSubDeckCharacter>(PopupStyle::SubLobbyCharacterInfo), nullptr);
   EXPECT_TRUE(Equip().IsBuyPanelShown());
+}
+
+// The deck page's two hints, each touched as a player touches it: the title row's hint button
+// (the deck's eight guide lines) and the character popup's guide button. Each bubble stays on
+// the screen and goes away at a touch, leaving its page as it was.
+TEST_P(LobbyDeckPageTest, TheHintAndTheCharacterGuideButtonsOpenTheirBubbles) {
+  auto guide = [this] { return Sub<PopupSubGuide>(PopupStyle::SubLobbyGuide); };
+  std::string deckLines;
+  for (int i = 1; i <= 8; ++i) deckLines += (i > 1 ? "\n" : "") + StrMeta::Get("MSG_DECK_GUIDE_" + std::to_string(i));
+  ASSERT_NE(deckLines.find(StrMeta::Get("MSG_DECK_GUIDE_8")), std::string::npos);
+  auto check = [&](const engine::GameObject* button, const std::string& want, const char* shot) {
+    ASSERT_EQ(guide(), nullptr);
+    Tap(button);
+    Step(5);
+    PopupSubGuide* bubble = guide();
+    ASSERT_NE(bubble, nullptr) << shot;
+    EXPECT_EQ(bubble->GuideView->TxT_Guide->GetText(), want) << shot;
+    engine::Vec3 corners[4];
+    bubble->GuideView->window->GetTransform().WorldCorners(corners);
+    EXPECT_GE(corners[0].x, 0.f) << shot << ": on the screen";
+    EXPECT_LE(corners[2].x, 1080.f) << shot;
+    EXPECT_GE(corners[0].y, 0.f) << shot;
+    EXPECT_LE(corners[2].y, 1920.f) << shot;
+    screen_.Render();
+    screen_.Save(std::string(shot) + "_" + Lang());
+    Tap(bubble->GuideView->BackGround->Owner());
+    Step(5);
+    EXPECT_EQ(guide(), nullptr) << shot << ": a touch closes it";
+  };
+  check(Equip().HintBtn.Get(), deckLines, "lobby_deck_hint");
+  Tap(CardAt(Middle()));
+  Step(20);
+  auto* popup = Sub<PopupSubDeckCharacter>(PopupStyle::SubLobbyCharacterInfo);
+  ASSERT_NE(popup, nullptr);
+  check(popup->Presenter->InfoView->Btn_Guide.Get(), StrMeta::Get("MSG_CHARACTER_GUIDE"), "lobby_character_guide");
+  EXPECT_NE(Sub<PopupSubDeckCharacter>(PopupStyle::SubLobbyCharacterInfo), nullptr) << "the character popup stays";
 }
 
 TEST_P(LobbyDeckPageTest, TheFilterShowsOneKindPackedFromTheFirstTile) {

@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include "client/board/hand/enterprise_sub_hand_view.h"
+#include "client/board/lane/field_line_object_view.h"
+#include "client/board/lane/field_object_view.h"
 #include "client/board/presenter/field_presenter.h"
 #include "client/board/presenter/field_view.h"
 #include "client/data/const.h"
@@ -157,7 +159,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_NEAR(std::max(bar[0].y, bar[2].y), 1920, 1);
     int lastIndex = -1;
     bool ranALane = false;
-    bool spFramed = false, laneListOpened = false;
+    bool spFramed = false, laneListOpened = false, laneShown = false;
     TowerFieldView* tower = t->Field() ? t->Field()->GetTowerField() : nullptr;
     ASSERT_NE(tower, nullptr);
     double idle = 0;
@@ -166,6 +168,11 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
       Step();
       idle += 1.0 / 60;
       if (t->MainGame()->GetStateRun() == StateRun::SelectLine) ranALane = true;
+      // The script's speech about the middle lane's core and imp names what the lane shows.
+      if (FieldLineObjectView* lane = tower->Line(2); lane && lane->Server() && !lane->Firewalls().empty() &&
+                                                      lane->Firewalls()[0] && Shown(lane->Server()) &&
+                                                      Shown(lane->Firewalls()[0]))
+        laneShown = true;
       if (EnterpriseSubHandView* list = LaneList(tower); list && list->IsOpen()) laneListOpened = true;
       const size_t at = static_cast<size_t>(cursor->playIndex);
       if (at < steps && cursor->playTutorials[at].sequenceType == TutorialType::FocusAPBar)
@@ -181,6 +188,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_FALSE(t->MainGame()->IsDecided()) << "without a game over: nothing is recorded";
     EXPECT_EQ(static_cast<size_t>(cursor->playIndex), steps);
     EXPECT_TRUE(ranALane) << "the tutorial runs down a lane";
+    EXPECT_TRUE(laneShown) << "the middle lane shows its server and its firewall";
     if (side == RacesType::Runner) {
       EXPECT_TRUE(spFramed) << "the SP step frames the whole SP bar";
       // The battle with the imp is the player's first: its dialog walks through every guide page.

@@ -79,6 +79,14 @@ TEST_F(InputScriptFile, ABadDragOrSleepLineIsRefusedWithItsLineNumber) {
   }
   InputScript good;
   EXPECT_TRUE(Load("# play a card\ndrag 10 20 30 40 0.5\nshot step.png\nsleep 1\nquit\n", good, &error)) << error;
+  // A wait's own limit is a number of seconds above 0 and up to 3600, after the name.
+  const std::pair<const char*, bool> waits[] = {{"btnOK", true},       {"btnOK 900", true},  {"btnOK 3600", true},
+                                                {"btnOK 3600.5", false}, {"btnOK 0", false}, {"btnOK -5", false},
+                                                {"btnOK soon", false},  {"btnOK 5 6", false}};
+  for (const auto& [argument, ok] : waits) {
+    InputScript s;
+    EXPECT_EQ(Load(std::string("tap A\nwait ") + argument + "\n", s, &error), ok) << argument;
+  }
 }
 
 class Recorder : public engine::Component,
@@ -129,6 +137,21 @@ class InputScriptPlay : public uitest::UiFixture {
   std::filesystem::path file_ =
       std::filesystem::temp_directory_path() / ("input_play_" + std::to_string(::getpid()) + ".txt");
 };
+
+TEST_F(InputScriptPlay, AWaitGivesUpAtItsOwnLimitOrTheScriptsWithExitCodeThree) {
+  // Two seconds of its own: still waiting at one, given up soon after two.
+  Play("wait Nowhere 2\nquit\n");
+  Frames(nullptr, 60);
+  EXPECT_EQ(quitCode_, -1);
+  Frames(nullptr, 75);
+  EXPECT_EQ(quitCode_, 3);
+}
+
+TEST_F(InputScriptPlay, AWaitWithoutALimitKeepsTheScriptsStepLimit) {
+  Play("wait Nowhere\nquit\n");
+  Frames(nullptr, 60 * 5);
+  EXPECT_EQ(quitCode_, -1) << "the step limit is a minute";
+}
 
 TEST_F(InputScriptPlay, DragPressesMovesAFrameAtATimeAndReleasesAtTheEnd) {
   // A card near the top left of the picture: (200, 300) from the top is y 1620 in the engine.

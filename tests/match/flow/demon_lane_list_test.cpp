@@ -117,6 +117,48 @@ TEST_P(DemonLaneListTest, ALongPressOnAListCardNeitherMarksNorPlays) {
   EXPECT_EQ(Line(3).Treasure, nullptr);
 }
 
+// Rect of an object on the screen: lower left and upper right corners.
+std::pair<engine::Vec2, engine::Vec2> ScreenRect(engine::GameObject* o) {
+  engine::Vec3 c[4];
+  o->GetTransform().WorldCorners(c);
+  return {{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)}, {std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)}};
+}
+bool Overlap(engine::GameObject* a, engine::GameObject* b) {
+  const auto [alo, ahi] = ScreenRect(a);
+  const auto [blo, bhi] = ScreenRect(b);
+  return alo.x < bhi.x && blo.x < ahi.x && alo.y < bhi.y && blo.y < ahi.y;
+}
+
+TEST_P(DemonLaneListTest, TheGuideArrowLeavesEveryCardNameReadable) {
+  // The guide's filter, as the training guide sets it, marks a card that has cards above and
+  // below it in the list.
+  const std::vector<int64_t> servers =
+      DeckCards({FieldType::Core, FieldType::Treasure, FieldType::Trap, FieldType::ActiveTrap});
+  ASSERT_GE(servers.size(), 3u);
+  const CardData* middle = Main()->Charts().GetCardData(servers[1]);
+  ASSERT_NE(middle, nullptr);
+  List()->SetGuide({middle->cardCategory}, {middle->cardStyle}, "");
+  auto marked = [this] {
+    std::vector<PlayCardView*> out;
+    for (PlayCardView* v : ListCards())
+      if (v->guideArrow && v->guideArrow->ActiveInHierarchy()) out.push_back(v);
+    return out;
+  };
+  ASSERT_TRUE(Reachable(ServerArea(2)));
+  ASSERT_TRUE(finger.Tap(ServerArea(2)));
+  ASSERT_TRUE(RunUntil([&] { return !marked().empty(); }, 1)) << "the guide marks a card of the server list";
+  const std::vector<PlayCardView*> shown = ListCards();
+  ASSERT_NE(marked().back(), shown.front()) << "a card with another above it is marked";
+  for (PlayCardView* card : marked()) {
+    SCOPED_TRACE(testing::Message() << "the arrow of card " << card->CardId());
+    for (PlayCardView* v : shown) {
+      ASSERT_NE(v->TestDesc.Get(), nullptr);
+      EXPECT_FALSE(Overlap(card->guideArrow.Get(), v->TestDesc->Owner())) << "lies on the name of card " << v->CardId();
+    }
+    EXPECT_TRUE(Overlap(card->guideArrow.Get(), card->Owner())) << "stays on the card it marks";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DemonLaneListTest, ::testing::Values(Const::LANG_ENGLISH), lobby_test::LanguageName);
 
 }  // namespace
