@@ -2,14 +2,18 @@
 // removals with repositioning, the Demon's buttons, the Runner's faces, the shared badges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/board/hand/object_camera_view.h"
 #include "client/board/lane/board_model_view.h"
 #include "client/board/lane/enterprise_field_dummy.h"
 #include "client/board/lane/field_line_object_view.h"
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/lane/runner_field_dummy.h"
+#include "client/board/presenter/match_services.h"
 #include "client/board/slot/slot_tooltip_view.h"
 #include "client/rules/board/slot_data.h"
+#include "client/rules/const_match.h"
 #include "tests/board/board_scene.h"
 
 namespace {
@@ -305,6 +309,48 @@ TEST(CreatureState, TheAccessedCreaturePlaysTheAvatarsCounterpart) {
   s.presenter->AvatarState(StateAvatar::ReStart);
   s.h.StepSeconds(1.5);
   EXPECT_TRUE(creature->IsShowObject);
+}
+
+}  // namespace
+
+namespace {
+
+// The close-up of the accessed firewall: what the board asks of it, in order.
+class CloseUpRecord : public AccessCamLink {
+ public:
+  void Show(bool isShow, engine::GameObject*, std::function<void()>) override { shows.push_back(isShow); }
+  void EndTimer() override {}
+  std::vector<bool> shows;
+};
+
+// A run reaching an active firewall opens the close-up only after the run message's 1.3 s,
+// and not at all when the battle was over within them.
+TEST(BattleCamera, TheCloseUpWaitsForTheRunMessageAndSkipsAnEndedBattle) {
+  for (const bool endsEarly : {false, true}) {
+    SCOPED_TRACE(endsEarly ? "the battle ends within the wait" : "the battle goes on");
+    BoardScene s(RacesType::Runner);
+    ASSERT_NE(s.view, nullptr);
+    CloseUpRecord closeUp;
+    s.view->AccessCamView = &closeUp;
+    s.Start();
+    ASSERT_TRUE(s.h.Main().Runner().ActionUseCard(kFire, -1, -1));
+    s.h.StepSeconds(0.1);
+    ASSERT_TRUE(s.h.Main().Demon().ActionUseCard(kCore, 0, -1));
+    ASSERT_TRUE(s.h.Main().Demon().ActionUseCard(kFireWall, 0, -1));
+    ASSERT_TRUE(s.h.Main().Demon().ActiveObject(s.h.Board().GetCreature(0, 0).get()));
+    ASSERT_TRUE(s.h.Main().Runner().ActionStartRun(0));
+    ASSERT_TRUE(s.h.RunUntil([&] { return s.h.Main().GetStateRun() == StateRun::BattleFirewall; }, 30));
+    closeUp.shows.clear();
+    s.presenter->SetStateRun(StateRun::BattleFirewall);
+    s.h.StepSeconds(Const::RUN_MSG_TIMER - 0.05);
+    EXPECT_TRUE(std::find(closeUp.shows.begin(), closeUp.shows.end(), true) == closeUp.shows.end())
+        << "open before the message's time";
+    if (endsEarly) s.h.Main().SetStateRun(StateRun::SuccessFirewall);
+    s.h.StepSeconds(0.1);
+    const bool opened = std::find(closeUp.shows.begin(), closeUp.shows.end(), true) != closeUp.shows.end();
+    EXPECT_EQ(opened, !endsEarly);
+    s.view->AccessCamView = nullptr;
+  }
 }
 
 }  // namespace

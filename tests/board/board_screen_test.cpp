@@ -2,10 +2,12 @@
 // $SKYLATCH_BUILD_DIR/screenshots/.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "client/board/lane/field_line_object_view.h"
+#include "client/board/lane/field_line_ui_view.h"
 #include "client/board/lane/field_dummy.h"
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/lane/field_object_view.h"
@@ -131,6 +133,28 @@ TEST_P(BoardScreenTest, WarningBannerOverBuffedFirewalls) {
   // The fortified firewall (lane 1, first stage at 1320) shows an icon on each side of it.
   const Rgba gap = screen_.At(1078, 1500);
   for (float x : {324.f - 68, 324.f + 68}) EXPECT_GT(screen_.CountNot(gap, x - 16, 1304, x + 16, 1336), 120) << x;
+}
+
+// The run arrows the Runner picks a lane with: each, the first and the last lane's too, is drawn
+// whole inside the screen.
+TEST_P(BoardScreenTest, RunArrowsInsideTheScreen) {
+  TowerFieldView* view = scene_.view;
+  ASSERT_NE(view, nullptr);
+  scene_.Start();
+  view->ShowRunnerGuide(true);
+  scene_.h.Step();
+  screen_.Render();
+  screen_.Save(GetParam() == RacesType::Runner ? "board_runner_run_arrows" : "board_demon_run_arrows");
+  for (int lane = 0; lane < 5; ++lane) {
+    FieldLineUIView* ui = view->UILine(lane);
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->LineArrow, nullptr);
+    ASSERT_TRUE(ui->LineArrow->Owner()->ActiveInHierarchy()) << lane;
+    const engine::Transform& t = ui->LineArrow->Owner()->GetTransform();
+    const float half = t.Size().x * std::abs(t.LossyScale().x) / 2, x = t.WorldPosition().x;
+    EXPECT_GE(x - half, 0) << "lane " << lane;
+    EXPECT_LE(x + half, 1080) << "lane " << lane;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, BoardScreenTest, ::testing::Values(RacesType::Runner, RacesType::Demon),

@@ -3,9 +3,11 @@
 // are kept under $SKYLATCH_BUILD_DIR/screenshots/.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "client/data/card_meta_data.h"
@@ -14,6 +16,7 @@
 #include "client/framework/UI/framework_components.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/assets/object_pool.h"
+#include "client/framework/facade_manager.h"
 #include "client/match/battle/access_cam_view.h"
 #include "client/match/battle/avatar_view_model.h"
 #include "client/match/battle/character_in_game_view.h"
@@ -31,6 +34,7 @@
 #include "platform/assets/catalogue.h"
 #include "platform/engine/templates/resources.h"
 #include "tests/match/match_views_fixture.h"
+#include "tests/support/content_charts.h"
 #include "tests/platform/engine/render/screen_util.h"
 
 namespace {
@@ -265,6 +269,61 @@ TEST_P(MatchScreenTest, InMatchMessages) {
   screen_.Render();
   screen_.Save("match_dialogue_" + Lang());
   EXPECT_TRUE(presenter->MessageView->inGameDialougeMsg->go_Window->ActiveSelf());
+}
+
+// A line of either side over the first, middle and last lane (the training bot speaks for either
+// side): the portrait and the bubble come to rest inside the screen, and over the middle lane
+// the window stays on its lane.
+TEST_P(MatchScreenTest, DialogueStaysOnScreenOverEveryLane) {
+  ContentCharts charts;
+  MetaDataManager* const before = FacadeManager::Meta;
+  FacadeManager::Meta = &charts.meta;
+  engine::GameObject* o = Load("InGame/HUD/InGameUIMsgView.prefab", canvas);
+  ASSERT_NE(o, nullptr);
+  auto* presenter = o->GetComponent<InGameMsgPresenter>();
+  ASSERT_NE(presenter, nullptr);
+  InGameDialogueMessageView* view = presenter->MessageView->inGameDialougeMsg;
+  ASSERT_NE(view, nullptr);
+  h.Step();
+  auto span = [](engine::GameObject* g) {
+    const engine::Transform& t = g->GetTransform();
+    const float half = t.Size().x * std::abs(t.LossyScale().x) / 2;
+    return std::pair<float, float>{t.WorldPosition().x - half, t.WorldPosition().x + half};
+  };
+  for (RacesType side : {RacesType::Demon, RacesType::Runner})
+    for (float laneX : {-432.f, 0.f, 432.f}) {
+      const std::string where = std::string(side == RacesType::Runner ? "Runner" : "Demon") + " over lane " +
+                                std::to_string(static_cast<int>(laneX));
+      engine::GameObject* place = engine::GameObject::Create("Lane", canvas);
+      place->GetTransform().SetIsRect(true);
+      place->GetTransform().SetAnchoredPosition({laneX, -300});
+      place->GetTransform().SetSizeDelta({216, 1400});
+      IngameDialogueData line;
+      line.CharacterID = charts.PlayableCharacters(side).at(0);
+      bool done = false;
+      [](InGameDialogueMessageView* v, IngameDialogueData l, engine::GameObject* at, bool* d) -> task::Task<> {
+        co_await v->ShowDialogue(l, at);
+        *d = true;
+      }(view, line, place, &done).Forget();
+      h.StepSeconds(0.8);  // both have come to rest
+      ASSERT_TRUE(view->go_Window->ActiveSelf()) << where;
+      EXPECT_EQ(view->txt_DialogueRight->Owner()->ActiveSelf(), side == RacesType::Runner) << where;
+      for (engine::GameObject* part : {view->tf_DialogueHolder, view->tf_CharacterBack}) {
+        const std::pair<float, float> extent = span(part);
+        EXPECT_GE(extent.first, 0) << part->Name() << ", " << where;
+        EXPECT_LE(extent.second, 1080) << part->Name() << ", " << where;
+      }
+      if (laneX == 0) {
+        EXPECT_FLOAT_EQ(view->go_Window->GetTransform().WorldPosition().x, 540) << where;
+      }
+      if (laneX == 432) {
+        screen_.Render();
+        screen_.Save(std::string("match_dialogue_last_lane_") + (side == RacesType::Runner ? "runner_" : "demon_") + Lang());
+      }
+      for (int i = 0; i < 600 && !done; ++i) h.Step();
+      ASSERT_TRUE(done) << where;
+    }
+  FacadeManager::Meta = before;
 }
 
 // The Runner's avatar from its view template and the character's model, walking a lane.

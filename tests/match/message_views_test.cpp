@@ -35,6 +35,16 @@ TEST(SystemMessage, DisplaySeconds) {
   for (const auto& c : cases) EXPECT_EQ(InGameSystemMsgView::DisplaySeconds(c.text), c.seconds) << c.text;
 }
 
+TEST(DialogueLayout, ScreenShift) {
+  struct Case {
+    float left, right, shift;
+  } cases[] = {{30, 1040, 0},      {0, 640, 0},   {-1, 639, 1},       {-400, 240, 400},
+               {440, 1080, 0},     {441, 1081, -1}, {462, 1472, -392}, {-10, 1070, 10},
+               {-100, 1100, 40}, {0, 1080, 0}};
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(InGameDialogueMessageView::ScreenShift(c.left, c.right, 1080), c.shift) << c.left << ".." << c.right;
+}
+
 class MessageTest : public match_test::MatchViewsTest {
  protected:
   void SetUp() override {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <string>
 
 #include "client/board/hand/board_art.h"
@@ -40,6 +41,31 @@ void InGameDialogueMessageView::Start() {
 void InGameDialogueMessageView::Init(SkylatchMain* mainGame) {
   m_MainGame = mainGame;
   if (go_Window) go_Window->SetActive(false);
+}
+
+float InGameDialogueMessageView::ScreenShift(float left, float right, float screenWidth) {
+  if (right - left >= screenWidth) return (screenWidth - left - right) / 2;
+  if (left < 0) return -left;
+  if (right > screenWidth) return screenWidth - right;
+  return 0;
+}
+
+void InGameDialogueMessageView::KeepOnScreen(bool runner) {
+  engine::Transform& window = go_Window->GetTransform();
+  const float wx = window.WorldPosition().x;
+  float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+  auto span = [&](engine::GameObject* o, float x, float scale) {
+    if (!o) return;
+    const float half = o->GetTransform().Size().x * std::abs(scale) / 2;
+    left = std::min(left, wx + x - half);
+    right = std::max(right, wx + x + half);
+  };
+  span(tf_CharacterBack, runner ? characterBackStartPos : -characterBackStartPos, originScaleX);
+  span(tf_DialogueHolder, runner ? -dialogueBoxStartPosX : dialogueBoxStartPosX, originBalloneScaleX);
+  if (left > right) return;
+  engine::Vec3 p = window.LocalPosition();
+  p.x += ScreenShift(left, right);
+  window.SetLocalPosition(p);
 }
 
 void InGameDialogueMessageView::ForceFinish() {
@@ -94,6 +120,7 @@ task::Task<> InGameDialogueMessageView::ShowDialogue(IngameDialogueData dialogue
   go_Window->GetTransform().SetSizeDelta(size);
       go_Window->SetParent(Owner(), true);
     }
+    KeepOnScreen(runner);
     go_Window->SetActive(true);
   }
 

@@ -41,10 +41,16 @@ class InGameDialogueMessageView : public engine::Component {
   // Completes when the line has left the screen (also when the view goes away first).
   task::Task<> ShowDialogue(IngameDialogueData dialogueData, engine::GameObject* place);
   void ForceFinish();
+  // The horizontal move that brings the span [left, right] (screen x from the left edge) inside a
+  // screen of that width; a span wider than the screen is centred on it.
+  static float ScreenShift(float left, float right, float screenWidth = 1080);
 
  protected:
   void Start() override;
 
  private:
+  // Moves the shown window sideways so that the portrait and the bubble, where they come to rest,
+  // stand inside the screen (over an outer lane they would reach past its edge).
+  void KeepOnScreen(bool runner);
   SkylatchMain* m_MainGame = nullptr;
 };
