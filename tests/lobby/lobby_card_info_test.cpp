@@ -18,17 +18,12 @@
 namespace lobby_test {
 namespace {
 
-class LobbyCardInfoTest : public LobbyPointerTest {
+class LobbyCardInfoTest : public WithRefusingBackend<LobbyPointerTest> {
  protected:
   void SetUp() override {
-    LobbyPointerTest::SetUp();
-    DataFacade::Account().SetWriter(&backend_);
+    WithRefusingBackend::SetUp();
     Lobby()->SetState(LobbyMenuState::Deck);
     Step(60);
-  }
-  void TearDown() override {
-    DataFacade::Account().SetWriter(nullptr);
-    LobbyPointerTest::TearDown();
   }
   LobbyDeckPresenter& Page() const { return *Lobby()->DeckPage.Get(); }
   // The card of standby tile `i` opened through its tooltip's Info.
@@ -47,7 +42,6 @@ class LobbyCardInfoTest : public LobbyPointerTest {
     return popup ? popup->Presenter.Get() : nullptr;
   }
   SubCardInfoView& View(SubCardInfoPresenter* p) const { return *p->View.Get(); }
-  RefusingBackend backend_;
 };
 
 TEST_P(LobbyCardInfoTest, ShowsTheCardAndItsUseEquipsIt) {

@@ -32,17 +32,12 @@
 namespace lobby_test {
 namespace {
 
-class LobbyDeckPageTest : public LobbyPointerTest {
+class LobbyDeckPageTest : public WithRefusingBackend<LobbyPointerTest> {
  protected:
   void SetUp() override {
-    LobbyPointerTest::SetUp();
-    DataFacade::Account().SetWriter(&backend_);
+    WithRefusingBackend::SetUp();
     Lobby()->SetState(LobbyMenuState::Deck);
     WaitForTheMiddleCard();
-  }
-  void TearDown() override {
-    DataFacade::Account().SetWriter(nullptr);
-    LobbyPointerTest::TearDown();
   }
   LobbyDeckPresenter& Page() const { return *Lobby()->DeckPage.Get(); }
   LobbyDeckModel& Model() const { return *Lobby()->Deck(); }
@@ -83,7 +78,6 @@ class LobbyDeckPageTest : public LobbyPointerTest {
     for (const auto& t : Equip().CardEquipViews) out.push_back(t.Get() ? t->GetCardID() : -1);
     return out;
   }
-  RefusingBackend backend_;
 };
 
 TEST_P(LobbyDeckPageTest, TheCarouselMovesOneCardPerSideTapAndChoosesTheNearestAfterASwipe) {

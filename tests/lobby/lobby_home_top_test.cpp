@@ -16,16 +16,8 @@
 namespace lobby_test {
 namespace {
 
-class LobbyHomeTopTest : public LobbyPointerTest {
+class LobbyHomeTopTest : public WithRefusingBackend<LobbyPointerTest> {
  protected:
-  void SetUp() override {
-    LobbyPointerTest::SetUp();
-    DataFacade::Account().SetWriter(&backend_);
-  }
-  void TearDown() override {
-    DataFacade::Account().SetWriter(nullptr);
-    LobbyPointerTest::TearDown();
-  }
   // The lobby opened again, as after a match.
   void ReopenLobby() {
     engine::SceneManager::Get().LoadSceneNow("SceneMain");
@@ -34,7 +26,6 @@ class LobbyHomeTopTest : public LobbyPointerTest {
   std::string Gold() const { return Lobby()->Top->View->Info(LobbyTopView::TopInfoType::GOLD)->ValueText->GetText(); }
   std::string Dia() const { return Lobby()->Top->View->Info(LobbyTopView::TopInfoType::DIA)->ValueText->GetText(); }
   LobbyHomeView& Home() const { return *Lobby()->Home->View.Get(); }
-  RefusingBackend backend_;
 };
 
 TEST_P(LobbyHomeTopTest, TheLobbyLevelsTheAccountFromExperienceGainedInAMatch) {

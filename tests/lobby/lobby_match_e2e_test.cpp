@@ -18,16 +18,8 @@
 namespace lobby_test {
 namespace {
 
-class LobbyMatchTest : public LobbyScreenTest {
+class LobbyMatchTest : public WithRefusingBackend<LobbyScreenTest> {
  protected:
-  void SetUp() override {
-    LobbyScreenTest::SetUp();
-    DataFacade::Account().SetWriter(&backend_);
-  }
-  void TearDown() override {
-    DataFacade::Account().SetWriter(nullptr);
-    LobbyScreenTest::TearDown();
-  }
   void Seconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }
   LobbyMatchingPresenter* Overlay() const { return LobbyMatchingPresenter::instance.Get(); }
   NetworkRelayManager* Relay() const { return NetworkRelayManager::Instance(); }
@@ -36,7 +28,6 @@ class LobbyMatchTest : public LobbyScreenTest {
     DataFacade::Account().user().CheckFlag.TutorialDemon = true;
   }
   const std::string& Scene() const { return engine::SceneManager::Get().ActiveScene(); }
-  RefusingBackend backend_;
 };
 
 TEST_P(LobbyMatchTest, TrainingLoadsTheTrainingSceneWithTheBattleDeck) {

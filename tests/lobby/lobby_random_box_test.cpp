@@ -15,16 +15,8 @@
 namespace lobby_test {
 namespace {
 
-class LobbyRandomBoxTest : public LobbyPointerTest {
+class LobbyRandomBoxTest : public WithRefusingBackend<LobbyPointerTest> {
  protected:
-  void SetUp() override {
-    LobbyPointerTest::SetUp();
-    DataFacade::Account().SetWriter(&backend_);
-  }
-  void TearDown() override {
-    DataFacade::Account().SetWriter(nullptr);
-    LobbyPointerTest::TearDown();
-  }
   LobbyShopPresenter& Shop() { return *Lobby()->ShopPage.Get(); }
   // The shop page with its goods, the slot `slot` of `section` brought into view and tapped.
   void TapGood(int section, int slot) {
@@ -40,7 +32,6 @@ class LobbyRandomBoxTest : public LobbyPointerTest {
   }
   std::string TopText(LobbyTopView::TopInfoType type) const { return Lobby()->Top->View->Info(type)->ValueText->GetText(); }
   PopupSubLobbyReward* Reveal() const { return Sub<PopupSubLobbyReward>(PopupStyle::SubLobbyCardReward); }
-  RefusingBackend backend_;
 };
 
 TEST_P(LobbyRandomBoxTest, ADiaBoxFromItsPopupIsPaidGivenAndRevealed) {

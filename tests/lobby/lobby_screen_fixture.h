@@ -15,6 +15,7 @@
 #include "client/lobby/popup_lobby.h"
 #include "client/net/relay/network_relay_manager.h"
 #include "tests/framework/framework_fixture.h"
+#include "tests/lobby/lobby_fixture.h"
 #include "tests/platform/engine/render/screen_util.h"
 
 namespace lobby_test {
@@ -85,6 +86,22 @@ class LobbyScreenTest : public fw_test::FrameworkTest, public ::testing::WithPar
     return p && p->Owner()->ActiveInHierarchy() ? dynamic_cast<T*>(p) : nullptr;
   }
   testutil::Screen screen_;
+};
+
+// A screen fixture whose account writes through `backend_` (answered, or refused where a case
+// says) while each case runs.
+template <class Base>
+class WithRefusingBackend : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    DataFacade::Account().SetWriter(&backend_);
+  }
+  void TearDown() override {
+    DataFacade::Account().SetWriter(nullptr);
+    Base::TearDown();
+  }
+  RefusingBackend backend_;
 };
 
 inline std::string LanguageName(const ::testing::TestParamInfo<int>& info) {

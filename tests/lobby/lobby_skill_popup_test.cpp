@@ -14,19 +14,14 @@
 namespace lobby_test {
 namespace {
 
-class LobbySkillPopupTest : public LobbyPointerTest {
+class LobbySkillPopupTest : public WithRefusingBackend<LobbyPointerTest> {
  protected:
   void SetUp() override {
-    LobbyPointerTest::SetUp();
-    DataFacade::Account().SetWriter(&backend_);
+    WithRefusingBackend::SetUp();
     AccountData& account = DataFacade::Account();
     record_ = account.GetMyCharacterDB(account.user().SelectCharacter);
     ASSERT_NE(record_, nullptr);
     record_->Skills = {CharacterSkillDB{0, LevelDB{1, 0}}};
-  }
-  void TearDown() override {
-    DataFacade::Account().SetWriter(nullptr);
-    LobbyPointerTest::TearDown();
   }
   SubCharacterInfoPresenter* Open() {
     Lobby()->SetState(LobbyMenuState::Deck);
@@ -42,7 +37,6 @@ class LobbySkillPopupTest : public LobbyPointerTest {
   void WaitRun(SubCharacterInfoPresenter* p) {
     for (int i = 0; i < 300 && p->IsAnimating(); ++i) Step(1);
   }
-  RefusingBackend backend_;
   NetworkBE::CharacterDB* record_ = nullptr;
 };
 
