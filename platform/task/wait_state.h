@@ -30,6 +30,12 @@ class Waker {
     auto h = std::exchange(core_->state->handle, {});
     if (h) h.resume();
   }
+  // Wakes the waiter, if it still waits, to fail with OperationCanceled.
+  void WakeCanceled() const {
+    if (!Pending()) return;
+    State().canceled = true;
+    Wake();
+  }
 
  private:
   struct Core {

@@ -13,8 +13,7 @@ void ScheduleFrameWait(Waker waker, std::function<bool()> due, CancellationToken
         if (!waker.Pending()) return false;  // the waiting frame was freed
         if (!timer.Started()) return true;
         if (token.IsCancellationRequested()) {
-          waker.State().canceled = true;
-          waker.Wake();
+          waker.WakeCanceled();
           return false;
         }
         bool done = true;
@@ -27,11 +26,7 @@ void ScheduleFrameWait(Waker waker, std::function<bool()> due, CancellationToken
         waker.Wake();
         return false;
       },
-      [waker] {
-        if (!waker.Pending()) return;
-        waker.State().canceled = true;
-        waker.Wake();
-      });
+      [waker] { waker.WakeCanceled(); });
 }
 
 void ScheduleDelay(Waker waker, double seconds, bool real_time, CancellationToken token, engine::Lifetime owner) {
@@ -51,18 +46,13 @@ void ScheduleDelay(Waker waker, double seconds, bool real_time, CancellationToke
       [waker, token, registration]() {
         if (!waker.Pending()) return false;  // the waiting frame was freed
         if (token.IsCancellationRequested()) {
-          waker.State().canceled = true;
-          waker.Wake();
+          waker.WakeCanceled();
           return false;
         }
         waker.Wake();
         return false;
       },
-      [waker] {
-        if (!waker.Pending()) return;
-        waker.State().canceled = true;
-        waker.Wake();
-      },
+      [waker] { waker.WakeCanceled(); },
       options);
   if (registration && scheduler.Contains(id))
     registration->registration = token.Register([id] { engine::Scheduler::Main().MakeDue(id); });
