@@ -25,6 +25,9 @@ class CharacterCardRectScroll : public engine::widgets::ScrollRect,
 
   void OnPointerDown(engine::input::PointerEventData& e) override;
   void OnPointerUp(engine::input::PointerEventData& e) override;
+  // The press starts the scroll's drag and the release ends it (OnPointerDown/Up), so the
+  // scroll's own begin and end do nothing: the drag would start twice, and a begun drag would
+  // reach the lobby's page turner.
   void OnBeginDrag(engine::input::PointerEventData&) override {}
   void OnDrag(engine::input::PointerEventData& e) override;
   void OnEndDrag(engine::input::PointerEventData&) override {}
