@@ -140,6 +140,7 @@ class GameObject final : public Object {
 
  private:
   friend class World;
+  friend class Lifetime;  // a scheduler probe reads active_in_hierarchy_ in place
   friend class Component;
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> component);

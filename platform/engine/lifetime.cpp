@@ -1,6 +1,5 @@
 #include "platform/engine/lifetime.h"
 
-#include <cassert>
 #include <exception>
 #include <optional>
 #include <string>
@@ -179,7 +178,12 @@ LifetimeProbe Lifetime::Probe() const {
     case Kind::Process: break;
     case Kind::Scope: p.scope_ = scope_.lock().get(); break;
     case Kind::Component: p.component_ = Object::Resolve(component_); [[fallthrough]];
-    case Kind::Object: p.object_ = Object::Resolve(object_); break;
+    case Kind::Object:
+      if (const auto* o = static_cast<const GameObject*>(Object::Resolve(object_))) {
+        p.object_ = o;
+        p.active_ = &o->active_in_hierarchy_;
+      }
+      break;
   }
 #ifndef NDEBUG
   p.object_handle_ = object_;
@@ -188,29 +192,9 @@ LifetimeProbe Lifetime::Probe() const {
   return p;
 }
 
-bool LifetimeProbe::Ended() const {
-  switch (static_cast<Lifetime::Kind>(kind_)) {
-    case Lifetime::Kind::Process: return false;
-    case Lifetime::Kind::Scope: return !scope_ || scope_->ended;
-    case Lifetime::Kind::Component:
-      assert(Object::Resolve(component_handle_) == component_);
-      if (!component_ || component_->IsDestroying()) return true;
-      [[fallthrough]];
-    case Lifetime::Kind::Object:
-      assert(Object::Resolve(object_handle_) == object_);
-      return !object_ || object_->IsDestroying();
-  }
-  return true;
-}
-
-bool LifetimeProbe::Paused() const {
-  switch (static_cast<Lifetime::Kind>(kind_)) {
-    case Lifetime::Kind::Process: return false;
-    case Lifetime::Kind::Scope: return scope_ && scope_->parent && scope_->parent_probe.Paused();
-    case Lifetime::Kind::Component:
-    case Lifetime::Kind::Object: return object_ && !static_cast<const GameObject*>(object_)->ActiveInHierarchy();
-  }
-  return false;
+LifetimeState LifetimeProbe::ScopeState() const {
+  if (!scope_ || scope_->ended) return LifetimeState::Ended;
+  return scope_->parent && scope_->parent_probe.Paused() ? LifetimeState::Paused : LifetimeState::Running;
 }
 
 LifetimeLink Lifetime::OnEnd(std::function<void()> fn) const {

@@ -18,6 +18,7 @@
 // hierarchy (no time passes for it) and goes on when it is active again; disabling a component
 // pauses nothing. A scope ends by End(), by its destruction or with its parent, and pauses with
 // its parent. The process lifetime never ends or pauses.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,17 +58,24 @@ class LifetimeLink {
 // What the scheduler keeps of an owner to check it every pass without looking it up: plain
 // pointers to the owner. Valid only while an OnEnd link of the same life is held and has not
 // fired: the owner's teardown fires the link before the owner is freed.
+enum class LifetimeState : uint8_t { Running, Paused, Ended };
+
 class LifetimeProbe {
  public:
-  bool Ended() const;
-  bool Paused() const;
+  bool Ended() const { return State() == LifetimeState::Ended; }
+  bool Paused() const { return State() == LifetimeState::Paused; }
   bool IsProcess() const { return kind_ == 0; }
+  // Both checks at once, inline for an object's or a component's life: the scheduler asks this
+  // of every entry in every pass.
+  LifetimeState State() const;
 
  private:
   friend class Lifetime;
+  LifetimeState ScopeState() const;
   uint8_t kind_ = 0;  // as Lifetime::Kind
   const Object* object_ = nullptr;
   const Object* component_ = nullptr;
+  const bool* active_ = nullptr;  // the object's active-in-hierarchy flag
   const detail::LifeState* scope_ = nullptr;
 #ifndef NDEBUG
   Handle object_handle_, component_handle_;  // to check the rule above in debug builds
@@ -141,5 +149,21 @@ class LifetimeScope {
   std::shared_ptr<detail::LifeState> state_;
   std::unique_ptr<Lifetime> parent_;
 };
+
+inline LifetimeState LifetimeProbe::State() const {
+  switch (static_cast<Lifetime::Kind>(kind_)) {
+    case Lifetime::Kind::Process: return LifetimeState::Running;
+    case Lifetime::Kind::Scope: return ScopeState();
+    case Lifetime::Kind::Component:
+      assert(Object::Resolve(component_handle_) == component_);
+      if (!component_ || component_->IsDestroying()) return LifetimeState::Ended;
+      [[fallthrough]];
+    case Lifetime::Kind::Object:
+      assert(Object::Resolve(object_handle_) == object_);
+      if (!object_ || object_->IsDestroying()) return LifetimeState::Ended;
+      return *active_ ? LifetimeState::Running : LifetimeState::Paused;
+  }
+  return LifetimeState::Ended;
+}
 
 }  // namespace engine

@@ -132,12 +132,10 @@ void Scheduler::RunPass() {
     const uint32_t index = order_[i];
     Entry& e = Slot(index);  // stays put while the pass adds entries
     if (e.dead) continue;
-    if (!e.probe.IsProcess()) {
-      if (e.probe.Ended()) {
-        EndByOwner((static_cast<Id>(e.generation) << 32) | index);
-        continue;
-      }
-      if (e.probe.Paused()) continue;
+    const LifetimeState owner = e.probe.State();
+    if (owner != LifetimeState::Running) {
+      if (owner == LifetimeState::Ended) EndByOwner((static_cast<Id>(e.generation) << 32) | index);
+      continue;
     }
     if (e.made_in == frame) continue;
     e.elapsed += e.real_time ? Time::UnscaledDeltaTime() : Time::DeltaTime();

@@ -65,17 +65,19 @@ class Scheduler {
   void Clear();
 
  private:
-  struct Entry {
-    Fn fn;
-    std::function<void()> on_end;
-    LifetimeProbe probe;
-    LifetimeLink link;
-    const char* guard = nullptr;
+  // What the pass reads of every entry comes first, in one cache line; the callables after it
+  // are touched only for an entry that is due.
+  struct alignas(64) Entry {
+    bool dead = true;
+    bool real_time = false;
+    uint32_t generation = 1;
     int64_t made_in = -1;  // the frame it may not run in, or -1
     double elapsed = 0, due = 0;
-    uint32_t generation = 1;
-    bool real_time = false;
-    bool dead = true;
+    LifetimeProbe probe;
+    Fn fn;
+    std::function<void()> on_end;
+    LifetimeLink link;
+    const char* guard = nullptr;
   };
   Entry* Find(Id id);
   const Entry* Find(Id id) const;
