@@ -25,6 +25,17 @@ struct FrameWorkTiming {
 Disposable AddFrameWork(engine::Lifetime owner, std::function<bool()> step, std::function<void()> on_owner_gone = {},
                         FrameWorkTiming timing = {});
 
+// Frame work that sleeps between wake-ups: like AddFrameWork, but after its first pass `step`
+// runs only in a pass after `wake` was called (the same pass when the wake comes before the
+// work's place in it, or in the step itself for the next pass). A wake after the work has
+// ended does nothing.
+struct SleepingFrameWork {
+  Disposable handle;
+  std::function<void()> wake;
+};
+SleepingFrameWork AddSleepingFrameWork(engine::Lifetime owner, std::function<bool()> step,
+                                       std::function<void()> on_owner_gone = {});
+
 // Inside a running step: the frame time the work has counted, and the next due time (in the
 // same count) before the step runs again.
 double FrameWorkElapsed();

@@ -37,6 +37,46 @@ auto ObserveEveryValueChanged(engine::Lifetime owner, Getter getter) -> Observab
   });
 }
 
+// The same watch for a value whose every change is told on `changes` (a setter's subject or
+// property): the getter is read only in its first pass and in a pass after `changes` spoke, so
+// a frame in which nothing was said wakes nobody. What it delivers, in which frame and at which
+// place in the pass, is what the frame-sampled watch above delivers.
+template <class Signal, class Getter>
+auto WatchChanges(engine::Lifetime owner, Observable<Signal> changes, Getter getter)
+    -> Observable<std::decay_t<std::invoke_result_t<Getter&>>> {
+  using T = std::decay_t<std::invoke_result_t<Getter&>>;
+  return Observable<T>([owner, changes, getter](Observer<T> o) {
+    auto last = std::make_shared<std::optional<T>>();
+    struct Told {
+      Disposable subscription;
+      bool ended = false;
+    };
+    auto told = std::make_shared<Told>();
+    auto work = detail::AddSleepingFrameWork(
+        owner,
+        [o, getter, last]() mutable {
+          decltype(auto) value = getter();
+          if (!*last || !(**last == value)) {
+            *last = value;
+            o.OnNext(**last);
+          }
+          return true;
+        },
+        [o, told] {
+          told->ended = true;
+          told->subscription.Dispose();
+          o.OnCompleted();
+        });
+    told->subscription = changes.Subscribe([wake = work.wake](const Signal&) { wake(); });
+    if (told->ended) told->subscription.Dispose();  // an owner that had ended already
+    auto handle = std::make_shared<Disposable>(std::move(work.handle));
+    return Disposable([handle, told] {
+      handle->Dispose();
+      told->subscription.Dispose();
+    });
+  });
+}
+
 // Short name of ObserveEveryValueChanged.
 template <class Getter>
 auto Watch(engine::Lifetime owner, Getter getter) {

@@ -36,7 +36,7 @@ void EnterpriseFieldPresenter::Init(FieldView* view, MatchPresenterLink* manager
   ShowTouchGuide(true);
   if (!mainGame) return;
   SkylatchMain* main = mainGame;
-  Keep(rx::Watch(this, [main] {
+  Keep(rx::WatchChanges(this, main->BattleField().LockLineChanges(), [main] {
          return std::pair<int, int>(main->BattleField().LockLineIndex(), main->BattleField().ShadowLineIndex());
        }).Subscribe([this](const std::pair<int, int>& lines) {
     if (fieldView_) fieldView_->SetLockLine(lines.first, lines.second);
@@ -63,7 +63,9 @@ void EnterpriseFieldPresenter::Init(FieldView* view, MatchPresenterLink* manager
   for (const auto& slot : main->RunnerSlot().ElementSlotDatas) {
     if (!slot) continue;
     std::shared_ptr<DeviceSlotData> s = slot;
-    Keep(rx::Watch(this, [s] { return s->IsSet; }).Subscribe([this](const bool&) { RefreshTooltip(); }));
+    Keep(rx::WatchChanges(this, s->SetChanges(), [s] { return s->IsSet; }).Subscribe([this](const bool&) {
+      RefreshTooltip();
+    }));
   }
 }
 
@@ -85,7 +87,7 @@ std::vector<std::shared_ptr<DeviceSlotData>> EnterpriseFieldPresenter::GetActive
 }
 
 void EnterpriseFieldPresenter::ObservableSelectCard() {
-  Keep(rx::Watch(this, [this] { return SelectCardId.Value(); }).Subscribe([this](const int64_t& id) {
+  Keep(rx::WatchChanges(this, SelectCardId.AsObservable(), [this] { return SelectCardId.Value(); }).Subscribe([this](const int64_t& id) {
     if (id == -1) return;
     SelectTerminalInstantId.SetValue(-1);
     if (fieldView_) fieldView_->UnSelectObject();

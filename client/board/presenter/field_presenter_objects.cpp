@@ -41,7 +41,9 @@ void FieldPresenter::ObservableAddFieldObject() {
   for (const auto& slot : main->RunnerSlot().ElementSlotDatas) {
     if (!slot) continue;
     std::shared_ptr<DeviceSlotData> s = slot;
-    Keep(rx::Watch(this, [s] { return s->IsSet; }).Subscribe([this, s](const bool& v) { ElementSlotDataUpdate(s, v); }));
+    Keep(rx::WatchChanges(this, s->SetChanges(), [s] { return s->IsSet; }).Subscribe([this, s](const bool& v) {
+      ElementSlotDataUpdate(s, v);
+    }));
   }
   Keep(rx::Watch(this, [main] { return main->RunnerSlot().IsSlotLock(); }).Subscribe([this](const bool& v) {
     RunnerSlotLockCover(v);
@@ -51,14 +53,18 @@ void FieldPresenter::ObservableAddFieldObject() {
   }));
 }
 
+// A lane's server and firewalls change only through the lane's own methods, which tell the
+// board: the lane is looked at again only then.
 void FieldPresenter::FollowLane(int lineIndex) {
   SkylatchMain* main = m_MainGame;
-  Keep(rx::Watch(this, [main, lineIndex] {
+  const auto changes = main->BattleField().LaneChanges(lineIndex);
+  Keep(rx::WatchChanges(this, changes, [main, lineIndex]() -> const std::shared_ptr<CreatureSlotData>& {
+         static const std::shared_ptr<CreatureSlotData> none;
          const FieldLineData* line = main->BattleField().GetLine(lineIndex);
-         return line ? line->Treasure : std::shared_ptr<CreatureSlotData>();
+         return line ? line->Treasure : none;
        }).Subscribe([this, lineIndex](const std::shared_ptr<CreatureSlotData>& s) { UpdateServer(s, lineIndex); }));
   auto last = std::make_shared<Creatures>();
-  Keep(rx::Watch(this, [main, lineIndex]() -> const Creatures& {
+  Keep(rx::WatchChanges(this, changes, [main, lineIndex]() -> const Creatures& {
          static const Creatures none;
          const FieldLineData* line = main->BattleField().GetLine(lineIndex);
          return line ? line->Creatures : none;

@@ -38,9 +38,8 @@ void RunnerFieldPresenter::ObservableSelectCard() {
     OnDeselect(towerField_->SelectCardInfoView->BackgroundObject(), this, [this] { ActionHideSelectCardInfo(); });
   if (!m_RunnerHand) return;
   RunnerHandLink* hand = m_RunnerHand;
-  Keep(rx::Watch(this, [hand] { return hand->SelectDevice().Value(); }).Subscribe([this](const StateSelectDevice& s) {
-    UpdateSelectDevice(s);
-  }));
+  Keep(rx::WatchChanges(this, hand->SelectDevice().AsObservable(), [hand] { return hand->SelectDevice().Value(); })
+           .Subscribe([this](const StateSelectDevice& s) { UpdateSelectDevice(s); }));
 }
 
 void RunnerFieldPresenter::ObservableRun() {

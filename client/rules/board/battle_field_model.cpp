@@ -13,13 +13,19 @@ BattleFieldModel::~BattleFieldModel() = default;
 void BattleFieldModel::Init(SkylatchMain* mainGame) {
   m_MainGame = mainGame;
   BattleFieldLines.clear();
-  for (int i = 0; i < Const::MAX_BATTLEFIELD_LINE; ++i) BattleFieldLines.emplace_back(i);
+  for (int i = 0; i < Const::MAX_BATTLEFIELD_LINE; ++i) BattleFieldLines.emplace_back(i, laneChanges_);
+  // New lanes: whoever follows the old ones looks again.
+  for (int i = 0; i < Const::MAX_BATTLEFIELD_LINE; ++i) laneChanges_.OnNext(i);
   avatar.Init();
   timers_.Cancel(avatarWatch_);
   avatarWatch_ = timers_.Watch<StateAvatar>([this] { return avatar.state(); },
                                             [this](const StateAvatar& s) { AvatarUpdate(s); });
   Battle = BattleModel{};
   Battle.Init();
+}
+
+rx::Observable<int> BattleFieldModel::LaneChanges(int lineIndex) const {
+  return laneChanges_.AsObservable().Where([lineIndex](const int& lane) { return lane == lineIndex; });
 }
 
 void BattleFieldModel::EndGame() {
@@ -153,20 +159,8 @@ bool BattleFieldModel::DestroyObject(CreatureSlotData& unit) {
 }
 
 bool BattleFieldModel::RemoveObject(const CreatureSlotData& unit) {
-  for (auto& line : BattleFieldLines) {
-    if (line.Treasure.get() == &unit) {
-      line.Treasure.reset();
-      line.Buffs->RemoveAllBuff();
-      return true;
-    }
-    auto it = std::find_if(line.Creatures.begin(), line.Creatures.end(),
-                           [&](const auto& c) { return c.get() == &unit; });
-    if (it != line.Creatures.end()) {
-      line.Creatures.erase(it);
-      line.Renumber();
-      return true;
-    }
-  }
+  for (auto& line : BattleFieldLines)
+    if (line.RemoveUnit(unit)) return true;
   return false;
 }
 

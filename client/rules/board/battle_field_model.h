@@ -9,6 +9,9 @@
 #include "client/rules/board/avatar_model.h"
 #include "client/rules/board/field_line_data.h"
 #include "client/rules/model_timers.h"
+#include "platform/rx/operators.h"
+#include "platform/rx/subject.h"
+#include "platform/rx/unit.h"
 
 class SkylatchMain;
 
@@ -60,6 +63,9 @@ class BattleFieldModel {
   int LockLineIndex() const { return lockLineIndex_; }
   int ShadowLineIndex() const { return shadowLineIndex_; }
   int WaitLineIndex() const { return waitLineIndex_; }
+  // Each change of a lane's server or firewalls (its index), and of the lock or shadow lane.
+  rx::Observable<int> LaneChanges(int lineIndex) const;
+  rx::Observable<rx::Unit> LockLineChanges() const { return lockLinesChanged_.AsObservable(); }
 
   // Runs.
   // `firstUnit`: the unit the run meets first as its sender saw the lane (see
@@ -106,7 +112,11 @@ class BattleFieldModel {
   void FloatingText(const char* id);
   void CancelBattleTimer();
 
+  void SetLockLines(int lockLine, int shadowLine);
+
   SkylatchMain* m_MainGame = nullptr;
+  rx::Subject<int> laneChanges_;
+  rx::Subject<rx::Unit> lockLinesChanged_;
   int lockLineIndex_ = kNoLine;
   int runLineRecently_ = 0;
   int shadowLineIndex_ = kNoLine;

@@ -13,7 +13,7 @@ bool BattleFieldModel::ReadyRun(int lineIndex, int64_t firstUnit) {
     Debugb::Warn("[rules] run on a lane out of range dropped: " + std::to_string(lineIndex));
     return false;
   }
-  lockLineIndex_ = lineIndex;
+  SetLockLines(lineIndex, shadowLineIndex_);
   runLineRecently_ = lineIndex;
   BattleFieldLines[lineIndex].ReadyRun();
   BattleFieldLines[lineIndex].StartRunAt(firstUnit);
@@ -30,7 +30,7 @@ int64_t BattleFieldModel::FirstUnitOfRun(int lineIndex) const {
 
 void BattleFieldModel::SetShadowLine(int selectLine) {
   if (selectLine == kNoLine) {
-    shadowLineIndex_ = kNoLine;
+    SetLockLines(lockLineIndex_, kNoLine);
     return;
   }
   // Each client draws its own shadow lane (it is only shown).
@@ -39,7 +39,14 @@ void BattleFieldModel::SetShadowLine(int selectLine) {
   int lane;
   do lane = pick(gen);
   while (lane == selectLine);
-  shadowLineIndex_ = lane;
+  SetLockLines(lockLineIndex_, lane);
+}
+
+void BattleFieldModel::SetLockLines(int lockLine, int shadowLine) {
+  if (lockLine == lockLineIndex_ && shadowLine == shadowLineIndex_) return;
+  lockLineIndex_ = lockLine;
+  shadowLineIndex_ = shadowLine;
+  lockLinesChanged_.OnNext(rx::Unit{});
 }
 
 int BattleFieldModel::GetAccessIndex() const {
@@ -258,7 +265,7 @@ void BattleFieldModel::EndRun() {
     unit->CrashTimer = 0;
   }
   SetWaitLine(lockLineIndex_);
-  lockLineIndex_ = kNoLine;
+  SetLockLines(kNoLine, shadowLineIndex_);
   avatar.End();
 }
 

@@ -5,7 +5,8 @@
 #include "client/rules/const_match.h"
 
 
-FieldLineData::FieldLineData(int lineIndex) : LineIndex(lineIndex), Buffs(std::make_shared<BuffContainerData>()) {
+FieldLineData::FieldLineData(int lineIndex, rx::Subject<int> changes)
+    : LineIndex(lineIndex), Buffs(std::make_shared<BuffContainerData>()), changes_(std::move(changes)) {
   Buffs->Init(nullptr, lineIndex);
 }
 
@@ -23,6 +24,7 @@ bool FieldLineData::AddCard(const CardData& card, int64_t instantId, const CardD
 bool FieldLineData::AddServer(const CardData& card, int64_t instantId, const CardData* defaultCard) {
   if (Treasure) return false;
   Treasure = std::make_shared<CreatureSlotData>(card, 0, LineIndex, instantId, defaultCard);
+  Changed();
   return true;
 }
 
@@ -30,6 +32,7 @@ bool FieldLineData::AddFirewall(const CardData& card, int64_t instantId, const C
   if (static_cast<int>(Creatures.size()) >= Const::MAX_FIREWALL) return false;
   Creatures.push_back(std::make_shared<CreatureSlotData>(card, static_cast<int>(Creatures.size()), LineIndex,
                                                          instantId, defaultCard));
+  Changed();
   return true;
 }
 
@@ -44,6 +47,22 @@ bool FieldLineData::RemoveCreature(const std::shared_ptr<CreatureSlotData>& crea
   if (it == Creatures.end()) return false;
   Creatures.erase(it);
   Renumber();
+  Changed();
+  return true;
+}
+
+bool FieldLineData::RemoveUnit(const CreatureSlotData& unit) {
+  if (Treasure.get() == &unit) {
+    Treasure.reset();
+    Buffs->RemoveAllBuff();
+    Changed();
+    return true;
+  }
+  auto it = std::find_if(Creatures.begin(), Creatures.end(), [&](const auto& c) { return c.get() == &unit; });
+  if (it == Creatures.end()) return false;
+  Creatures.erase(it);
+  Renumber();
+  Changed();
   return true;
 }
 

@@ -7,15 +7,20 @@
 
 #include "client/rules/board/buff_container_data.h"
 #include "client/rules/board/slot_data.h"
+#include "platform/rx/subject.h"
 
 class FieldLineData {
  public:
-  explicit FieldLineData(int lineIndex);
+  // `changes` hears the lane's index whenever its server or its firewalls change through the
+  // methods below (the board's views follow them by it).
+  explicit FieldLineData(int lineIndex, rx::Subject<int> changes = {});
 
   bool AddCard(const CardData& card, int64_t instantId, const CardData* defaultCard = nullptr);
   bool AddServer(const CardData& card, int64_t instantId, const CardData* defaultCard = nullptr);
   bool AddFirewall(const CardData& card, int64_t instantId, const CardData* defaultCard = nullptr);
   bool RemoveCreature(const std::shared_ptr<CreatureSlotData>& creature);
+  // Takes the server or a firewall off the lane, as it is; false when it is not on this lane.
+  bool RemoveUnit(const CreatureSlotData& unit);
   void Renumber();
 
   void ReadyRun();
@@ -39,4 +44,8 @@ class FieldLineData {
   std::vector<std::shared_ptr<CreatureSlotData>> Creatures;
   int AccessIndex = -1;
   std::shared_ptr<BuffContainerData> Buffs;
+
+ private:
+  void Changed() const { changes_.OnNext(LineIndex); }
+  rx::Subject<int> changes_;
 };

@@ -152,11 +152,17 @@ void DeviceSlotData::ActiveElement(int64_t instanceID, const CardData& card, int
   Set(card, defaultCard);
   SlotIndex = slotIndex;
   SlotSize = card.slotSize;
-  IsSet = true;
+  SetIsSet(true);
 }
 
 void DeviceSlotData::RemoveElement() {
   ReCalculatePower();
   Buff->ClearBuff();
-  IsSet = false;
+  SetIsSet(false);
+}
+
+void DeviceSlotData::SetIsSet(bool isSet) {
+  if (IsSet == isSet) return;
+  IsSet = isSet;
+  setChanges_.OnNext(rx::Unit{});
 }

@@ -10,6 +10,8 @@
 #include "client/data/records.h"
 #include "client/rules/board/buff_container_data.h"
 #include "client/rules/model_timers.h"
+#include "platform/rx/subject.h"
+#include "platform/rx/unit.h"
 
 class SkillBaseModel;
 class SkillRegistry;
@@ -109,10 +111,16 @@ class DeviceSlotData : public SlotData {
   void ActiveElement(int64_t instanceID, const CardData& card, int slotIndex, const CardData* defaultCard = nullptr);
   void RemoveElement();
   bool IsSetCard() const { return IsSet; }
+  // Each change of IsSet through ActiveElement or RemoveElement.
+  rx::Observable<rx::Unit> SetChanges() const { return setChanges_.AsObservable(); }
 
   int32_t SlotIndex = -1;
   int32_t SlotSize = -1;
   bool IsSet = false;
+
+ private:
+  void SetIsSet(bool isSet);
+  rx::Subject<rx::Unit> setChanges_;
 };
 
 // Lower-case element name ("fire"), the power icon's key; empty for no element.

@@ -6,6 +6,7 @@
 #include "client/rules/board/slot_data.h"
 #include "client/rules/const_match.h"
 #include "client/rules/skill_registry.h"
+#include "platform/rx/rx.h"
 #include "tests/support/match_harness.h"
 
 namespace {
@@ -126,6 +127,60 @@ TEST_F(BoardTest, RemovalRenumbersAndClearsLaneBuffs) {
   EXPECT_EQ(placeholder->LineIndex, -1);
   EXPECT_EQ(placeholder->InstantId, 0);
   EXPECT_EQ(B().GetLine(-1), B().GetLine(0)) << "before the first run, lane 0";
+}
+
+// The board's views wake only when a lane tells them: every way a lane's units change tells
+// that lane and no other, and a change that fails tells nobody.
+TEST_F(BoardTest, EveryChangeOfALaneTellsThatLaneOnly) {
+  std::vector<int> told;
+  int lockTold = 0;
+  std::vector<rx::Disposable> subs;
+  for (int lane = 0; lane < Const::MAX_BATTLEFIELD_LINE; ++lane)
+    subs.push_back(B().LaneChanges(lane).Subscribe([&told, lane](const int&) { told.push_back(lane); }));
+  subs.push_back(B().LockLineChanges().Subscribe([&](const rx::Unit&) { ++lockTold; }));
+  auto step = [&](auto change) {
+    told.clear();
+    change();
+    return told;
+  };
+  using Lanes = std::vector<int>;
+  EXPECT_EQ(step([&] { Place(kCore, 1); }), Lanes{1});
+  EXPECT_EQ(step([&] { EXPECT_FALSE(B().UseCard(Card(kCore), 1, Const::GetInstantId(2))); }), Lanes{});
+  EXPECT_EQ(step([&] { Place(kFireWall, 4); }), Lanes{4});
+  EXPECT_EQ(step([&] { Place(kWaterWall, 4); }), Lanes{4});
+  EXPECT_EQ(step([&] { ASSERT_TRUE(B().RemoveObject(*B().GetCreature(4, 0))); }), Lanes{4});
+  EXPECT_EQ(step([&] { EXPECT_TRUE(B().GetLine(4)->RemoveCreature(B().GetCreature(4, 0))); }), Lanes{4});
+  EXPECT_EQ(step([&] { ASSERT_TRUE(B().RemoveObject(*B().GetLine(1)->Treasure)); }), Lanes{1});
+  EXPECT_EQ(step([&] { B().GetLine(2)->ReadyRun(); }), Lanes{}) << "a run's position is no unit change";
+
+  EXPECT_EQ(lockTold, 0);
+  B().ReadyRun(3);
+  EXPECT_EQ(lockTold, 1);
+  B().ReadyRun(3);  // the same lock lane again: unchanged
+  EXPECT_EQ(lockTold, 1);
+  B().EndRun();
+  EXPECT_EQ(lockTold, 2);
+  EXPECT_EQ(B().LockLineIndex(), BattleFieldModel::kNoLine);
+
+  EXPECT_EQ(step([&] { B().Init(&h.Main()); }), (Lanes{0, 1, 2, 3, 4})) << "new lanes: every lane looks again";
+  EXPECT_EQ(step([&] { Place(kCore, 0); }), Lanes{0}) << "the new lanes tell the same followers";
+  for (auto& d : subs) d.Dispose();
+}
+
+TEST_F(BoardTest, AnElementSlotTellsOnlyWhenItsCardComesOrGoes) {
+  DeviceSlotData slot(0, nullptr, 0, 1);
+  int told = 0;
+  auto d = slot.SetChanges().Subscribe([&](const rx::Unit&) { ++told; });
+  const CardData card = Card(kFireWall);
+  slot.ActiveElement(700, card, 0, &card);
+  EXPECT_EQ(told, 1);
+  slot.ActiveElement(701, card, 0, &card);  // still set
+  EXPECT_EQ(told, 1);
+  slot.RemoveElement();
+  slot.RemoveElement();
+  EXPECT_EQ(told, 2);
+  EXPECT_FALSE(slot.IsSetCard());
+  d.Dispose();
 }
 
 TEST_F(BoardTest, AccessIndexCases) {
