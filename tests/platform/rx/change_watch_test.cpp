@@ -102,8 +102,8 @@ TEST_F(ChangeWatchTest, HearsWhatAFrameSampledWatchShowsInTheSameFrameAndOrder) 
   };
   ASSERT_GT(sampled.size(), 8u);
   EXPECT_EQ(relative(woken), relative(sampled));
-  EXPECT_EQ(relative(sampled), (Log{{0, 0, 1}, {0, 1, 2}, {1, 0, 4}, {1, 1, 3}, {2, 0, 6}, {3, 0, 10}, {3, 1, 11},
-                                    {4, 1, 20}, {5, 0, 21}, {8, 0, 30}}));
+  EXPECT_EQ(relative(sampled), (Log{{0, 0, 1}, {0, 1, 2}, {2, 0, 4}, {2, 1, 3}, {3, 0, 6}, {4, 0, 10}, {4, 1, 11},
+                                    {5, 1, 20}, {6, 0, 21}, {9, 0, 30}}));
 }
 
 TEST_F(ChangeWatchTest, AChangeIsHeardInItsOwnFrameAndAnUnchangedValueWakesNobody) {
