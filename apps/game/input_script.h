@@ -2,8 +2,10 @@
 // A test-only driver for whole-program runs (`--input-script FILE`): it plays a player's
 // touches through the engine's pointer dispatch, so a scripted run takes the same road as a
 // person with the mouse. One command a line, each waiting until it can run:
-//   tap NAME         press and release at the centre of the active object NAME; a NAME with
-//                    '/' names the object's parents too ("UILine2/TouchServer")
+//   tap NAME         press and release at the centre of the object NAME a finger could touch:
+//                    the first, in scene order, that is active, on the screen, not faded out
+//                    and not covered where the finger lands; a NAME with '/' names the
+//                    object's parents too ("UILine2/TouchServer")
 //   type TEXT        commit TEXT into the focused input field
 //   wait NAME [SECONDS]
 //                    until an active object NAME exists; SECONDS (up to 3600) of real time

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/input/pointer_handlers.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 #include "tests/platform/engine/input/ui_fixture.h"
 
@@ -218,6 +219,42 @@ TEST_F(InputScriptPlay, ATapNamesItsTargetWithItsParentsWhenNamesRepeat) {
   Frames(nullptr, 10);
   EXPECT_EQ(clicks, (std::vector<std::string>{"Lane1", "Lane0", "Lane0"})) << "a plain name is the first of them";
   EXPECT_EQ(quitCode_, 0);
+}
+
+TEST_F(InputScriptPlay, APlainNameTapsTheFirstOfThoseAFingerCouldTouch) {
+  std::vector<std::string> clicks;
+  struct Click : engine::Component, engine::input::PointerClickHandler {
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    void OnPointerClick(PointerEventData&) override { log->push_back(label); }
+  };
+  auto button = [&](const char* label, engine::Vec2 at, engine::GameObject* parent = nullptr) {
+    auto* c = ImageBox("Raise", at, {120, 120}, parent)->AddComponent<Click>();
+    c->log = &clicks;
+    c->label = label;
+  };
+  // In scene order: one off the screen, one under another object, one in a faded-out panel,
+  // and the one a finger reaches.
+  button("off screen", {-300, 1000});
+  button("covered", {200, 1000});
+  engine::GameObject* cover = ImageBox("Cover", {200, 1000}, {200, 200});
+  engine::GameObject* faded = Box("Faded", {400, 1000}, {200, 200});
+  faded->AddComponent<engine::ui::CanvasGroup>()->SetAlpha(0);
+  button("faded", {100, 100}, faded);
+  button("touchable", {800, 1000});
+  Play("tap Raise\nquit\n");
+  Frames(nullptr, 5);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"touchable"}));
+  // Uncovered, the earlier one is what a finger reaches first.
+  cover->SetActive(false);
+  clicks.clear();
+  InputScript again;
+  std::ofstream(file_) << "tap Raise\nquit\n";
+  std::string error;
+  ASSERT_TRUE(again.Load(file_, &error)) << error;
+  again.Start([](int) {});
+  Frames(nullptr, 5);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"covered"}));
 }
 
 TEST_F(InputScriptPlay, APressHeldOverStepsIsALongPressAndItsReleaseLiftsIt) {
