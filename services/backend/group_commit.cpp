@@ -33,10 +33,12 @@ void GroupCommit::Lead(std::unique_lock<std::mutex>& lock) {
   leading_ = true;
   std::vector<Ticket> batch;
   batch.swap(pending_);
+  committing_ = batch.size();
   lock.unlock();
   CommitBatch(batch);
   lock.lock();
   leading_ = false;
+  committing_ = 0;
   ++commits_;
   for (const Ticket& u : batch) u->done = true;
   // The writes that gathered meanwhile: one of their callers leads the next batch.
@@ -46,6 +48,11 @@ void GroupCommit::Lead(std::unique_lock<std::mutex>& lock) {
 uint64_t GroupCommit::Commits() const {
   std::lock_guard lock(mutex_);
   return commits_;
+}
+
+size_t GroupCommit::Committing() const {
+  std::lock_guard lock(mutex_);
+  return committing_;
 }
 
 size_t GroupCommit::Waiting() const {

@@ -38,8 +38,10 @@ class GroupCommit {
   // Commits whatever is queued.
   void Flush();
 
-  // Batches committed so far, and writes waiting for the next one (for tests of the sharing).
+  // Batches committed so far, writes in the batch being committed, and writes waiting for the
+  // next one (for tests of the sharing).
   uint64_t Commits() const;
+  size_t Committing() const;
   size_t Waiting() const;
 
  private:
@@ -53,6 +55,7 @@ class GroupCommit {
   std::condition_variable done_cv_;
   std::vector<Ticket> pending_;
   bool leading_ = false;
+  size_t committing_ = 0;
   uint64_t commits_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <thread>
@@ -29,10 +30,12 @@ using engine::Vec3;
 class ToolsTest : public fw_test::FrameworkTest {
  protected:
   fs::path Dir() const { return data_; }
-  // Steps frames until the task finishes (a web answer arrives on another thread).
+  // Steps frames until the task finishes (a web answer arrives on another thread). The time
+  // limit only catches a hang.
   template <class T>
-  void RunUntilDone(const task::Task<T>& t, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && !t.IsDone(); ++i) {
+  void RunUntilDone(const task::Task<T>& t) {
+    const auto hang = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!t.IsDone() && std::chrono::steady_clock::now() < hang) {
       Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -31,7 +32,7 @@ TEST(GroupCommit, WritesThatGatherShareACommitAndFailAlone) {
   std::vector<std::thread> writers;
   std::vector<int> outcome(kWriters, -1);  // 1 kept, 0 rolled back, 2 threw
   std::atomic<int> returned{0};
-  for (int i = 0; i < kWriters; ++i) {
+  auto start_writer = [&](int i) {
     writers.emplace_back([&, i] {
       try {
         const bool kept = commits.Run([i](SqliteDb& d) {
@@ -46,12 +47,25 @@ TEST(GroupCommit, WritesThatGatherShareACommitAndFailAlone) {
       }
       ++returned;
     });
-  }
-  // The first to arrive leads with a batch of its own and waits for the connection.
-  while (commits.Waiting() < kWriters - 1) std::this_thread::yield();
+  };
+  // Only a hang guard: each step is met as soon as the threads get to run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  auto wait_for = [&](auto met) {
+    while (!met() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return met();
+  };
+  // The first leads with a batch of its own and waits for the connection; the rest gather.
+  start_writer(0);
+  const bool first_leads = wait_for([&] { return commits.Committing() == 1; });
+  for (int i = 1; i < kWriters && first_leads; ++i) start_writer(i);
+  const bool rest_gathered = first_leads && wait_for([&] {
+    return commits.Waiting() == static_cast<size_t>(kWriters - 1);
+  });
   EXPECT_EQ(returned.load(), 0) << "nothing returns before its commit";
   hold.unlock();
   for (auto& w : writers) w.join();
+  ASSERT_TRUE(first_leads) << "the first writer never led";
+  ASSERT_TRUE(rest_gathered) << "the other writers never gathered behind it";
 
   EXPECT_EQ(commits.Commits(), 2u) << "the leader's own batch, then everyone who gathered";
   EXPECT_EQ(outcome, (std::vector<int>{1, 1, 1, 2, 0, 1}));
