@@ -89,6 +89,13 @@ engine::GameObject* FindTouchable(const std::string& name, engine::Vec2& at) {
   return nullptr;
 }
 
+void TapAt(engine::Vec2 at, double now) {
+  using engine::input::PointerEvent;
+  auto& input = engine::input::PointerInput::Get();
+  input.Dispatch({PointerEvent::Down, -1, at, now});
+  input.Dispatch({PointerEvent::Up, -1, at, now});
+}
+
 }  // namespace
 
 bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
@@ -107,8 +114,10 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     if (start == std::string::npos) continue;
     line.erase(0, start);
     const size_t space = line.find(' ');
-    Step s{line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1)};
-    const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
+    Step s;
+    s.verb = line.substr(0, space);
+    s.argument = space == std::string::npos ? std::string() : line.substr(space + 1);
+    const bool needsArgument = s.verb == "tap" || s.verb == "tapuntil" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
                                s.verb == "sleep" || s.verb == "drag" || s.verb == "shot" || s.verb == "text" ||
                                s.verb == "press";
     Drag drag;
@@ -121,6 +130,12 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
       badLimit = !ParseSleep(s.argument.substr(cut + 1), limit) || limit <= 0;
       s.limitSeconds = limit;
       s.argument.erase(cut);
+    }
+    if (s.verb == "tapuntil") {
+      std::string name, until;
+      badLimit = !ParseTapUntil(s.argument, name, until, s.limitSeconds);
+      s.argument = name;
+      s.until = until;
     }
     if (!(needsArgument || s.verb == "quit" || (s.verb == "release" && s.argument.empty())) ||
         (needsArgument && s.argument.empty()) || badLimit || (s.verb == "drag" && !ParseDrag(s.argument, drag)) ||
@@ -139,6 +154,18 @@ bool InputScript::ParseSleep(const std::string& argument, double& seconds) {
   std::string rest;
   if (!(in >> s) || (in >> rest) || !(s >= 0 && s <= 3600)) return false;
   seconds = s;
+  return true;
+}
+
+bool InputScript::ParseTapUntil(const std::string& argument, std::string& name, std::string& until, double& limit) {
+  std::istringstream in(argument);
+  std::string n, u, seconds, rest;
+  if (!(in >> n >> u) || (in >> seconds && in >> rest)) return false;
+  double l = -1;
+  if (!seconds.empty() && (!ParseSleep(seconds, l) || l <= 0)) return false;
+  name = n;
+  until = u;
+  limit = l;
   return true;
 }
 
@@ -193,11 +220,22 @@ bool InputScript::RunStep(const Step& step) {
   if (step.verb == "tap") {
     engine::Vec2 centre;
     if (!FindTouchable(step.argument, centre)) return false;
-    const double now = engine::GetClock().MonotonicSeconds();
-    auto& input = engine::input::PointerInput::Get();
-    input.Dispatch({PointerEvent::Down, -1, centre, now});
-    input.Dispatch({PointerEvent::Up, -1, centre, now});
+    TapAt(centre, engine::GetClock().MonotonicSeconds());
     return true;
+  }
+  if (step.verb == "tapuntil") {
+    // "!NAME": until no active NAME is left (a button that goes once its action is done).
+    const bool gone = step.until.size() > 1 && step.until[0] == '!';
+    if (gone ? !FindActive(step.until.substr(1)) : FindActive(step.until) != nullptr) {
+      lastTap_ = -1;
+      return true;
+    }
+    const double now = engine::GetClock().MonotonicSeconds();
+    engine::Vec2 centre;
+    if ((lastTap_ >= 0 && now - lastTap_ < 1) || !FindTouchable(step.argument, centre)) return false;
+    lastTap_ = now;
+    TapAt(centre, now);
+    return false;
   }
   if (step.verb == "type") {
     if (!engine::input::TextInput::Get().Focused()) return false;

@@ -257,6 +257,73 @@ TEST_F(InputScriptPlay, APlainNameTapsTheFirstOfThoseAFingerCouldTouch) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"covered"}));
 }
 
+TEST_F(InputScriptFile, ATapUntilNamesWhatToTapAndWhatEndsIt) {
+  const std::pair<const char*, bool> rows[] = {
+      {"RaiseUpButton CompleteButton", true},      {"A/B C/D 300", true},  {"A B 3600", true},
+      {"A B 3600.5", false}, {"A B 0", false}, {"A B soon", false}, {"A", false},
+      {"A B 5 6", false},    {"A !A 60", true}, {"", false}};
+  for (const auto& [argument, ok] : rows) {
+    InputScript s;
+    std::string error;
+    EXPECT_EQ(Load(std::string("tap A\ntapuntil ") + argument + "\n", s, &error), ok) << argument;
+    if (!ok) {
+      EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+    }
+  }
+}
+
+TEST_F(InputScriptPlay, ATapUntilTapsOnceASecondUntilItsEndShowsAndGivesUpAtItsLimit) {
+  struct Raise : engine::Component, engine::input::PointerClickHandler {
+    int taps = 0;
+    engine::GameObject* done = nullptr;
+    void OnPointerClick(PointerEventData&) override {
+      if (++taps == 3) done->SetActive(true);
+    }
+  };
+  auto* raise = ImageBox("Raise", {540, 1000}, {120, 120})->AddComponent<Raise>();
+  raise->done = ImageBox("Done", {540, 600}, {120, 120});
+  raise->done->SetActive(false);
+  // Covered at first, as a button under a passing notice: no tap lands until it is clear.
+  engine::GameObject* cover = ImageBox("Notice", {540, 1000}, {400, 200});
+  Play("tapuntil Raise Done 20\nquit\n");
+  Frames(nullptr, 90);
+  EXPECT_EQ(raise->taps, 0);
+  cover->SetActive(false);
+  Frames(nullptr, 50);
+  EXPECT_EQ(raise->taps, 1) << "one tap at once";
+  Frames(nullptr, 20);
+  EXPECT_EQ(raise->taps, 2) << "the next a second later";
+  Frames(nullptr, 75);
+  EXPECT_EQ(raise->taps, 3);
+  EXPECT_TRUE(raise->done->ActiveSelf());
+  EXPECT_EQ(quitCode_, 0) << "the end showed: the script goes on";
+  Frames(nullptr, 120);
+  EXPECT_EQ(raise->taps, 3) << "and taps no more";
+}
+
+TEST_F(InputScriptPlay, ATapUntilItsTargetIsGoneStopsWhenTheTapRemovesIt) {
+  struct Complete : engine::Component, engine::input::PointerClickHandler {
+    int taps = 0;
+    void OnPointerClick(PointerEventData&) override {
+      if (++taps == 2) Owner()->SetActive(false);  // the first tap refused, as with no SP
+    }
+  };
+  auto* complete = ImageBox("Complete", {540, 1000}, {120, 120})->AddComponent<Complete>();
+  Play("tapuntil Complete !Complete 20\nquit\n");
+  Frames(nullptr, 150);
+  EXPECT_EQ(complete->taps, 2);
+  EXPECT_EQ(quitCode_, 0);
+}
+
+TEST_F(InputScriptPlay, ATapUntilWhoseEndNeverComesQuitsWithThree) {
+  ImageBox("Raise", {540, 1000}, {120, 120});
+  Play("tapuntil Raise Done 2\nquit\n");
+  Frames(nullptr, 100);
+  EXPECT_EQ(quitCode_, -1);
+  Frames(nullptr, 40);
+  EXPECT_EQ(quitCode_, 3);
+}
+
 TEST_F(InputScriptPlay, APressHeldOverStepsIsALongPressAndItsReleaseLiftsIt) {
   struct Hold : engine::Component, engine::input::LongPressHandler, engine::input::PointerUpHandler {
     std::vector<std::string> log;
