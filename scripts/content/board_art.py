@@ -12,6 +12,18 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "assets")
 NAVY0, NAVY1 = "#0e1630", "#1c2a52"
 HOME, AWAY = "#31a4df", "#d43d4f"
 ELEMENTS = {"fire": "#e8573a", "earth": "#8bbf4a", "water": "#3a9be8", "light": "#f2d45c", "dark": "#8a5ad6"}
+# One white glyph per element in a 100 x 100 box, so an element reads by its shape as well as its colour.
+ELEMENT_GLYPHS = {
+    "fire": '<path d="M50 4 C60 24 80 36 80 62 A30 30 0 0 1 20 62 C20 46 30 36 34 24 C40 36 44 40 48 42 C52 28 46 16 50 4 Z" '
+            'fill="#fff"/><path d="M50 54 C57 62 64 67 64 76 A14 14 0 0 1 36 76 C36 67 43 62 50 54 Z" fill="#000" '
+            'fill-opacity="0.28"/>',
+    "water": '<path d="M50 8 C70 34 82 48 82 64 A32 32 0 0 1 18 64 C18 48 30 34 50 8 Z" fill="#fff"/>',
+    "earth": '<path d="M14 86 C14 38 42 14 88 12 C86 58 62 86 14 86 Z" fill="#fff"/><path d="M22 78 L68 32" stroke="#000" '
+             'stroke-opacity="0.3" stroke-width="6" stroke-linecap="round"/>',
+    "light": '<circle cx="50" cy="50" r="21" fill="#fff"/>' + "".join(
+        f'<rect x="45" y="4" width="10" height="20" rx="5" fill="#fff" transform="rotate({a} 50 50)"/>' for a in range(0, 360, 45)),
+    "dark": '<path d="M60 6 A44 44 0 1 0 94 68 A36 36 0 1 1 60 6 Z" fill="#fff"/>',
+}
 RIM = "#cfe6ff"
 
 
@@ -115,8 +127,9 @@ def art():
         if name.endswith("core"):
             body += f'<polygon points="{x+40},4 {x+76},40 {x+40},76 {x+4},40" fill="{colour}" stroke="#fff" stroke-width="3"/>'
         else:
+            glyph = ELEMENT_GLYPHS[name.rsplit("_", 1)[1]]
             body += f'<circle cx="{x+40}" cy="40" r="35" fill="{colour}" stroke="#fff" stroke-width="3"/>' \
-                    f'<circle cx="{x+40}" cy="40" r="13" fill="#fff" fill-opacity="0.75"/>'
+                    f'<g transform="translate({x+16},16) scale(0.48)" opacity="0.9">{glyph}</g>'
         sprites.append({"name": name, "rect": [x, 0, 80, 80]})
     from hand_art import sheet_icons  # the hands' category icons share the sheet
     extra_body, extra = sheet_icons(80 * len(icons))

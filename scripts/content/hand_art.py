@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import board_art as b  # noqa: E402
-from board_art import ELEMENTS, HOME, AWAY, NAVY0, NAVY1, RIM, node, stretch, image, text, svg, write  # noqa: E402
+from board_art import ELEMENTS, ELEMENT_GLYPHS, HOME, AWAY, NAVY0, NAVY1, RIM, node, stretch, image, text, svg, write  # noqa: E402
 
 HAND = "UI/Ingame/Hand/"
 SLOT = "UI/Ingame/Slot/"
@@ -71,8 +71,16 @@ def tint(row):
     return ELEMENTS[e] if e else CATEGORY_COLOUR[CATEGORY_PATH.get(row["cardCategory"], "none")]
 
 
-def card_art(colour, category, w=184, h=150):
-    glyph = PICTOGRAMS[category]
+def glyph_of(row):
+    """An element card shows its element's glyph; every other card its category's pictogram."""
+    e = ELEMENT_OF.get(row.get("firewallType") or "")
+    if row["cardCategory"] == "Element" and e:
+        return ELEMENT_GLYPHS[e]
+    return PICTOGRAMS[CATEGORY_PATH.get(row["cardCategory"], "none")]
+
+
+def card_art(colour, category, w=184, h=150, glyph=None):
+    glyph = glyph or PICTOGRAMS[category]
     s = min(w, h) * 0.62 / 100
     return svg(w, h,
                f'<defs><radialGradient id="g" cx="0.5" cy="0.4" r="0.8"><stop offset="0" stop-color="{colour}"/>'
@@ -191,9 +199,9 @@ def art(rows):
             continue
         seen.add(d)
         cat = CATEGORY_PATH.get(r["cardCategory"], "none")
-        write(f"Cards/{d}.svg", card_art(tint(r), cat))
+        write(f"Cards/{d}.svg", card_art(tint(r), cat, glyph=glyph_of(r)))
         if r["cardCategory"] in ("Tool", "Food", "Potion", "Element", "Treasure"):
-            write(f"Cards/slot_{d}.svg", card_art(tint(r), cat, 130, 130))
+            write(f"Cards/slot_{d}.svg", card_art(tint(r), cat, 130, 130, glyph_of(r)))
     write("Cards/slot_dummy.svg", card_art("#6b7aa6", "none", 130, 130))
 
 

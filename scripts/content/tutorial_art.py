@@ -86,6 +86,9 @@ def art():
     write(ART + "bubble.svg", svg(640, 200, f'<rect x="2" y="2" width="636" height="196" rx="28" fill="{NAVY1}" '
                                             f'fill-opacity="0.97" stroke="{RIM}" stroke-width="2"/>'
                                             f'<rect x="28" y="10" width="584" height="5" rx="2.5" fill="{HOME}"/>'))
+    # Sliced, so that a bubble grown to many lines keeps its corners and its band at the top.
+    write(ART + "bubble_sheet.sheet.json", json.dumps({"image": "bubble.svg", "sprites": [
+        {"name": "frame", "rect": [0, 0, 640, 200], "border": [40, 40, 40, 40]}]}, indent=1) + "\n")
     write(ART + "hand_lock.svg", svg(1080, 360,
           f'<rect x="0" y="0" width="1080" height="360" fill="{NAVY0}" fill-opacity="0.55"/>'
           f'<rect x="500" y="150" width="80" height="64" rx="10" fill="{RIM}" fill-opacity="0.8"/>'
@@ -175,7 +178,7 @@ def popup_guide():
             "children": [
                 stretch("Guide", [{"type": "LobbyGuideView", "properties": {}}], [
                     stretch("BackGround", [image(color="#04081640", raycast=True)]),
-                    node("window", 0, 0, 640, 200, pivot=(0.1, 1), comps=[image(ART + "bubble.png")], children=[
+                    node("window", 0, 0, 640, 200, pivot=(0.1, 1), comps=[{"type": "Image", "properties": {"sprite": ART + "bubble_sheet.png#frame", "type": "Sliced", "raycastTarget": False}}], children=[
                         stretch("TxT_Guide", [text("", 34, "#ffffff", "UpperLeft")], pad=-60),
                     ]),
                 ]),

@@ -19,6 +19,7 @@
 #include "client/lobby/lobby_deck_presenter.h"
 #include "client/lobby/lobby_deck_view.h"
 #include "client/lobby/lobby_purchases.h"
+#include "client/lobby/lobby_top_presenter.h"
 #include "client/lobby/preset_slot_view.h"
 #include "client/lobby/select_card_tooltip_view.h"
 #include "client/lobby/sub_character_info_presenter.h"
@@ -139,12 +140,21 @@ TEST_P(LobbyDeckPageTest, TheMiddleCardOpensTheCharacterPopupOnlyWhenBought) {
 
 // The deck page's two hints, each touched as a player touches it: the title row's hint button
 // (the deck's eight guide lines) and the character popup's guide button. Each bubble stays on
-// the screen and goes away at a touch, leaving its page as it was.
+// the screen, clear of its button and of the top bar, and goes away at a touch, leaving its
+// page as it was.
 TEST_P(LobbyDeckPageTest, TheHintAndTheCharacterGuideButtonsOpenTheirBubbles) {
   auto guide = [this] { return Sub<PopupSubGuide>(PopupStyle::SubLobbyGuide); };
   std::string deckLines;
   for (int i = 1; i <= 8; ++i) deckLines += (i > 1 ? "\n" : "") + StrMeta::Get("MSG_DECK_GUIDE_" + std::to_string(i));
   ASSERT_NE(deckLines.find(StrMeta::Get("MSG_DECK_GUIDE_8")), std::string::npos);
+  struct Box {
+    engine::Vec3 c[4];
+    explicit Box(const engine::GameObject* o) { o->GetTransform().WorldCorners(c); }
+    bool Overlaps(const Box& o) const {
+      return c[0].x < o.c[2].x && o.c[0].x < c[2].x && c[0].y < o.c[2].y && o.c[0].y < c[2].y;
+    }
+  };
+  const Box topBar(Lobby()->Top->View->Owner());
   auto check = [&](const engine::GameObject* button, const std::string& want, const char* shot) {
     ASSERT_EQ(guide(), nullptr);
     Tap(button);
@@ -152,12 +162,13 @@ TEST_P(LobbyDeckPageTest, TheHintAndTheCharacterGuideButtonsOpenTheirBubbles) {
     PopupSubGuide* bubble = guide();
     ASSERT_NE(bubble, nullptr) << shot;
     EXPECT_EQ(bubble->GuideView->TxT_Guide->GetText(), want) << shot;
-    engine::Vec3 corners[4];
-    bubble->GuideView->window->GetTransform().WorldCorners(corners);
-    EXPECT_GE(corners[0].x, 0.f) << shot << ": on the screen";
-    EXPECT_LE(corners[2].x, 1080.f) << shot;
-    EXPECT_GE(corners[0].y, 0.f) << shot;
-    EXPECT_LE(corners[2].y, 1920.f) << shot;
+    const Box window(bubble->GuideView->window.Get());
+    EXPECT_GE(window.c[0].x, 0.f) << shot << ": whole on the screen";
+    EXPECT_LE(window.c[2].x, 1080.f) << shot;
+    EXPECT_GE(window.c[0].y, 0.f) << shot;
+    EXPECT_LE(window.c[2].y, 1920.f) << shot;
+    EXPECT_FALSE(window.Overlaps(Box(button))) << shot << ": the button stays in sight";
+    EXPECT_FALSE(window.Overlaps(topBar)) << shot << ": so does the top bar";
     screen_.Render();
     screen_.Save(std::string(shot) + "_" + Lang());
     Tap(bubble->GuideView->BackGround->Owner());

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <utility>
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "client/data/card_meta_data.h"
@@ -32,6 +34,7 @@
 #include "client/rules/const_match.h"
 #include "client/rules/skills/skill_styles.h"
 #include "platform/assets/catalogue.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/templates/resources.h"
 #include "tests/match/match_views_fixture.h"
 #include "tests/support/content_charts.h"
@@ -409,6 +412,57 @@ TEST_P(ResultScreenTest, Defeat) {
   EXPECT_EQ(view->counterPartResult->RubiesShown(), 5);
   ASSERT_FALSE(view->go_effects.empty());
   for (const auto& effect : view->go_effects) EXPECT_FALSE(effect->ActiveInHierarchy()) << "a defeat shows no effects";
+}
+
+// Every element's device shows its own glyph on its card and in its slot, so the battle's slot
+// tells a fire device from a water one by shape and not only by tint.
+TEST(ElementArt, EachElementsDeviceShowsItsOwnGlyph) {
+  std::ifstream in(ContentDir() / "charts" / "CardMetaEng.json");
+  ASSERT_TRUE(in) << "the card chart";
+  const nlohmann::json chart = nlohmann::json::parse(in);
+  std::vector<std::pair<std::string, std::string>> devices;  // (element, default card id), the tutorial's too
+  std::set<std::string> elements;
+  for (const auto& row : chart["rows"])
+    if (row["cardCategory"] == "Element" && row["level"] == "0") {
+      devices.emplace_back(row["firewallType"], row["num"]);
+      elements.insert(devices.back().first);
+    }
+  ASSERT_GE(elements.size(), 4u) << "fire, water, earth and light devices";
+  // The glyph: the picture's near-white pixels.
+  auto glyph = [](const std::filesystem::path& file) {
+    std::vector<bool> mask;
+    auto texture = engine::render::Texture::Load(file.string());
+    SDL_Surface* s = texture ? texture->Surface() : nullptr;
+    if (!s) return mask;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b, &a);
+        mask.push_back(r > 225 && g > 225 && b > 225 && a > 200);
+      }
+    return mask;
+  };
+  for (const std::string prefix : {"slot_", ""}) {
+    std::vector<std::pair<std::string, std::vector<bool>>> masks;
+    for (const auto& [element, num] : devices) {
+      masks.emplace_back(element, glyph(ContentDir() / "assets" / "Cards" / (prefix + num + ".svg")));
+      ASSERT_FALSE(masks.back().second.empty()) << prefix << num;
+    }
+    for (size_t i = 0; i < masks.size(); ++i)
+      for (size_t j = i + 1; j < masks.size(); ++j) {
+        if (masks[i].first == masks[j].first) continue;
+        const auto& a = masks[i].second;
+        const auto& b = masks[j].second;
+        ASSERT_EQ(a.size(), b.size());
+        int differ = 0, either = 0;
+        for (size_t k = 0; k < a.size(); ++k) {
+          differ += a[k] != b[k];
+          either += a[k] || b[k];
+        }
+        EXPECT_GT(differ * 4, either) << prefix << devices[i].second << " (" << masks[i].first << ") and "
+                                      << devices[j].second << " (" << masks[j].first << ") share a glyph";
+      }
+  }
 }
 
 auto LangName = [](const ::testing::TestParamInfo<int>& param) { return param.param == kKorean ? "Korean" : "English"; };

@@ -120,17 +120,26 @@ void LobbyGuideView::Show(const std::string& message, engine::Vec3 position, eng
   t.SetSize({std::min(maxWidth_, wanted), t.Size().y});
   const float h = (TxT_Guide ? TxT_Guide->PreferredHeight() : 0) + 65;
   t.SetSize({t.Size().x, h});
-  t.SetWorldPosition({position.x + buttonSize.x * 0.5f - 5, position.y + h + 35, position.z});
+  engine::Vec3 screen[4];  // the view covers the screen
+  Owner()->GetTransform().WorldCorners(screen);
+  constexpr float kMargin = 12, kGap = 8;
+  // Above the button when the bubble fits there, else below it, so that the button (and what
+  // lies above a button near the top, the top bar) stays in sight. A bubble too tall for
+  // either side takes the roomier one and is kept on the screen.
+  const float buttonTop = position.y + buttonSize.y * 0.5f, buttonBottom = position.y - buttonSize.y * 0.5f;
+  const float roomAbove = screen[2].y - kMargin - (buttonTop + kGap);
+  const float roomBelow = (buttonBottom - kGap) - (screen[0].y + kMargin);
+  const bool above = h <= roomAbove || (h > roomBelow && roomAbove >= roomBelow);
+  const float top = above ? buttonTop + kGap + h : buttonBottom - kGap;  // the pivot is at the top
+  t.SetWorldPosition({position.x + buttonSize.x * 0.5f - 5, top, position.z});
   // A button near an edge would push the bubble, and the words in it, off the screen.
   engine::Vec3 corners[4];
   t.WorldCorners(corners);
-  engine::Vec3 screen[4];  // the view covers the screen
-  Owner()->GetTransform().WorldCorners(screen);
   engine::Vec3 p = t.WorldPosition();
-  constexpr float kMargin = 12;
   if (corners[0].x < screen[0].x + kMargin) p.x += screen[0].x + kMargin - corners[0].x;
   else if (corners[2].x > screen[2].x - kMargin) p.x -= corners[2].x - (screen[2].x - kMargin);
   if (corners[2].y > screen[2].y - kMargin) p.y -= corners[2].y - (screen[2].y - kMargin);
+  else if (corners[0].y < screen[0].y + kMargin) p.y += screen[0].y + kMargin - corners[0].y;
   t.SetWorldPosition(p);
 }
 
