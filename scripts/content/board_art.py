@@ -226,6 +226,11 @@ def board_object(cls, frame):
                                                                                      "interactable": False}}],
              [stretch("Fill", [image(ART + "timer_fill.png")]), node("TimerText", 0, 0, 160, 40, [text("", 30)])], active=False),
         node("DummyNameObject", 0, 104, 200, 40, [], [node("DummyName", 0, 0, 200, 40, [text("", 30)])], active=False),
+        # How far a server is raised: a count between the power badge and the action button,
+        # shown from the first raise.
+        node("RaiseUpSlider", 0, -62, 48, 48, [image(ART + "badge.png"), {"type": "FillMoonComponent", "properties": {
+            "Text": "GameObjectUI/RaiseUpSlider/RaiseUpCount"}}],
+             [node("RaiseUpCount", 0, 0, 48, 48, [text("0", 32, "#8fe3ff")])], active=False),
     ] + buttons + [node("BuffIcons", 0, 0, 180, 46, [], icons)])
     return node(cls, 0, 0, 180, 180, comps, [ui])
 
