@@ -13,6 +13,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/widgets/slider.h"
 #include "platform/engine/world.h"
 
 namespace {
@@ -31,9 +32,17 @@ bool Named(const engine::GameObject* o, std::string_view path) {
   return false;
 }
 
+// A NAME in double quotes names the object by the words it shows ("\"Heartcore\"" is the
+// card whose label reads Heartcore), for what a player finds by reading, not by place.
+bool Shown(const engine::GameObject* o, std::string_view quoted) {
+  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return false;
+  const auto* text = o->GetComponent<engine::ui::Text>();
+  return text && text->GetText() == quoted.substr(1, quoted.size() - 2);
+}
+
 engine::GameObject* FindActive(engine::GameObject* o, const std::string& name) {
   if (!o->ActiveInHierarchy() || o->IsDestroying()) return nullptr;
-  if (Named(o, name)) return o;
+  if (name.front() == '"' ? Shown(o, name) : Named(o, name)) return o;
   for (engine::GameObject* c : o->Children())
     if (engine::GameObject* hit = FindActive(c, name)) return hit;
   return nullptr;
@@ -63,7 +72,14 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     if (start == std::string::npos) continue;
     line.erase(0, start);
     const size_t space = line.find(' ');
-    Step s{line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1)};
+    Step s;
+    s.verb = line.substr(0, space);
+    s.argument = space == std::string::npos ? std::string() : line.substr(space + 1);
+    // "tap NAME until OTHER": the tap repeats until OTHER shows.
+    if (const size_t cut = s.argument.find(" until "); s.verb == "tap" && cut != std::string::npos) {
+      s.until = s.argument.substr(cut + 7);
+      s.argument.erase(cut);
+    }
     const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
                                s.verb == "sleep" || s.verb == "drag" || s.verb == "shot" || s.verb == "text" ||
                                s.verb == "press";
@@ -72,14 +88,19 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     float px = 0, py = 0;
     // "wait NAME SECONDS": the name alone is what is waited for.
     bool badLimit = false;
-    if (const size_t cut = s.argument.find(' '); s.verb == "wait" && cut != std::string::npos) {
+    // A quoted name may hold spaces: the limit follows its closing quote.
+    const size_t nameEnd = !s.argument.empty() && s.argument.front() == '"' ? s.argument.find('"', 1) : 0;
+    if (const size_t cut = s.argument.find(' ', nameEnd == std::string::npos ? 0 : nameEnd);
+        s.verb == "wait" && cut != std::string::npos) {
       double limit = 0;
       badLimit = !ParseSleep(s.argument.substr(cut + 1), limit) || limit <= 0;
       s.limitSeconds = limit;
       s.argument.erase(cut);
     }
     if (!(needsArgument || s.verb == "quit" || (s.verb == "release" && s.argument.empty())) ||
-        (needsArgument && s.argument.empty()) || badLimit || (s.verb == "drag" && !ParseDrag(s.argument, drag)) ||
+        (needsArgument && s.argument.empty()) || badLimit || !Quoted(s.argument) || !Quoted(s.until) ||
+        (s.verb == "tap" && s.until.empty() && s.argument.find(" until") != std::string::npos) ||
+        (s.verb == "drag" && !ParseDrag(s.argument, drag)) ||
         (s.verb == "sleep" && !ParseSleep(s.argument, seconds)) || (s.verb == "press" && !ParsePoint(s.argument, px, py))) {
       *error = file.string() + ":" + std::to_string(number) + ": unknown or incomplete command '" + line + "'";
       return false;
@@ -87,6 +108,11 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     steps_.push_back(std::move(s));
   }
   return true;
+}
+
+bool InputScript::Quoted(const std::string& name) {
+  if (name.empty() || (name.front() != '"' && name.back() != '"')) return true;
+  return name.size() > 2 && name.front() == '"' && name.back() == '"';
 }
 
 bool InputScript::ParseSleep(const std::string& argument, double& seconds) {
@@ -144,25 +170,44 @@ bool InputScript::RunDrag(const Step& step) {
   return true;
 }
 
+bool InputScript::TapAt(const std::string& name) {
+  using engine::input::PointerEvent;
+  engine::GameObject* target = FindActive(name);
+  if (!target) return false;
+  engine::Vec3 corners[4];
+  target->GetTransform().WorldCorners(corners);
+  const engine::Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  // Only when the target is what a touch there would hit (not under a dialog).
+  engine::GameObject* hit = engine::input::PointerInput::RaycastCanvases(centre);
+  bool inside = false;
+  for (engine::GameObject* o = hit; o; o = o->Parent()) inside |= o == target;
+  // A label lets touches through to what it is written on.
+  if (name.front() == '"')
+    for (engine::GameObject* o = target->Parent(); o && !inside; o = o->Parent()) inside = o == hit;
+  if (!inside) return false;
+  const double now = engine::GetClock().MonotonicSeconds();
+  auto& input = engine::input::PointerInput::Get();
+  input.Dispatch({PointerEvent::Down, -1, centre, now});
+  input.Dispatch({PointerEvent::Up, -1, centre, now});
+  return true;
+}
+
 bool InputScript::RunStep(const Step& step) {
   using engine::input::PointerEvent;
-  if (step.verb == "tap") {
-    engine::GameObject* target = FindActive(step.argument);
-    if (!target) return false;
-    engine::Vec3 corners[4];
-    target->GetTransform().WorldCorners(corners);
-    const engine::Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    // Only when the target is what a touch there would hit (not under a dialog).
-    engine::GameObject* hit = engine::input::PointerInput::RaycastCanvases(centre);
-    bool inside = false;
-    for (engine::GameObject* o = hit; o; o = o->Parent()) inside |= o == target;
-    if (!inside) return false;
-    const double now = engine::GetClock().MonotonicSeconds();
-    auto& input = engine::input::PointerInput::Get();
-    input.Dispatch({PointerEvent::Down, -1, centre, now});
-    input.Dispatch({PointerEvent::Up, -1, centre, now});
-    return true;
+  if (step.verb == "tap" && !step.until.empty()) {
+    if (FindActive(step.until)) {
+      sleepFrames_ = -1;
+      return true;
+    }
+    // Four times a second of game time: what a tap asks for takes a moment to show.
+    if (sleepFrames_ > 0) {
+      --sleepFrames_;
+      return false;
+    }
+    if (TapAt(step.argument)) sleepFrames_ = 15;
+    return false;
   }
+  if (step.verb == "tap") return TapAt(step.argument);
   if (step.verb == "type") {
     if (!engine::input::TextInput::Get().Focused()) return false;
     engine::input::TextInput::Get().Commit(step.argument);
@@ -182,9 +227,14 @@ bool InputScript::RunStep(const Step& step) {
     const size_t slash = step.argument.find('/');
     engine::GameObject* o = FindActive(step.argument.substr(0, slash));
     if (o && slash != std::string::npos) o = o->Find(step.argument.substr(slash + 1));
-    auto* text = o && o->ActiveInHierarchy() ? o->GetComponent<engine::ui::Text>() : nullptr;
-    if (!text) return false;
-    std::printf("[script] text %s: %s\n", step.argument.c_str(), text->GetText().c_str());
+    const bool shown = o && o->ActiveInHierarchy();
+    auto* text = shown ? o->GetComponent<engine::ui::Text>() : nullptr;
+    auto* slider = shown && !text ? o->GetComponent<engine::widgets::Slider>() : nullptr;
+    if (!text && !slider) return false;
+    // A gauge has no words: its value out of its maximum, as the bar shows it.
+    char value[64];
+    if (slider) std::snprintf(value, sizeof value, "%g/%g", slider->Value(), slider->MaxValue());
+    std::printf("[script] text %s: %s\n", step.argument.c_str(), text ? text->GetText().c_str() : value);
     std::fflush(stdout);
     return true;
   }

@@ -3,7 +3,12 @@
 // touches through the engine's pointer dispatch, so a scripted run takes the same road as a
 // person with the mouse. One command a line, each waiting until it can run:
 //   tap NAME         press and release at the centre of the active object NAME; a NAME with
-//                    '/' names the object's parents too ("UILine2/TouchServer")
+//                    '/' names the object's parents too ("UILine2/TouchServer"); a NAME in
+//                    double quotes is the object showing those words ("Heartcore"), a touch
+//                    on a label landing on what it is written on
+//   tap NAME until OTHER
+//                    tap NAME, again after each second of game time, until an active object
+//                    OTHER exists (for a tap refused until the game allows it)
 //   type TEXT        commit TEXT into the focused input field
 //   wait NAME [SECONDS]
 //                    until an active object NAME exists; SECONDS (up to 3600) of real time
@@ -22,9 +27,10 @@
 //   shot FILE        save the frame drawn last as a PNG (with --screenshot or a window)
 //   text NAME[/CHILD...]
 //                    print the text the active object shows (NAME, or the path below it):
-//                    "[script] text NAME: TEXT"
+//                    "[script] text NAME: TEXT"; for a slider, its value out of its maximum
+//                    ("[script] text NAME: 36/100")
 //   quit             quit the program (exit code 0)
-// '#' starts a comment. A step that cannot run within `stepTimeoutSeconds` of real time quits
+// A NAME of tap and wait may be quoted so. '#' starts a comment. A step that cannot run within `stepTimeoutSeconds` of real time quits
 // with exit code 3.
 #include <filesystem>
 #include <functional>
@@ -36,6 +42,7 @@ class InputScript {
   struct Step {
     std::string verb, argument;
     double limitSeconds = -1;  // a wait's own limit; -1: the script's step limit
+    std::string until;         // a repeated tap's end: the object it waits for
   };
   // False (with a message) when the file cannot be read or holds an unknown command.
   bool Load(const std::filesystem::path& file, std::string* error);
@@ -54,10 +61,14 @@ class InputScript {
   static bool ParseSleep(const std::string& argument, double& seconds);
   // A press's point; false when the argument is not a point on the reference screen.
   static bool ParsePoint(const std::string& argument, float& x, float& y);
+  // False for a NAME with a lone or an empty pair of double quotes.
+  static bool Quoted(const std::string& name);
 
  private:
   bool RunStep(const Step& step);
   bool RunDrag(const Step& step);
+  // Taps the object `name` names; false while it is missing or under something else.
+  bool TapAt(const std::string& name);
   std::vector<Step> steps_;
   size_t next_ = 0;
   double stepStarted_ = -1;
