@@ -8,50 +8,34 @@
 // 1 s before it reads the player's record. "beyond the waits" is the wall time less those.
 //
 //   bench_title [RUNS]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
 
-#include "bench/title/process_run.h"
+#include "bench/title/game_runs.h"
 
 namespace {
 
 constexpr double kStartWaits = 2.0;
 
-void Write(const std::filesystem::path& p, const char* text) { std::ofstream(p) << text; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  char tmpl[] = "/tmp/skylatch_bench_title_XXXXXX";
-  const std::filesystem::path root = mkdtemp(tmpl);
-  const auto data = root / "player";
-  Write(root / "first.txt",
-        "tap GuestLoginButton\ntap NicknameInputField\ntype BenchRunner\ntap NicknameButton\ntap StartButton\n"
-        "scene SceneOpening\ntap SkipButton\ntap CloseButton\nscene SceneMain\nquit\n");
-  Write(root / "title.txt", "wait LoginObject\nquit\n");
-  Write(root / "lobby.txt", "tap StartButton\nscene SceneMain\nquit\n");
-  const std::string port = std::to_string(29000 + getpid() % 900);
-  auto game = [&](const char* script) {
-    return std::vector<std::string>{SKYLATCH_BINARY, "--headless", "--data-dir", data.string(), "--input-script",
-                                    (root / script).string(), "--relay-port", port};
-  };
-  const std::vector<std::string> minimal = {SKYLATCH_MINIMAL_SDL, SKYLATCH_FONT, SKYLATCH_SVG};
-  if (!bench::RunProcess(game("first.txt"), root / "first.log").ok) {
-    std::fprintf(stderr, "bench_title: the first start did not reach the lobby (see %s)\n", (root / "first.log").c_str());
+  const bench::GameRuns game("bench_title");
+  game.Write("title.txt", "wait LoginObject\nquit\n");
+  game.Write("lobby.txt", "tap StartButton\nscene SceneMain\nquit\n");
+  if (!game.FirstStart("")) {
+    std::fprintf(stderr, "bench_title: the first start did not reach the lobby (see %s)\n", game.Root().c_str());
     return 1;
   }
   bench::RunFigures base, title, lobby;
   for (int i = 0; i < runs; ++i) {
-    const auto b = bench::RunProcess(minimal, root / "minimal.log");
-    const auto t = bench::RunProcess(game("title.txt"), root / "title.log");
-    const auto l = bench::RunProcess(game("lobby.txt"), root / "lobby.log");
+    const auto b = game.RunMinimal();
+    const auto t = game.Run("title.txt");
+    const auto l = game.Run("lobby.txt");
     if (!b.ok || !t.ok || !l.ok) {
-      std::fprintf(stderr, "bench_title: run %d failed (see %s)\n", i, root.c_str());
+      std::fprintf(stderr, "bench_title: run %d failed (see %s)\n", i, game.Root().c_str());
       return 1;
     }
     base.Add(b);
@@ -67,6 +51,6 @@ int main(int argc, char** argv) {
   std::printf("ratio title_wall/minimal_sdl_wall = %.2f\n", title.Wall() / base.Wall());
   std::printf("ratio lobby_beyond_waits/minimal_sdl_wall = %.2f\n", beyond / base.Wall());
   std::printf("ratio lobby_cpu/minimal_sdl_cpu = %.2f\n", lobby.Cpu() / base.Cpu());
-  std::filesystem::remove_all(root);
+  game.Remove();
   return 0;
 }

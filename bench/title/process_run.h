@@ -2,8 +2,6 @@
 // Whole-program runs for the start and memory benchmarks: spawn a program with its output in a
 // log file and read back its wall time, its CPU time and its peak memory from the kernel's own
 // accounting of the finished child.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +12,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/spawn_with_log.h"
 
 namespace bench {
 
@@ -25,20 +23,10 @@ struct ProcessRun {
 };
 
 inline ProcessRun RunProcess(const std::vector<std::string>& args, const std::filesystem::path& log) {
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   ProcessRun r;
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return r;
+  const pid_t pid = test_support::SpawnWithLog(args, log);
+  if (pid < 0) return r;
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);

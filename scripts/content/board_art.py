@@ -119,6 +119,24 @@ def art():
     write("Modeling/Character/Art/cover_dice.svg", svg(170, 170,
           f'<rect x="22" y="22" width="126" height="126" rx="24" fill="#eef2ff" stroke="{AWAY}" stroke-width="5"/>'
           + "".join(f'<circle cx="{x}" cy="{y}" r="12" fill="{AWAY}"/>' for x, y in [(55, 55), (115, 55), (85, 85), (55, 115), (115, 115)])))
+    # The covers' parts: the firewall's two rings (dashed, so their turning shows), the server's
+    # eye, the toad's eyes and the void eye open.
+    write("Modeling/Character/Art/cover_ring_outer.svg", svg(264, 112,
+          f'<ellipse cx="132" cy="56" rx="126" ry="50" fill="none" stroke="{AWAY}" stroke-width="7" '
+          f'stroke-dasharray="30 14"/>'))
+    write("Modeling/Character/Art/cover_ring_inner.svg", svg(200, 84,
+          f'<ellipse cx="100" cy="42" rx="94" ry="36" fill="{AWAY}" fill-opacity="0.25" stroke="#f2d45c" '
+          f'stroke-width="5" stroke-dasharray="10 10"/>'))
+    eye = ('<path d="M4 {m} Q{c} -{q} {e} {m} Q{c} {b} 4 {m} Z" fill="#fff" stroke="#1a0b18" stroke-width="3"/>'
+           '<circle cx="{c}" cy="{m}" r="{p}" fill="{AWAY}"/><circle cx="{c}" cy="{m}" r="{pp}" fill="#1a0b18"/>')
+    write("Modeling/Character/Art/server_eye.svg", svg(88, 52, eye.format(m=26, c=44, q=2, e=84, b=54, p=13, pp=6,
+                                                                           AWAY=AWAY)))
+    write("Modeling/Character/Art/void_eye_open.svg", svg(152, 88, eye.format(m=44, c=76, q=4, e=148, b=92, p=24, pp=11,
+                                                                               AWAY="#8a5ad6")))
+    write("Modeling/Character/Art/toad_eyes.svg", svg(160, 80,
+          "".join(f'<circle cx="{x}" cy="44" r="32" fill="#6fae5a" stroke="#fff" stroke-width="3"/>'
+                  f'<circle cx="{x}" cy="40" r="18" fill="#fff"/><circle cx="{x + 3}" cy="42" r="9" fill="#14210e"/>'
+                  for x in (42, 118))))
     # The in-match sheet: element and core icons.
     icons = [("ingame_icon80_core", "#f2d45c")] + [("ingame_runner_slot_element_" + k, v) for k, v in ELEMENTS.items()]
     body, sprites = "", []
@@ -221,9 +239,111 @@ def board_object(cls, frame):
     return node(cls, 0, 0, 180, 180, comps, [ui])
 
 
-def model(kind, colour):
-    return stretch("Model", [image(f"Modeling/Character/Art/model_{kind}.png", False, colour),
-                                          {"type": "BoardModelView"}])
+# The creature states a board model plays, each one timeline (model name + "_" + state) moving
+# its own copy of the figure: (length, looping, tracks). The idles carry a marker near their end,
+# where the character view picks the next idle of the pair at random.
+ASLEEP = (0.72, 0.76, 0.86)
+IDLE_STATES = ("NoAct_Idle", "NoAct_Idle2", "Act_Idle", "Act_Idle2")
+
+
+def model_tracks(state, colour):
+    r, g, b = (int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5))
+    lit = [round(r, 3), round(g, 3), round(b, 3), 1]
+    dim = [round(r * ASLEEP[0], 3), round(g * ASLEEP[1], 3), round(b * ASLEEP[2], 3), 1]
+    hurt = [round(r, 3), round(g * 0.55, 3), round(b * 0.55, 3), 1]
+    still = ("color", [[0, lit]])
+    if state == "NoAct_Idle":
+        return 2.0, True, [("color", [[0, dim]]), ("scale", [[0, [1, 1, 1]], [1.0, [1.03, 0.97, 1]], [2.0, [1, 1, 1]]])]
+    if state == "NoAct_Idle2":
+        return 2.0, True, [("color", [[0, dim]]), ("rotation", [[0, [0, 0, 0]], [0.6, [0, 0, 5]], [1.4, [0, 0, -5]],
+                                                                [2.0, [0, 0, 0]]])]
+    if state == "Act_Idle":
+        return 1.6, True, [still, ("position", [[0, [0, 0, 0]], [0.8, [0, 6, 0]], [1.6, [0, 0, 0]]])]
+    if state == "Act_Idle2":
+        return 1.6, True, [still, ("scale", [[0, [1, 1, 1]], [0.4, [1.08, 1.08, 1]], [0.8, [1, 1, 1]], [1.2, [1.08, 1.08, 1]],
+                                             [1.6, [1, 1, 1]]])]
+    if state == "Summon":
+        return 0.8, False, [still, ("scale", [[0, [0.2, 0.2, 1]], [0.5, [1.2, 1.2, 1]], [0.8, [1, 1, 1]]]),
+                            ("alpha", [[0, 0], [0.3, 1]])]
+    if state == "Active":
+        return 0.8, False, [still, ("scale", [[0, [1, 1, 1]], [0.3, [1.25, 1.25, 1]], [0.8, [1, 1, 1]]]),
+                            ("rotation", [[0, [0, 0, 0]], [0.2, [0, 0, -8]], [0.4, [0, 0, 8]], [0.6, [0, 0, 0]]])]
+    if state == "Grow":
+        return 0.6, False, [still, ("scale", [[0, [1, 1, 1]], [0.3, [1.4, 1.4, 1]], [0.6, [1, 1, 1]]])]
+    if state == "Bat_Idle":
+        return 0.8, True, [still, ("rotation", [[0, [0, 0, -6]], [0.4, [0, 0, 6]], [0.8, [0, 0, -6]]])]
+    if state == "Def_Succ":  # the creature beat the Runner: a lunge and back
+        return 1.0, False, [still, ("position", [[0, [0, 0, 0]], [0.25, [0, -34, 0]], [0.5, [0, 0, 0]]]),
+                            ("scale", [[0, [1, 1, 1]], [0.25, [1.2, 1.2, 1]], [0.5, [1, 1, 1]]])]
+    if state == "Def_Fail":  # broken through: it reddens, topples and fades
+        return 1.2, False, [("color", [[0, lit], [0.3, hurt]]), ("rotation", [[0, [0, 0, 0]], [0.8, [0, 0, 80]],
+                                                                             [1.2, [0, 0, 90]]]),
+                            ("alpha", [[0, 1], [1.2, 0.35]])]
+    if state in ("Act_Bypass", "NoAct_Bypass"):  # the Runner slips past: a shake
+        tint = still if state == "Act_Bypass" else ("color", [[0, dim]])
+        return 1.0, False, [tint, ("position", [[0, [0, 0, 0]], [0.15, [-12, 0, 0]], [0.3, [12, 0, 0]], [0.45, [-8, 0, 0]],
+                                                [0.6, [0, 0, 0]]])]
+    if state in ("Run_Get", "Ma_Get", "Run_Approach", "Def_Run"):  # a server opened, a trap sprung
+        jump = 30 if state != "Run_Approach" else 14
+        return 1.0, False, [still, ("position", [[0, [0, 0, 0]], [0.3, [0, jump, 0]], [0.7, [0, 0, 0]]]),
+                            ("scale", [[0, [1, 1, 1]], [0.3, [1.15, 1.15, 1]], [1.0, [1, 1, 1]]])]
+    return 0.5, False, [still]
+
+
+MODEL_STATES = ["Summon", "NoAct_Idle", "NoAct_Idle2", "Act_Idle", "Act_Idle2", "Bat_Idle", "Active", "Def_Succ", "Def_Run",
+                "Def_Fail", "Act_Bypass", "NoAct_Bypass", "Grow", "Run_Get", "Ma_Get", "Run_Approach"]
+
+
+def character(name, picture, colour, states=MODEL_STATES):
+    """A model's character view: one timeline object per state, each with its own figure."""
+    timelines = []
+    for state in states:
+        length, looping, tracks = model_tracks(state, colour)
+        c = {"name": f"{name}_{state}", "length": length, "loop": looping,
+             "tracks": [{"path": "Figure", "property": prop, "keys": keys} for prop, keys in tracks]}
+        if state in IDLE_STATES:
+            c["events"] = [{"time": round(length - 0.05, 2), "name": "Next"}]
+        timelines.append(stretch(f"{name}_{state}", [{"type": "Animation", "properties": {"clips": [c]}}],
+                                 [stretch("Figure", [image(picture, False, colour)])]))
+    return stretch(name, [{"type": "CharacterView"}], timelines)
+
+
+# Two creatures wear their own sprite in place of the firewall's rings: the toad's eyes dive
+# into the mire and bob up again; the void eye opens only for a blink.
+SPRITE_CREATURES = {"crt_mire_toad": "Creature2DOrwideuView", "crt_void_eye": "Creature2DMayntiView"}
+
+
+def model(kind, colour, name):
+    art = f"Modeling/Character/Art/model_{kind}.png"
+    figure = character(name, art, colour)
+    holder = {"type": "CreatureCharacterView", "properties": {"ModelPlace": "Cover/Float/ModelPlace"}}
+    float_ = stretch("Float", [], [stretch("ModelPlace", [], [figure])])
+    if kind == "creature" and name in SPRITE_CREATURES:
+        cls = SPRITE_CREATURES[name]
+        if cls == "Creature2DOrwideuView":
+            face = node("Face", 0, 40, 80, 40, [image("Modeling/Character/Art/toad_eyes.png")])
+            cover = stretch("Cover", [{"type": cls, "properties": {"CoverObject": "Float", "Face": "Face", "MovingY": 8}}],
+                            [float_, face])
+        else:
+            eye = node("Eye", 0, 6, 76, 44, [image("Modeling/Character/Art/void_eye_open.png")], active=False)
+            cover = stretch("Cover", [{"type": cls, "properties": {"CoverObject": "Float", "Eye": "Eye"}}], [float_, eye])
+    elif kind == "creature":
+        rings = [node("Ring1", 0, -30, 132, 56, [image("Modeling/Character/Art/cover_ring_outer.png")]),
+                 node("Ring2", 0, -30, 100, 42, [image("Modeling/Character/Art/cover_ring_inner.png")])]
+        cover = stretch("Cover", [{"type": "Cover2DFirewallView", "properties": {
+            "CoverObject": "Float", "Circle1": "Ring1", "Circle2": "Ring2", "MovingY": 8}}], rings + [float_])
+    else:
+        eye = node("Eye", 0, 4, 44, 26, [image("Modeling/Character/Art/server_eye.png")])
+        cover = stretch("Cover", [{"type": "Cover2DServerView", "properties": {"CoverObject": "Float", "Eye": "Eye"}}],
+                        [float_, eye])
+    return stretch("Model", [holder], [cover])
+
+
+def cover_model(name, picture):
+    """The Runner's cover over an object it may not see yet: asleep idles only."""
+    return stretch(name, [{"type": "CreatureCharacterView", "properties": {"ModelPlace": "ModelPlace"}}],
+                   [stretch("ModelPlace", [], [character(name + "Figure", picture, "#ffffff",
+                                                         ["NoAct_Idle", "NoAct_Idle2"])])])
 
 
 def tower_field(race):
@@ -318,9 +438,8 @@ def templates():
         dump(f"Modeling/Map/Thema{n}.prefab.json", stretch(f"Thema{n}", [], [
             stretch("Backdrop", [image(ART + "board_backdrop.png", False, tint)])]))
         dump(f"Thema{n}/Prefabs/CoverTresure2D.prefab.json",
-             stretch("CoverTresure2D", [image("Modeling/Character/Art/cover_treasure.png"), {"type": "BoardModelView"}]))
-        dump(f"Thema{n}/Prefabs/CoverDice2D.prefab.json",
-             stretch("CoverDice2D", [image("Modeling/Character/Art/cover_dice.png"), {"type": "BoardModelView"}]))
+             cover_model("CoverTresure2D", "Modeling/Character/Art/cover_treasure.png"))
+        dump(f"Thema{n}/Prefabs/CoverDice2D.prefab.json", cover_model("CoverDice2D", "Modeling/Character/Art/cover_dice.png"))
     # One model template per model path of the card chart, tinted by a colour of its name.
     charts = os.path.join(ROOT, "..", "charts", "CardMetaEng.json")
     rows = json.load(open(charts))["rows"]
@@ -333,7 +452,7 @@ def templates():
         colour = palette[zlib.crc32(name.encode()) % len(palette)]
         if kind == "core":
             colour = "#f2d45c"
-        dump(f"Modeling/Character/{path}.prefab.json", model(kind, colour))
+        dump(f"Modeling/Character/{path}.prefab.json", model(kind, colour, name))
 
 
 if __name__ == "__main__":

@@ -5,13 +5,14 @@
 #include <algorithm>
 
 #include "client/board/hand/object_camera_view.h"
-#include "client/board/lane/board_model_view.h"
 #include "client/board/lane/enterprise_field_dummy.h"
 #include "client/board/lane/field_line_object_view.h"
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/lane/runner_field_dummy.h"
 #include "client/board/presenter/match_services.h"
 #include "client/board/slot/slot_tooltip_view.h"
+#include "client/match/battle/character_in_game_view.h"
+#include "client/match/battle/character_view.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/const_match.h"
 #include "tests/board/board_scene.h"
@@ -21,6 +22,18 @@ namespace {
 using namespace harness_cards;
 
 bool Shown(const engine::GameObject* o) { return o && o->ActiveSelf(); }
+
+// The state an object's model plays: its character view's timeline, less the model's name.
+StateCreature Playing(const CreatureViewLink* link) {
+  auto* view = dynamic_cast<const CreatureCharacterView*>(link);
+  const engine::anim::Animation* timeline =
+      view && view->characterView ? view->characterView->playableDirector : nullptr;
+  if (!timeline) return StateCreature::None;
+  const std::string name = timeline->Owner()->Name();
+  for (int i = 0; i <= static_cast<int>(StateCreature::Run_Approach); ++i)
+    if (name == view->ModelName + "_" + StateCreatureName(static_cast<StateCreature>(i))) return static_cast<StateCreature>(i);
+  return StateCreature::None;
+}
 template <class C>
 bool Shown(const C* c) {
   return c && c->Owner()->ActiveSelf();
@@ -168,7 +181,7 @@ TEST(DemonObject, ButtonsFollowTheObjectsState) {
   EXPECT_TRUE(Shown(creature->Active));
   EXPECT_FALSE(Shown(creature->Cost));
   EXPECT_FALSE(Shown(creature->ActiveButton));
-  EXPECT_EQ(dynamic_cast<BoardModelView*>(creature->CreatureView())->State(), StateCreature::Active);
+  EXPECT_EQ(Playing(creature->CreatureView()), StateCreature::Active);
   // One pulse per object, however often it is reset.
   creature->ActiveResetUI(true);
   creature->ActiveResetUI(true);
@@ -266,8 +279,14 @@ TEST(CreatureState, TheAccessedCreaturePlaysTheAvatarsCounterpart) {
   ASSERT_TRUE(creature);
   FieldObjectView* object = s.view->Line(0)->GetTargetView(s.h.Board().GetAccessIndex());
   ASSERT_NE(object, nullptr);
-  auto* model = dynamic_cast<BoardModelView*>(object->CreatureView());
+  auto* model = dynamic_cast<CreatureCharacterView*>(object->CreatureView());
   ASSERT_NE(model, nullptr);
+  ASSERT_NE(model->characterView, nullptr) << "the model's timelines";
+  // Forgets what the model plays, so that a case asking for nothing reads None.
+  auto forget = [model] {
+    model->DelayReset();
+    model->characterView->playableDirector = nullptr;
+  };
   struct Case {
     StateAvatar avatar;
     bool active;
@@ -285,22 +304,21 @@ TEST(CreatureState, TheAccessedCreaturePlaysTheAvatarsCounterpart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.avatar));
     creature->IsActive = c.active;
-    model->SetAnimation(StateCreature::None);
+    forget();
     s.presenter->AvatarState(c.avatar);
-    EXPECT_EQ(model->State(), c.expect);
+    EXPECT_EQ(Playing(model), c.expect);
   }
   // Avoid: an active creature bypasses and hides after its clip; an asleep one hides at once.
   creature->IsActive = true;
   creature->IsShowObject = true;
   s.presenter->AvatarState(StateAvatar::Avoid);
-  EXPECT_EQ(model->State(), StateCreature::Act_Bypass);
+  EXPECT_EQ(Playing(model), StateCreature::Act_Bypass);
   EXPECT_TRUE(creature->IsShowObject);
-  s.h.StepSeconds(BoardModelView::LengthOf(StateCreature::Act_Bypass) + 0.1);
-  EXPECT_FALSE(creature->IsShowObject);
+  EXPECT_TRUE(s.h.RunUntil([&] { return !creature->IsShowObject; }, 10)) << "hidden once the clip has played";
   creature->IsActive = false;
   creature->IsShowObject = true;
   s.presenter->AvatarState(StateAvatar::Avoid);
-  EXPECT_EQ(model->State(), StateCreature::NoAct_Bypass);
+  EXPECT_EQ(Playing(model), StateCreature::NoAct_Bypass);
   EXPECT_FALSE(creature->IsShowObject);
   // A restart of the avatar cancels the hides still waiting.
   creature->IsActive = true;

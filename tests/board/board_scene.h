@@ -14,6 +14,7 @@
 #include "client/framework/UI/framework_components.h"
 #include "client/framework/assets/g_resource_manager.h"
 #include "client/framework/assets/object_pool.h"
+#include "client/match/hud/match_view_components.h"
 #include "client/rules/board/battle_field_model.h"
 #include "client/rules/skylatch_main.h"
 #include "platform/assets/catalogue.h"
@@ -36,7 +37,7 @@ class BoardScene {
     const char* c = std::getenv("SKYLATCH_CONTENT_DIR");
     engine::Resources::SetContentRoot(c ? std::filesystem::path(c) : std::filesystem::path("content"));
     RegisterFrameworkComponents();
-    RegisterBoardComponents();
+    RegisterMatchViewComponents();  // the models' character views and covers
     using namespace harness_cards;
     h.Env().localRaces = local;
     h.script.battleThinkSeconds = 1e6;

@@ -2,6 +2,8 @@
 // timelines and the battle dialog's view of its rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/match/battle/access_cam_view.h"
 #include "client/match/battle/avatar_view_model.h"
 #include "client/match/battle/character_in_game_view.h"
@@ -459,6 +461,26 @@ TEST_F(CoverTest, FirewallCoverFloatsTurnsAndGlows) {
   h.StepSeconds(0.5);
   EXPECT_FLOAT_EQ(y(), at) << "hiding stops the running eases at once";
   EXPECT_FALSE(cover->loop);
+}
+
+// The board resets an object's look more than once; a cover shown again while it loops keeps
+// one set of loops, so its float never climbs past its height.
+TEST_F(CoverTest, ShowingALoopingCoverAgainKeepsOneSetOfLoops) {
+  engine::GameObject* o = Child("Cover", canvas);
+  o->SetActive(false);
+  auto* cover = o->AddComponent<Cover2DFirewallView>();
+  cover->CoverObject = Child("Body", o);
+  cover->MovingY = 20;
+  h.Step();
+  cover->Show(true);
+  h.StepSeconds(0.5);
+  cover->Show(true);  // half-way up
+  float highest = 0;
+  for (int i = 0; i < 4 * 60; ++i) {
+    h.Step();
+    highest = std::max(highest, cover->CoverObject->GetTransform().LocalPosition().y);
+  }
+  EXPECT_NEAR(highest, 20, 0.5);
 }
 
 TEST_F(CoverTest, ServerEyeBlinksBetweenThreeAndSevenSeconds) {

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "client/board/lane/press_trigger.h"
+#include "client/board/presenter/match_services.h"
 #include "client/board/presenter/enterprise_field_presenter.h"
 #include "client/rules/board/slot_data.h"
 #include "client/rules/const_match.h"
@@ -128,6 +129,12 @@ void EnterpriseFieldDummy::ActiveResetUI(bool flag) {
     SafeActive(RaiseUpButton, rec.Card.raiseUp > 0);
     SafeActive(CompleteButton, false);
     InitAlpha(true);
+    if (m_Model)
+      for (auto* c : m_Model->GetComponentsInChildren<engine::Component>(true))
+        if (auto* cover = dynamic_cast<IdleCoverLink*>(c)) {
+          cover->Show(true);
+          break;
+        }
   }
   rec.IsReSet = false;
 }

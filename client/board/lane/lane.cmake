@@ -5,5 +5,4 @@ list(APPEND SKYLATCH_BOARD_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/field_object_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/field_dummy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enterprise_field_dummy.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/runner_field_dummy.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/board_model_view.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/runner_field_dummy.cpp)

@@ -2,7 +2,6 @@
 
 #include "client/board/hand/hand_components.h"
 
-#include "client/board/lane/board_model_view.h"
 #include "client/board/lane/enterprise_field_dummy.h"
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/lane/field_line_object_view.h"
@@ -144,7 +143,6 @@ void RegisterBoardComponents() {
         .Bind("SlotToolTipView", &TowerFieldView::SlotToolTipObject)
         .Bind("Go_ThemaMapLocation", &TowerFieldView::Go_ThemaMapLocation);
   }
-  r.Register<BoardModelView>("BoardModelView");
   r.Register<EnterpriseFieldView>("EnterpriseFieldView");
   r.Register<RunnerFieldView>("RunnerFieldView");
   r.Register<RunnerFieldPresenter>("RunnerFieldPresenter");

@@ -46,6 +46,14 @@ class HudLink {
   virtual void PlayCreditFlight(engine::GameObject* from, int amount) = 0;
 };
 
+// A board model's looping idle decoration (a firewall's or a server's cover, a creature's
+// sprite), which the Demon's board object starts when it resets the object's look.
+class IdleCoverLink {
+ public:
+  virtual ~IdleCoverLink() = default;
+  virtual void Show(bool isShow) = 0;
+};
+
 // A board model's character view (creature, cover or avatar).
 class CreatureViewLink {
  public:

@@ -12,15 +12,12 @@ tween::Curve CurveOf(int c) { return static_cast<tween::Curve>(c); }
 
 // ---- Cover2DView ----
 
-void Cover2DView::Start() {
-  // A cover placed shown starts its loops; hidden ones wait for Show(true).
-  if (Owner()->ActiveInHierarchy() && !loop) Show(true);
-}
-
 void Cover2DView::OnDestroy() { Reset(); }
 
 void Cover2DView::Show(bool isShow) {
   Owner()->SetActive(isShow);
+  // A second start would run every loop twice over, each capturing the other's half-eased pose.
+  if (isShow && loop) return;
   loop = isShow;
   if (isShow)
     InitObject();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/board/presenter/match_services.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
@@ -13,13 +14,14 @@
 #include "platform/task/cancellation.h"
 #include "platform/task/task.h"
 
-class Cover2DView : public engine::Component {
+class Cover2DView : public engine::Component, public IdleCoverLink {
  public:
   const char* TypeName() const override { return "Cover2DView"; }
   bool loop = false;
 
   virtual void InitObject() {}
-  virtual void Show(bool isShow);
+  // Shown: starts the loops (a cover already looping keeps its loops); hidden: stops them.
+  void Show(bool isShow) override;
   void Reset();
   // Waits `sec` on the frame loop; a reset ends the wait as if it had run out.
   task::Task<> Delay(float sec);
@@ -27,7 +29,6 @@ class Cover2DView : public engine::Component {
   std::function<int(int lo, int hi)> roll;
 
  protected:
-  void Start() override;
   void OnDestroy() override;
   // Eases a -> b over t seconds into `set`; the stream is kept until the next reset.
   void Ease(float a, float b, float t, int curve, std::function<void(float)> set);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,27 +11,13 @@
 
 #include "platform/prefs/atomic_file.h"
 #include "platform/backend/json.h"
-
-extern char** environ;
+#include "tests/support/spawn_with_log.h"
 
 namespace backend_test {
 namespace {
 
 pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& out_file) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  // Both streams go to the file: a server outliving a crashed test must not hold the test
-  // runner's output pipe open (the runner would wait for it, and the whole suite with it).
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return test_support::SpawnWithLog(args, out_file, 0600);
 }
 
 }  // namespace
