@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/game_object.h"
@@ -12,11 +13,15 @@
 #include "platform/engine/input/text_input.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/widgets/slider.h"
 #include "platform/engine/world.h"
 
 namespace {
+
+// The reference screen the script's points are read on (engine units, y up).
+constexpr float kScreenWidth = 1080, kScreenHeight = 1920;
 
 // Whether `o` is named by `path`: its own name last, the names of its parents before it, each
 // separated by '/' ("UILine2/TouchServer" is the TouchServer under an object UILine2).
@@ -34,15 +39,17 @@ bool Named(const engine::GameObject* o, std::string_view path) {
 
 // A NAME in double quotes names the object by the words it shows ("\"Heartcore\"" is the
 // card whose label reads Heartcore), for what a player finds by reading, not by place.
-bool Shown(const engine::GameObject* o, std::string_view quoted) {
-  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return false;
+bool Quoted(std::string_view name) { return name.size() > 2 && name.front() == '"' && name.back() == '"'; }
+
+bool Matches(const engine::GameObject* o, std::string_view name) {
+  if (!Quoted(name)) return Named(o, name);
   const auto* text = o->GetComponent<engine::ui::Text>();
-  return text && text->GetText() == quoted.substr(1, quoted.size() - 2);
+  return text && text->GetText() == name.substr(1, name.size() - 2);
 }
 
 engine::GameObject* FindActive(engine::GameObject* o, const std::string& name) {
   if (!o->ActiveInHierarchy() || o->IsDestroying()) return nullptr;
-  if (name.front() == '"' ? Shown(o, name) : Named(o, name)) return o;
+  if (Matches(o, name)) return o;
   for (engine::GameObject* c : o->Children())
     if (engine::GameObject* hit = FindActive(c, name)) return hit;
   return nullptr;
@@ -52,6 +59,57 @@ engine::GameObject* FindActive(const std::string& name) {
   for (engine::GameObject* r : engine::World::Get().Roots())
     if (engine::GameObject* hit = FindActive(r, name)) return hit;
   return nullptr;
+}
+
+// Every active object `name` names, in the order the scene holds them.
+void FindAllActive(engine::GameObject* o, const std::string& name, std::vector<engine::GameObject*>& out) {
+  if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
+  if (Matches(o, name)) out.push_back(o);
+  for (engine::GameObject* c : o->Children()) FindAllActive(c, name, out);
+}
+
+engine::Vec2 Centre(engine::GameObject* o) {
+  engine::Vec3 corners[4];
+  o->GetTransform().WorldCorners(corners);
+  return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+bool FadedOut(const engine::GameObject* o) {
+  for (; o; o = o->Parent())
+    for (auto* g : o->GetComponents<engine::ui::CanvasGroup>())
+      if (g->Enabled() && g->Alpha() <= 0) return true;
+  return false;
+}
+
+// What a finger could tap among the objects of that name: the first one, in scene order, whose
+// centre is on the screen, not faded out, and where a touch lands on it rather than on whatever
+// covers it. Several objects share a name (each board object's buttons, pooled copies, the
+// same panel on every lane), and a finger only reaches the one on top.
+engine::GameObject* FindTouchable(const std::string& name, engine::Vec2& at) {
+  std::vector<engine::GameObject*> named;
+  for (engine::GameObject* r : engine::World::Get().Roots()) FindAllActive(r, name, named);
+  for (engine::GameObject* o : named) {
+    const engine::Vec2 c = Centre(o);
+    if (c.x < 0 || c.x > kScreenWidth || c.y < 0 || c.y > kScreenHeight || FadedOut(o)) continue;
+    engine::GameObject* hit = engine::input::PointerInput::RaycastCanvases(c);
+    bool reached = false;
+    for (engine::GameObject* h = hit; h && !reached; h = h->Parent()) reached = h == o;
+    // A label lets touches through to what it is written on.
+    if (Quoted(name))
+      for (engine::GameObject* p = o->Parent(); p && !reached; p = p->Parent()) reached = p == hit;
+    if (reached) {
+      at = c;
+      return o;
+    }
+  }
+  return nullptr;
+}
+
+void TapAt(engine::Vec2 at, double now) {
+  using engine::input::PointerEvent;
+  auto& input = engine::input::PointerInput::Get();
+  input.Dispatch({PointerEvent::Down, -1, at, now});
+  input.Dispatch({PointerEvent::Up, -1, at, now});
 }
 
 }  // namespace
@@ -75,20 +133,15 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     Step s;
     s.verb = line.substr(0, space);
     s.argument = space == std::string::npos ? std::string() : line.substr(space + 1);
-    // "tap NAME until OTHER": the tap repeats until OTHER shows.
-    if (const size_t cut = s.argument.find(" until "); s.verb == "tap" && cut != std::string::npos) {
-      s.until = s.argument.substr(cut + 7);
-      s.argument.erase(cut);
-    }
-    const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
+    const bool needsArgument = s.verb == "tap" || s.verb == "tapuntil" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
                                s.verb == "sleep" || s.verb == "drag" || s.verb == "shot" || s.verb == "text" ||
                                s.verb == "press";
     Drag drag;
     double seconds = 0;
     float px = 0, py = 0;
-    // "wait NAME SECONDS": the name alone is what is waited for.
+    // "wait NAME SECONDS": the name alone is what is waited for; a quoted name may hold spaces,
+    // and the limit follows its closing quote.
     bool badLimit = false;
-    // A quoted name may hold spaces: the limit follows its closing quote.
     const size_t nameEnd = !s.argument.empty() && s.argument.front() == '"' ? s.argument.find('"', 1) : 0;
     if (const size_t cut = s.argument.find(' ', nameEnd == std::string::npos ? 0 : nameEnd);
         s.verb == "wait" && cut != std::string::npos) {
@@ -97,9 +150,15 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
       s.limitSeconds = limit;
       s.argument.erase(cut);
     }
+    if (s.verb == "tapuntil") {
+      std::string name, until;
+      badLimit = !ParseTapUntil(s.argument, name, until, s.limitSeconds);
+      s.argument = name;
+      s.until = until;
+    }
     if (!(needsArgument || s.verb == "quit" || (s.verb == "release" && s.argument.empty())) ||
-        (needsArgument && s.argument.empty()) || badLimit || !Quoted(s.argument) || !Quoted(s.until) ||
-        (s.verb == "tap" && s.until.empty() && s.argument.find(" until") != std::string::npos) ||
+        (needsArgument && s.argument.empty()) || badLimit || !NameQuotes(s.argument) ||
+        !NameQuotes(s.until.empty() || s.until[0] != '!' ? s.until : s.until.substr(1)) ||
         (s.verb == "drag" && !ParseDrag(s.argument, drag)) ||
         (s.verb == "sleep" && !ParseSleep(s.argument, seconds)) || (s.verb == "press" && !ParsePoint(s.argument, px, py))) {
       *error = file.string() + ":" + std::to_string(number) + ": unknown or incomplete command '" + line + "'";
@@ -110,9 +169,9 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
   return true;
 }
 
-bool InputScript::Quoted(const std::string& name) {
+bool InputScript::NameQuotes(const std::string& name) {
   if (name.empty() || (name.front() != '"' && name.back() != '"')) return true;
-  return name.size() > 2 && name.front() == '"' && name.back() == '"';
+  return Quoted(name);
 }
 
 bool InputScript::ParseSleep(const std::string& argument, double& seconds) {
@@ -121,6 +180,18 @@ bool InputScript::ParseSleep(const std::string& argument, double& seconds) {
   std::string rest;
   if (!(in >> s) || (in >> rest) || !(s >= 0 && s <= 3600)) return false;
   seconds = s;
+  return true;
+}
+
+bool InputScript::ParseTapUntil(const std::string& argument, std::string& name, std::string& until, double& limit) {
+  std::istringstream in(argument);
+  std::string n, u, seconds, rest;
+  if (!(in >> n >> u) || (in >> seconds && in >> rest)) return false;
+  double l = -1;
+  if (!seconds.empty() && (!ParseSleep(seconds, l) || l <= 0)) return false;
+  name = n;
+  until = u;
+  limit = l;
   return true;
 }
 
@@ -170,44 +241,28 @@ bool InputScript::RunDrag(const Step& step) {
   return true;
 }
 
-bool InputScript::TapAt(const std::string& name) {
-  using engine::input::PointerEvent;
-  engine::GameObject* target = FindActive(name);
-  if (!target) return false;
-  engine::Vec3 corners[4];
-  target->GetTransform().WorldCorners(corners);
-  const engine::Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-  // Only when the target is what a touch there would hit (not under a dialog).
-  engine::GameObject* hit = engine::input::PointerInput::RaycastCanvases(centre);
-  bool inside = false;
-  for (engine::GameObject* o = hit; o; o = o->Parent()) inside |= o == target;
-  // A label lets touches through to what it is written on.
-  if (name.front() == '"')
-    for (engine::GameObject* o = target->Parent(); o && !inside; o = o->Parent()) inside = o == hit;
-  if (!inside) return false;
-  const double now = engine::GetClock().MonotonicSeconds();
-  auto& input = engine::input::PointerInput::Get();
-  input.Dispatch({PointerEvent::Down, -1, centre, now});
-  input.Dispatch({PointerEvent::Up, -1, centre, now});
-  return true;
-}
-
 bool InputScript::RunStep(const Step& step) {
   using engine::input::PointerEvent;
-  if (step.verb == "tap" && !step.until.empty()) {
-    if (FindActive(step.until)) {
-      sleepFrames_ = -1;
+  if (step.verb == "tap") {
+    engine::Vec2 centre;
+    if (!FindTouchable(step.argument, centre)) return false;
+    TapAt(centre, engine::GetClock().MonotonicSeconds());
+    return true;
+  }
+  if (step.verb == "tapuntil") {
+    // "!NAME": until no active NAME is left (a button that goes once its action is done).
+    const bool gone = step.until.size() > 1 && step.until[0] == '!';
+    if (gone ? !FindActive(step.until.substr(1)) : FindActive(step.until) != nullptr) {
+      lastTap_ = -1;
       return true;
     }
-    // Four times a second of game time: what a tap asks for takes a moment to show.
-    if (sleepFrames_ > 0) {
-      --sleepFrames_;
-      return false;
-    }
-    if (TapAt(step.argument)) sleepFrames_ = 15;
+    const double now = engine::GetClock().MonotonicSeconds();
+    engine::Vec2 centre;
+    if ((lastTap_ >= 0 && now - lastTap_ < 1) || !FindTouchable(step.argument, centre)) return false;
+    lastTap_ = now;
+    TapAt(centre, now);
     return false;
   }
-  if (step.verb == "tap") return TapAt(step.argument);
   if (step.verb == "type") {
     if (!engine::input::TextInput::Get().Focused()) return false;
     engine::input::TextInput::Get().Commit(step.argument);

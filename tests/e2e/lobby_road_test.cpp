@@ -96,8 +96,8 @@ TEST(LobbyRoad, ANewGuestBeatsTheComputerFindsItsRewardsInTheLobbyTakesAFullFirs
              // The last lane's server place lists the Demon's server cards: the core is found by
              // its name, marked by a touch and played by a second; its raise button is pressed
              // until it has grown fully, and its completion wins the match's one core.
-             "tap UILine4/TouchServer\ntap \"Heartcore\" until RaiseUpButton\n" + shot("lobby_road_core") +
-             "tap RaiseUpButton until CompleteButton\ntap CompleteButton until btnOK\nsleep 3\n" +
+             "tap UILine4/TouchServer\ntapuntil \"Heartcore\" RaiseUpButton\n" + shot("lobby_road_core") +
+             "tapuntil RaiseUpButton CompleteButton\ntapuntil CompleteButton btnOK\nsleep 3\n" +
              shot("lobby_road_result") + "tap btnOK\nscene SceneMain\nsleep 2\n" + top +
              "text RewardNameText\n" + shot("lobby_road_after_match") +
              // The middle card is the guest's Demon; two taps left of it reach the first character.

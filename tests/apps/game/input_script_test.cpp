@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/input/pointer_handlers.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/widgets/slider.h"
 #include "tests/platform/engine/input/ui_fixture.h"
@@ -234,6 +235,109 @@ TEST_F(InputScriptPlay, ATapNamesItsTargetWithItsParentsWhenNamesRepeat) {
   EXPECT_EQ(quitCode_, 0);
 }
 
+TEST_F(InputScriptPlay, APlainNameTapsTheFirstOfThoseAFingerCouldTouch) {
+  std::vector<std::string> clicks;
+  struct Click : engine::Component, engine::input::PointerClickHandler {
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    void OnPointerClick(PointerEventData&) override { log->push_back(label); }
+  };
+  auto button = [&](const char* label, engine::Vec2 at, engine::GameObject* parent = nullptr) {
+    auto* c = ImageBox("Raise", at, {120, 120}, parent)->AddComponent<Click>();
+    c->log = &clicks;
+    c->label = label;
+  };
+  // In scene order: one off the screen, one under another object, one in a faded-out panel,
+  // and the one a finger reaches.
+  button("off screen", {-300, 1000});
+  button("covered", {200, 1000});
+  engine::GameObject* cover = ImageBox("Cover", {200, 1000}, {200, 200});
+  engine::GameObject* faded = Box("Faded", {400, 1000}, {200, 200});
+  faded->AddComponent<engine::ui::CanvasGroup>()->SetAlpha(0);
+  button("faded", {100, 100}, faded);
+  button("touchable", {800, 1000});
+  Play("tap Raise\nquit\n");
+  Frames(nullptr, 5);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"touchable"}));
+  // Uncovered, the earlier one is what a finger reaches first.
+  cover->SetActive(false);
+  clicks.clear();
+  InputScript again;
+  std::ofstream(file_) << "tap Raise\nquit\n";
+  std::string error;
+  ASSERT_TRUE(again.Load(file_, &error)) << error;
+  again.Start([](int) {});
+  Frames(nullptr, 5);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"covered"}));
+}
+
+TEST_F(InputScriptFile, ATapUntilNamesWhatToTapAndWhatEndsIt) {
+  const std::pair<const char*, bool> rows[] = {
+      {"RaiseUpButton CompleteButton", true},      {"A/B C/D 300", true},  {"A B 3600", true},
+      {"A B 3600.5", false}, {"A B 0", false}, {"A B soon", false}, {"A", false},
+      {"A B 5 6", false},    {"A !A 60", true}, {"", false}};
+  for (const auto& [argument, ok] : rows) {
+    InputScript s;
+    std::string error;
+    EXPECT_EQ(Load(std::string("tap A\ntapuntil ") + argument + "\n", s, &error), ok) << argument;
+    if (!ok) {
+      EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+    }
+  }
+}
+
+TEST_F(InputScriptPlay, ATapUntilTapsOnceASecondUntilItsEndShowsAndGivesUpAtItsLimit) {
+  struct Raise : engine::Component, engine::input::PointerClickHandler {
+    int taps = 0;
+    engine::GameObject* done = nullptr;
+    void OnPointerClick(PointerEventData&) override {
+      if (++taps == 3) done->SetActive(true);
+    }
+  };
+  auto* raise = ImageBox("Raise", {540, 1000}, {120, 120})->AddComponent<Raise>();
+  raise->done = ImageBox("Done", {540, 600}, {120, 120});
+  raise->done->SetActive(false);
+  // Covered at first, as a button under a passing notice: no tap lands until it is clear.
+  engine::GameObject* cover = ImageBox("Notice", {540, 1000}, {400, 200});
+  Play("tapuntil Raise Done 20\nquit\n");
+  Frames(nullptr, 90);
+  EXPECT_EQ(raise->taps, 0);
+  cover->SetActive(false);
+  Frames(nullptr, 50);
+  EXPECT_EQ(raise->taps, 1) << "one tap at once";
+  Frames(nullptr, 20);
+  EXPECT_EQ(raise->taps, 2) << "the next a second later";
+  Frames(nullptr, 75);
+  EXPECT_EQ(raise->taps, 3);
+  EXPECT_TRUE(raise->done->ActiveSelf());
+  EXPECT_EQ(quitCode_, 0) << "the end showed: the script goes on";
+  Frames(nullptr, 120);
+  EXPECT_EQ(raise->taps, 3) << "and taps no more";
+}
+
+TEST_F(InputScriptPlay, ATapUntilItsTargetIsGoneStopsWhenTheTapRemovesIt) {
+  struct Complete : engine::Component, engine::input::PointerClickHandler {
+    int taps = 0;
+    void OnPointerClick(PointerEventData&) override {
+      if (++taps == 2) Owner()->SetActive(false);  // the first tap refused, as with no SP
+    }
+  };
+  auto* complete = ImageBox("Complete", {540, 1000}, {120, 120})->AddComponent<Complete>();
+  Play("tapuntil Complete !Complete 20\nquit\n");
+  Frames(nullptr, 150);
+  EXPECT_EQ(complete->taps, 2);
+  EXPECT_EQ(quitCode_, 0);
+}
+
+TEST_F(InputScriptPlay, ATapUntilWhoseEndNeverComesQuitsWithThree) {
+  ImageBox("Raise", {540, 1000}, {120, 120});
+  Play("tapuntil Raise Done 2\nquit\n");
+  Frames(nullptr, 100);
+  EXPECT_EQ(quitCode_, -1);
+  Frames(nullptr, 40);
+  EXPECT_EQ(quitCode_, 3);
+}
+
 TEST_F(InputScriptPlay, APressHeldOverStepsIsALongPressAndItsReleaseLiftsIt) {
   struct Hold : engine::Component, engine::input::LongPressHandler, engine::input::PointerUpHandler {
     std::vector<std::string> log;
@@ -290,36 +394,15 @@ TEST_F(InputScriptPlay, AQuotedNameTapsTheObjectShowingThoseWords) {
   EXPECT_EQ(quitCode_, 0);
 }
 
-// A button refused until the game allows it (too few points yet) is tapped four times a second
-// until what it brings shows; then the script goes on.
-TEST_F(InputScriptPlay, ATapUntilRepeatsOnceASecondUntilItsOutcomeShows) {
-  int taps = 0;
-  struct Click : engine::Component, engine::input::PointerClickHandler {
-    int* count = nullptr;
-    void OnPointerClick(PointerEventData&) override { ++*count; }
-  };
-  ImageBox("RaiseUpButton", {540, 960}, {100, 100})->AddComponent<Click>()->count = &taps;
-  engine::GameObject* done = ImageBox("CompleteButton", {200, 300}, {100, 100});
-  done->SetActive(false);
-  Play("tap RaiseUpButton until CompleteButton\nquit\n");
-  Frames(nullptr, 40);
-  EXPECT_EQ(taps, 3) << "at 0, 0.25 and 0.5 seconds";
-  EXPECT_EQ(quitCode_, -1);
-  done->SetActive(true);
-  Frames(nullptr, 2);
-  EXPECT_EQ(taps, 3);
-  EXPECT_EQ(quitCode_, 0);
-}
-
-TEST_F(InputScriptFile, QuotedNamesAndRepeatedTapsAreCheckedWhenRead) {
+TEST_F(InputScriptFile, QuotedNamesAreCheckedWhenRead) {
   const std::pair<const char*, bool> rows[] = {
-      {"tap \"Heartcore\"", true},          {"tap \"Blood Core\"", true},
-      {"tap A until B", true},              {"tap \"Heartcore\" until CompleteButton", true},
-      {"tap A until \"Done\"", true},       {"wait \"Victory\" 600", true},
-      {"wait \"Blood Core\" 600", true},    {"wait \"Blood Core\"", true},
-      {"tap \"\"", false},                  {"tap \"Heartcore", false},
-      {"tap Heartcore\"", false},           {"tap A until", false},
-      {"tap A until \"", false},            {"wait A until B", false},
+      {"tap \"Heartcore\"", true},                  {"tap \"Blood Core\"", true},
+      {"tapuntil \"Heartcore\" RaiseUpButton", true}, {"tapuntil A \"Done\" 30", true},
+      {"tapuntil A !\"Done\"", true},                {"wait \"Victory\" 600", true},
+      {"wait \"Blood Core\" 600", true},            {"wait \"Blood Core\"", true},
+      {"tap \"\"", false},                          {"tap \"Heartcore", false},
+      {"tap Heartcore\"", false},                    {"tapuntil \"Blood Core\" Done", false},
+      {"wait \"Blood Core\" soon", false},          {"wait \"Blood", false},
   };
   for (const auto& [line, ok] : rows) {
     InputScript s;
