@@ -248,7 +248,7 @@ def board_object(cls, frame):
         # shown from the first raise.
         node("RaiseUpSlider", 0, -62, 48, 48, [image(ART + "badge.png"), {"type": "FillMoonComponent", "properties": {
             "Text": "GameObjectUI/RaiseUpSlider/RaiseUpCount"}}],
-             [node("RaiseUpCount", 0, 0, 48, 48, [text("0", 32, "#8fe3ff")])], active=False),
+             [node("RaiseUpCount", 0, 0, 48, 48, [text("", 32, "#8fe3ff")])], active=False),
     ] + buttons + [node("BuffIcons", 0, 0, 180, 46, [], icons)])
     return node(cls, 0, 0, 180, 180, comps, [ui])
 
