@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/game_object.h"
@@ -12,10 +13,14 @@
 #include "platform/engine/input/text_input.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
 
 namespace {
+
+// The reference screen the script's points are read on (engine units, y up).
+constexpr float kScreenWidth = 1080, kScreenHeight = 1920;
 
 // Whether `o` is named by `path`: its own name last, the names of its parents before it, each
 // separated by '/' ("UILine2/TouchServer" is the TouchServer under an object UILine2).
@@ -45,6 +50,52 @@ engine::GameObject* FindActive(const std::string& name) {
   return nullptr;
 }
 
+// Every active object `name` names, in the order the scene holds them.
+void FindAllActive(engine::GameObject* o, const std::string& name, std::vector<engine::GameObject*>& out) {
+  if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
+  if (Named(o, name)) out.push_back(o);
+  for (engine::GameObject* c : o->Children()) FindAllActive(c, name, out);
+}
+
+engine::Vec2 Centre(engine::GameObject* o) {
+  engine::Vec3 corners[4];
+  o->GetTransform().WorldCorners(corners);
+  return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+bool FadedOut(const engine::GameObject* o) {
+  for (; o; o = o->Parent())
+    for (auto* g : o->GetComponents<engine::ui::CanvasGroup>())
+      if (g->Enabled() && g->Alpha() <= 0) return true;
+  return false;
+}
+
+// What a finger could tap among the objects of that name: the first one, in scene order, whose
+// centre is on the screen, not faded out, and where a touch lands on it rather than on whatever
+// covers it. Several objects share a name (each board object's buttons, pooled copies, the
+// same panel on every lane), and a finger only reaches the one on top.
+engine::GameObject* FindTouchable(const std::string& name, engine::Vec2& at) {
+  std::vector<engine::GameObject*> named;
+  for (engine::GameObject* r : engine::World::Get().Roots()) FindAllActive(r, name, named);
+  for (engine::GameObject* o : named) {
+    const engine::Vec2 c = Centre(o);
+    if (c.x < 0 || c.x > kScreenWidth || c.y < 0 || c.y > kScreenHeight || FadedOut(o)) continue;
+    for (engine::GameObject* h = engine::input::PointerInput::RaycastCanvases(c); h; h = h->Parent())
+      if (h == o) {
+        at = c;
+        return o;
+      }
+  }
+  return nullptr;
+}
+
+void TapAt(engine::Vec2 at, double now) {
+  using engine::input::PointerEvent;
+  auto& input = engine::input::PointerInput::Get();
+  input.Dispatch({PointerEvent::Down, -1, at, now});
+  input.Dispatch({PointerEvent::Up, -1, at, now});
+}
+
 }  // namespace
 
 bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
@@ -63,8 +114,10 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     if (start == std::string::npos) continue;
     line.erase(0, start);
     const size_t space = line.find(' ');
-    Step s{line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1)};
-    const bool needsArgument = s.verb == "tap" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
+    Step s;
+    s.verb = line.substr(0, space);
+    s.argument = space == std::string::npos ? std::string() : line.substr(space + 1);
+    const bool needsArgument = s.verb == "tap" || s.verb == "tapuntil" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
                                s.verb == "sleep" || s.verb == "drag" || s.verb == "shot" || s.verb == "text" ||
                                s.verb == "press";
     Drag drag;
@@ -77,6 +130,12 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
       badLimit = !ParseSleep(s.argument.substr(cut + 1), limit) || limit <= 0;
       s.limitSeconds = limit;
       s.argument.erase(cut);
+    }
+    if (s.verb == "tapuntil") {
+      std::string name, until;
+      badLimit = !ParseTapUntil(s.argument, name, until, s.limitSeconds);
+      s.argument = name;
+      s.until = until;
     }
     if (!(needsArgument || s.verb == "quit" || (s.verb == "release" && s.argument.empty())) ||
         (needsArgument && s.argument.empty()) || badLimit || (s.verb == "drag" && !ParseDrag(s.argument, drag)) ||
@@ -95,6 +154,18 @@ bool InputScript::ParseSleep(const std::string& argument, double& seconds) {
   std::string rest;
   if (!(in >> s) || (in >> rest) || !(s >= 0 && s <= 3600)) return false;
   seconds = s;
+  return true;
+}
+
+bool InputScript::ParseTapUntil(const std::string& argument, std::string& name, std::string& until, double& limit) {
+  std::istringstream in(argument);
+  std::string n, u, seconds, rest;
+  if (!(in >> n >> u) || (in >> seconds && in >> rest)) return false;
+  double l = -1;
+  if (!seconds.empty() && (!ParseSleep(seconds, l) || l <= 0)) return false;
+  name = n;
+  until = u;
+  limit = l;
   return true;
 }
 
@@ -147,21 +218,24 @@ bool InputScript::RunDrag(const Step& step) {
 bool InputScript::RunStep(const Step& step) {
   using engine::input::PointerEvent;
   if (step.verb == "tap") {
-    engine::GameObject* target = FindActive(step.argument);
-    if (!target) return false;
-    engine::Vec3 corners[4];
-    target->GetTransform().WorldCorners(corners);
-    const engine::Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    // Only when the target is what a touch there would hit (not under a dialog).
-    engine::GameObject* hit = engine::input::PointerInput::RaycastCanvases(centre);
-    bool inside = false;
-    for (engine::GameObject* o = hit; o; o = o->Parent()) inside |= o == target;
-    if (!inside) return false;
-    const double now = engine::GetClock().MonotonicSeconds();
-    auto& input = engine::input::PointerInput::Get();
-    input.Dispatch({PointerEvent::Down, -1, centre, now});
-    input.Dispatch({PointerEvent::Up, -1, centre, now});
+    engine::Vec2 centre;
+    if (!FindTouchable(step.argument, centre)) return false;
+    TapAt(centre, engine::GetClock().MonotonicSeconds());
     return true;
+  }
+  if (step.verb == "tapuntil") {
+    // "!NAME": until no active NAME is left (a button that goes once its action is done).
+    const bool gone = step.until.size() > 1 && step.until[0] == '!';
+    if (gone ? !FindActive(step.until.substr(1)) : FindActive(step.until) != nullptr) {
+      lastTap_ = -1;
+      return true;
+    }
+    const double now = engine::GetClock().MonotonicSeconds();
+    engine::Vec2 centre;
+    if ((lastTap_ >= 0 && now - lastTap_ < 1) || !FindTouchable(step.argument, centre)) return false;
+    lastTap_ = now;
+    TapAt(centre, now);
+    return false;
   }
   if (step.verb == "type") {
     if (!engine::input::TextInput::Get().Focused()) return false;

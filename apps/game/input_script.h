@@ -2,8 +2,17 @@
 // A test-only driver for whole-program runs (`--input-script FILE`): it plays a player's
 // touches through the engine's pointer dispatch, so a scripted run takes the same road as a
 // person with the mouse. One command a line, each waiting until it can run:
-//   tap NAME         press and release at the centre of the active object NAME; a NAME with
-//                    '/' names the object's parents too ("UILine2/TouchServer")
+//   tap NAME         press and release at the centre of the object NAME a finger could touch:
+//                    the first, in scene order, that is active, on the screen, not faded out
+//                    and not covered where the finger lands; a NAME with '/' names the
+//                    object's parents too ("UILine2/TouchServer")
+//   tapuntil NAME DONE [SECONDS]
+//                    tap NAME as above once a second of real time, whenever it can be
+//                    touched, until an active object DONE exists ("raise until the complete
+//                    button shows"); a tap refused by the game (no SP yet, a locked lane) is
+//                    tried again; a DONE of "!NAME" waits until no active NAME is left
+//                    ("complete until the complete button is gone"). SECONDS (up to 3600) in
+//                    place of the step limit
 //   type TEXT        commit TEXT into the focused input field
 //   wait NAME [SECONDS]
 //                    until an active object NAME exists; SECONDS (up to 3600) of real time
@@ -36,6 +45,7 @@ class InputScript {
   struct Step {
     std::string verb, argument;
     double limitSeconds = -1;  // a wait's own limit; -1: the script's step limit
+    std::string until;         // tapuntil: the object whose coming ends the taps
   };
   // False (with a message) when the file cannot be read or holds an unknown command.
   bool Load(const std::filesystem::path& file, std::string* error);
@@ -54,6 +64,9 @@ class InputScript {
   static bool ParseSleep(const std::string& argument, double& seconds);
   // A press's point; false when the argument is not a point on the reference screen.
   static bool ParsePoint(const std::string& argument, float& x, float& y);
+  // A tapuntil's words: the name to tap, the name that ends it and an optional limit (above 0,
+  // up to 3600 seconds; -1 when absent); false for fewer or more words or a bad limit.
+  static bool ParseTapUntil(const std::string& argument, std::string& name, std::string& until, double& limit);
 
  private:
   bool RunStep(const Step& step);
@@ -62,6 +75,7 @@ class InputScript {
   size_t next_ = 0;
   double stepStarted_ = -1;
   int sleepFrames_ = -1;
+  double lastTap_ = -1;  // real time of a tapuntil's last tap; -1 before its first
   int dragFrame_ = -1;  // frames of the running drag so far; -1 while none is pressed
   bool held_ = false;   // a press step's finger is down at heldAt_ (engine units, y up)
   float heldX_ = 0, heldY_ = 0;

@@ -214,7 +214,9 @@ FocusPlan TutorialFocusTargets::Plan(const TutorialData& step) const {
       TutorialData s = step;
       s.stageIndex = -1;
       FieldDummy* o = LaneObject(s);
-      p.target = o && o->RaiseUpSlider ? o->RaiseUpSlider->Owner() : ObjectOf(o);
+      // The dial shows from the first raise; before it the whole server is what is framed.
+      p.target = o && o->RaiseUpSlider && o->RaiseUpSlider->Owner()->ActiveInHierarchy() ? o->RaiseUpSlider->Owner()
+                                                                                          : ObjectOf(o);
       break;
     }
     case TutorialType::FocusFieldCost: {

@@ -206,6 +206,15 @@ SERVER_Y, STAGE_Y, ENTRY_Y = 560, [360, 170, -20], -210
 ACCESS_Y = [ENTRY_Y, SERVER_Y] + STAGE_Y + [ENTRY_Y - 60]
 
 
+def guide_arrow():
+    # The in-match guide's arrow of a lane: placed on the right edge of the area it marks, it
+    # points left into that area from its tail, clear of the object standing there.
+    n = node("guideArrow", 0, 0, 56, 48, [image(ART + "run_arrow.png")], active=False)
+    n["rect"]["pivot"] = [0.5, 0]
+    n["rotation"] = [0, 0, 90]
+    return n
+
+
 def board_object(cls, frame):
     buttons = []
     if cls == "EnterpriseFieldDummy":
@@ -235,6 +244,11 @@ def board_object(cls, frame):
                                                                                      "interactable": False}}],
              [stretch("Fill", [image(ART + "timer_fill.png")]), node("TimerText", 0, 0, 160, 40, [text("", 30)])], active=False),
         node("DummyNameObject", 0, 104, 200, 40, [], [node("DummyName", 0, 0, 200, 40, [text("", 30)])], active=False),
+        # How far a server is raised: a count between the power badge and the action button,
+        # shown from the first raise.
+        node("RaiseUpSlider", 0, -62, 48, 48, [image(ART + "badge.png"), {"type": "FillMoonComponent", "properties": {
+            "Text": "GameObjectUI/RaiseUpSlider/RaiseUpCount"}}],
+             [node("RaiseUpCount", 0, 0, 48, 48, [text("", 32, "#8fe3ff")])], active=False),
     ] + buttons + [node("BuffIcons", 0, 0, 180, 46, [], icons)])
     return node(cls, 0, 0, 180, 180, comps, [ui])
 
@@ -390,7 +404,7 @@ def tower_field(race):
              for k, y in enumerate(STAGE_Y)] + [
             node("BuffIcons", 0, ENTRY_Y - 100, 200, 60),
             node("BuffIcon", 0, 0, 56, 56, [image(ART + "badge.png"), {"type": "BuffIconView"}], active=False),
-            node("guideArrow", 0, 0, 80, 90, [image(ART + "run_arrow.png")], active=False)]))
+            guide_arrow()]))
     root = stretch(f"{race}TowerFieldView", [
         {"type": "Canvas", "properties": {"sortOrder": 10}},
         {"type": "TowerFieldView", "properties": {

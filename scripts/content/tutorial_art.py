@@ -297,7 +297,9 @@ def tutorial_view():
                 dialog_box("SystemDialogView", "DialogView", -520, ART + "dialog_system.png"),
                 dialog_box("RunnerDialogView", "DialogCharacterView", -480, ART + "dialog_runner.png",
                            "Tutorial/Images/actor_2001.png", True, HOME, close_full=True),
-                dialog_box("EnterpriseDialogView", "DialogCharacterView", 520, ART + "dialog_demon.png",
+                # The Demon speaker talks about the board it sets up, so its box sits low, over
+                # the locked hand, and leaves the lanes' objects in view.
+                dialog_box("EnterpriseDialogView", "DialogCharacterView", -480, ART + "dialog_demon.png",
                            "Tutorial/Images/actor_2002.png", False, "#ff8a98", close_full=True),
                 stretch("ElementalObject", [image(color="#040816c0", raycast=True), button()], active=False, children=[
                     node("Panel", 0, 0, 980, 1320, comps=[image(ART + "elemental_panel.png")]),

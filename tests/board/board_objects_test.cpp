@@ -10,6 +10,7 @@
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/lane/runner_field_dummy.h"
 #include "client/board/presenter/match_services.h"
+#include "client/framework/UI/effect_components.h"
 #include "client/board/slot/slot_tooltip_view.h"
 #include "client/match/battle/character_in_game_view.h"
 #include "client/match/battle/character_view.h"
@@ -141,6 +142,32 @@ TEST(DemonBoard, SlotTooltipAsksTheMatchWhetherItIsSolo) {
     s.h.Env().solo = solo;
     EXPECT_EQ(tip->isSoloMatch(), solo);
   }
+}
+
+TEST(DemonObject, ItsDialCountsTheRaisesFromTheFirst) {
+  BoardScene s(RacesType::Demon);
+  ASSERT_NE(s.view, nullptr);
+  s.Start();
+  ASSERT_TRUE(s.h.Main().Demon().ActionUseCard(kCore, 0, -1));
+  s.h.StepSeconds(0.3);
+  auto* core = dynamic_cast<EnterpriseFieldDummy*>(s.view->Line(0)->Server());
+  ASSERT_NE(core, nullptr);
+  ASSERT_NE(core->RaiseUpSlider, nullptr) << "the template gives the object its dial";
+  ASSERT_TRUE(core->RaiseUpSlider->Text);
+  EXPECT_FALSE(Shown(core->RaiseUpSlider)) << "nothing to count before the first raise";
+  core->CurrentActionButton();
+  s.h.StepSeconds(0.2);
+  ASSERT_EQ(core->CreatureRecord()->RaiseAmount, 1);
+  EXPECT_TRUE(Shown(core->RaiseUpSlider));
+  EXPECT_TRUE(core->RaiseUpSlider->Text->Owner()->ActiveInHierarchy());
+  EXPECT_EQ(core->RaiseUpSlider->Text->GetText(), "1");
+  // Clear of the power badge and the action button on either side of it.
+  engine::Vec3 dial[4], button[4], power[4];
+  core->RaiseUpSlider->Owner()->GetTransform().WorldCorners(dial);
+  core->RaiseUpButton->Owner()->GetTransform().WorldCorners(button);
+  core->PowerCount->Owner()->GetTransform().WorldCorners(power);
+  EXPECT_LE(dial[2].x, button[0].x);
+  EXPECT_GE(dial[0].x, power[2].x);
 }
 
 TEST(DemonObject, ButtonsFollowTheObjectsState) {

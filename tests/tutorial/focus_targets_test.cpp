@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "client/board/lane/enterprise_field_dummy.h"
+#include "client/board/lane/field_line_object_view.h"
 #include "client/board/lane/field_line_ui_view.h"
+#include "client/framework/UI/effect_components.h"
 #include "client/board/presenter/field_presenter.h"
 #include "client/tutorial/tutorial_focus_targets.h"
 #include "tests/tutorial/tutorial_view_fixture.h"
@@ -146,6 +149,19 @@ TEST_F(DemonFocusTargetsTest, ServerFocusOnAnEmptyLaneOpensTheServerPicker) {
   Targets().ActionFocus(server, [&] { log.push_back("complete"); }, *view);
   TapAt(Lane(4).TouchServer->Owner());
   EXPECT_EQ(log, (std::vector<std::string>{"server4", "complete"}));
+}
+
+TEST_F(DemonFocusTargetsTest, TheRaiseFocusFramesTheServerUntilItsDialShows) {
+  ASSERT_TRUE(scene.h.Main().Demon().ActionUseCard(harness_cards::kCore, 2, -1));
+  scene.h.StepSeconds(0.3);
+  auto* core = dynamic_cast<EnterpriseFieldDummy*>(scene.view->Line(2)->Server());
+  ASSERT_TRUE(core && core->RaiseUpSlider);
+  const TutorialData raise = Focus(TutorialType::FocusFieldRaiseUp, 2, -1);
+  EXPECT_EQ(Targets().Plan(raise).target, core->Owner()) << "no hidden dial is framed";
+  core->CurrentActionButton();
+  scene.h.StepSeconds(0.2);
+  ASSERT_TRUE(core->RaiseUpSlider->Owner()->ActiveInHierarchy());
+  EXPECT_EQ(Targets().Plan(raise).target, core->RaiseUpSlider->Owner());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // and the helper box of a Demon player (and none for a Runner).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/board/hand/enterprise_hand_presenter.h"
 #include "client/board/lane/field_event_line_view.h"
 #include "client/board/presenter/field_view.h"
@@ -97,6 +99,54 @@ TEST_P(GuidedTrainingTest, DemonGuideAppearsFiveSecondsAfterTheStartAndACardPlay
   // Taking credit with the hand's mana button is an action of the player too.
   Match()->IngameUI()->Hand()->ActionGainCredit();
   EXPECT_EQ(guide->demonGuide.Value(), DemonGuide::None) << "the mana button hides the guide";
+}
+
+// Screen rectangles of board objects (min x, min y, max x, max y).
+struct ScreenRect {
+  float x0, y0, x1, y1;
+};
+ScreenRect RectOf(const engine::GameObject* o) {
+  engine::Vec3 c[4];
+  o->GetTransform().WorldCorners(c);
+  ScreenRect r{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (const engine::Vec3& p : c) {
+    r.x0 = std::min(r.x0, p.x);
+    r.y0 = std::min(r.y0, p.y);
+    r.x1 = std::max(r.x1, p.x);
+    r.y1 = std::max(r.y1, p.y);
+  }
+  return r;
+}
+
+TEST_P(GuidedTrainingTest, EachLanesGuideArrowPointsIntoTheAreaItMarksOnTheScreen) {
+  PlayAs(RacesType::Demon);
+  EnterTraining();
+  InGameGuidePresenter* guide = Guide();
+  ASSERT_NE(guide, nullptr);
+  Afford();
+  Seconds(5.2);
+  ASSERT_EQ(guide->demonGuide.Value(), DemonGuide::ManaObject);
+  TowerFieldView* tower = Match()->Field()->GetTowerField();
+  ASSERT_NE(tower, nullptr);
+  ASSERT_EQ(tower->FieldEventViewList.size(), 5u);
+  // The keep arrows the guide shows, then the arrow of each stage shown by hand.
+  for (int stage = -1; stage < 3; ++stage)
+    for (size_t lane = 0; lane < 5; ++lane) {
+      FieldEventLineView* line = tower->FieldEventViewList[lane];
+      ASSERT_TRUE(line && line->guideArrow && line->TouchKeep && line->TouchSlotList.size() == 3u);
+      if (stage >= 0) line->ShowGuide(false, stage);
+      ASSERT_TRUE(line->guideArrow->ActiveSelf());
+      const engine::GameObject* area =
+          stage < 0 ? line->TouchKeep->Owner() : line->TouchSlotList[static_cast<size_t>(stage)]->Owner();
+      const ScreenRect arrow = RectOf(line->guideArrow), marked = RectOf(area);
+      const float midY = (arrow.y0 + arrow.y1) / 2;
+      EXPECT_TRUE(midY > marked.y0 && midY < marked.y1) << "level with what it marks: lane " << lane << " stage " << stage;
+      EXPECT_GT(arrow.x1, marked.x0) << "lane " << lane << " stage " << stage;
+      EXPECT_LE(arrow.x1, marked.x1 + 1) << "inside the marked area, clear of the next lane: lane " << lane;
+      EXPECT_GE(arrow.x0, marked.x0) << "lane " << lane << " stage " << stage;
+      EXPECT_GE(arrow.x0, 0);
+      EXPECT_LE(arrow.x1, 1080) << "on the screen";
+    }
 }
 
 TEST_P(GuidedTrainingTest, RunnerGuideAppearsAfterTheStartAndARunHidesIt) {

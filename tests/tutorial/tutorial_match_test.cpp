@@ -114,6 +114,13 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     }
     return false;
   }
+  static bool Overlap(const engine::GameObject* a, const engine::GameObject* b) {
+    engine::Vec3 p[4], q[4];
+    a->GetTransform().WorldCorners(p);
+    b->GetTransform().WorldCorners(q);
+    return std::min(p[0].x, p[2].x) < std::max(q[0].x, q[2].x) && std::min(q[0].x, q[2].x) < std::max(p[0].x, p[2].x) &&
+           std::min(p[0].y, p[2].y) < std::max(q[0].y, q[2].y) && std::min(q[0].y, q[2].y) < std::max(p[0].y, p[2].y);
+  }
   static EnterpriseSubHandView* LaneList(TowerFieldView* tower) {
     return tower->SubHandView ? tower->SubHandView->GetComponentInChildren<EnterpriseSubHandView>(true) : nullptr;
   }
@@ -178,6 +185,22 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
                                                       lane->Firewalls()[0] && Shown(lane->Server()) &&
                                                       Shown(lane->Firewalls()[0]))
         laneShown = true;
+      // A speaker's line while the middle lane's core and imp stand leaves both in view.
+      if (const size_t at = static_cast<size_t>(cursor->playIndex);
+          at < steps && cursor->playTutorials[at].sequenceType == TutorialType::SayActor && laneShown)
+        for (DialogView* box : {static_cast<DialogView*>(t->View()->RunnerDialogView.Get()),
+                                static_cast<DialogView*>(t->View()->EnterpriseDialogView.Get())}) {
+          FieldLineObjectView* lane = tower->Line(2);
+          if (!box || !box->IsShown() || !box->dialogBox || !lane->Server() || lane->Firewalls().empty() ||
+              !lane->Firewalls()[0] || !Shown(lane->Server()) || !Shown(lane->Firewalls()[0]))
+            continue;
+          if (spokenBeside.insert(at).second) {
+            screen_.Render();
+            screen_.Save("tutorial_speaker_" + std::to_string(at) + "_" + (Kor() ? "kor" : "eng"));
+          }
+          EXPECT_FALSE(Overlap(box->dialogBox.Get(), lane->Server()->Owner())) << "the box covers the core at step " << at;
+          EXPECT_FALSE(Overlap(box->dialogBox.Get(), lane->Firewalls()[0]->Owner())) << "the box covers the imp at step " << at;
+        }
       if (EnterpriseSubHandView* list = LaneList(tower); list && list->IsOpen()) laneListOpened = true;
       const size_t at = static_cast<size_t>(cursor->playIndex);
       if (at < steps && cursor->playTutorials[at].sequenceType == TutorialType::FocusAPBar)
@@ -194,6 +217,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_EQ(static_cast<size_t>(cursor->playIndex), steps);
     EXPECT_TRUE(ranALane) << "the tutorial runs down a lane";
     EXPECT_TRUE(laneShown) << "the middle lane shows its server and its firewall";
+    EXPECT_FALSE(spokenBeside.empty()) << "a speaker talks while the core and the imp stand";
     if (side == RacesType::Runner) {
       EXPECT_TRUE(spFramed) << "the SP step frames the whole SP bar";
       // The battle with the imp is the player's first: its dialog walks through every guide page.
@@ -274,6 +298,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
   bool closeUpSeen = false;
   int taps = 0;
   std::set<int> guidePages;  // the battle guide's pages seen showing their text
+  std::set<size_t> spokenBeside;  // the speaker lines seen while the middle lane's objects stand
   double now_ = 100;
 };
 

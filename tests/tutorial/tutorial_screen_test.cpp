@@ -56,7 +56,8 @@ TEST_F(TutorialScreenTest, NarratorBoxAndDemonSpeaker) {
   scene.h.Step(4);
   screen.Render();
   screen.Save("tutorial_demon_speaker");
-  const Rgba red = screen.At(540, 1659);
+  // The Demon's red band along the top of its box, which sits low over the hand.
+  const Rgba red = screen.At(540, 659);
   EXPECT_GT(red.r, red.b + 60) << red.r << "," << red.g << "," << red.b;
 }
 

@@ -46,10 +46,12 @@ void FieldEventLineView::ShowGuide(bool isTreasure, int line) {
     Debugb::Warn("[board] guide arrow: no touch area for stage " + std::to_string(line));
     return;
   }
+  // At the right edge of the area it marks and level with its centre: the one arrow of the lane
+  // marks the keep and the stages in turn, so a height kept from before would point at
+  // whichever it marked first (the template's place lies beside no area at all).
   auto& arrow = guideArrow->GetTransform();
   guideArrow->SetParent(target->Owner(), true);
-  const engine::Vec3 local = arrow.LocalPosition();
-  arrow.SetLocalPosition({target->GetTransform().Size().x * 0.5f, local.y, 0});
+  arrow.SetLocalPosition({target->GetTransform().Size().x * 0.5f, 0, 0});
   guideArrow->SetParent(Owner(), true);
   guideArrow->SetActive(true);
 }

@@ -126,6 +126,13 @@ void RegisterEffects(ComponentRegistry& r) {
     p.Read("isTouchPlay", c.isTouchPlay);
     p.Read("isSeperateAction", c.isSeperateAction);
   });
+  r.Register<FillMoonComponent>("FillMoonComponent")
+      .BindExplicit("FillObject", &FillMoonComponent::FillObject)
+      .BindExplicit("DarkMoon", &FillMoonComponent::DarkMoon)
+      .BindExplicit("HalfDarkMoon", &FillMoonComponent::HalfDarkMoon)
+      .BindExplicit("FillMoon", &FillMoonComponent::FillMoon)
+      .BindExplicit("HalfFillMoon", &FillMoonComponent::HalfFillMoon)
+      .BindExplicit("Text", &FillMoonComponent::Text);
   r.Register<CircleTimer>("CircleTimer", [](CircleTimer& c, const PropertyReader& p) { p.Read("reverse", c.reverse); })
       .Bind("Circle", &CircleTimer::Circle)
       .Bind("Head", &CircleTimer::Head)

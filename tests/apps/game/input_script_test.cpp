@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/input/pointer_handlers.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
 #include "tests/platform/engine/input/ui_fixture.h"
 
@@ -218,6 +219,109 @@ TEST_F(InputScriptPlay, ATapNamesItsTargetWithItsParentsWhenNamesRepeat) {
   Frames(nullptr, 10);
   EXPECT_EQ(clicks, (std::vector<std::string>{"Lane1", "Lane0", "Lane0"})) << "a plain name is the first of them";
   EXPECT_EQ(quitCode_, 0);
+}
+
+TEST_F(InputScriptPlay, APlainNameTapsTheFirstOfThoseAFingerCouldTouch) {
+  std::vector<std::string> clicks;
+  struct Click : engine::Component, engine::input::PointerClickHandler {
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    void OnPointerClick(PointerEventData&) override { log->push_back(label); }
+  };
+  auto button = [&](const char* label, engine::Vec2 at, engine::GameObject* parent = nullptr) {
+    auto* c = ImageBox("Raise", at, {120, 120}, parent)->AddComponent<Click>();
+    c->log = &clicks;
+    c->label = label;
+  };
+  // In scene order: one off the screen, one under another object, one in a faded-out panel,
+  // and the one a finger reaches.
+  button("off screen", {-300, 1000});
+  button("covered", {200, 1000});
+  engine::GameObject* cover = ImageBox("Cover", {200, 1000}, {200, 200});
+  engine::GameObject* faded = Box("Faded", {400, 1000}, {200, 200});
+  faded->AddComponent<engine::ui::CanvasGroup>()->SetAlpha(0);
+  button("faded", {100, 100}, faded);
+  button("touchable", {800, 1000});
+  Play("tap Raise\nquit\n");
+  Frames(nullptr, 5);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"touchable"}));
+  // Uncovered, the earlier one is what a finger reaches first.
+  cover->SetActive(false);
+  clicks.clear();
+  InputScript again;
+  std::ofstream(file_) << "tap Raise\nquit\n";
+  std::string error;
+  ASSERT_TRUE(again.Load(file_, &error)) << error;
+  again.Start([](int) {});
+  Frames(nullptr, 5);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"covered"}));
+}
+
+TEST_F(InputScriptFile, ATapUntilNamesWhatToTapAndWhatEndsIt) {
+  const std::pair<const char*, bool> rows[] = {
+      {"RaiseUpButton CompleteButton", true},      {"A/B C/D 300", true},  {"A B 3600", true},
+      {"A B 3600.5", false}, {"A B 0", false}, {"A B soon", false}, {"A", false},
+      {"A B 5 6", false},    {"A !A 60", true}, {"", false}};
+  for (const auto& [argument, ok] : rows) {
+    InputScript s;
+    std::string error;
+    EXPECT_EQ(Load(std::string("tap A\ntapuntil ") + argument + "\n", s, &error), ok) << argument;
+    if (!ok) {
+      EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+    }
+  }
+}
+
+TEST_F(InputScriptPlay, ATapUntilTapsOnceASecondUntilItsEndShowsAndGivesUpAtItsLimit) {
+  struct Raise : engine::Component, engine::input::PointerClickHandler {
+    int taps = 0;
+    engine::GameObject* done = nullptr;
+    void OnPointerClick(PointerEventData&) override {
+      if (++taps == 3) done->SetActive(true);
+    }
+  };
+  auto* raise = ImageBox("Raise", {540, 1000}, {120, 120})->AddComponent<Raise>();
+  raise->done = ImageBox("Done", {540, 600}, {120, 120});
+  raise->done->SetActive(false);
+  // Covered at first, as a button under a passing notice: no tap lands until it is clear.
+  engine::GameObject* cover = ImageBox("Notice", {540, 1000}, {400, 200});
+  Play("tapuntil Raise Done 20\nquit\n");
+  Frames(nullptr, 90);
+  EXPECT_EQ(raise->taps, 0);
+  cover->SetActive(false);
+  Frames(nullptr, 50);
+  EXPECT_EQ(raise->taps, 1) << "one tap at once";
+  Frames(nullptr, 20);
+  EXPECT_EQ(raise->taps, 2) << "the next a second later";
+  Frames(nullptr, 75);
+  EXPECT_EQ(raise->taps, 3);
+  EXPECT_TRUE(raise->done->ActiveSelf());
+  EXPECT_EQ(quitCode_, 0) << "the end showed: the script goes on";
+  Frames(nullptr, 120);
+  EXPECT_EQ(raise->taps, 3) << "and taps no more";
+}
+
+TEST_F(InputScriptPlay, ATapUntilItsTargetIsGoneStopsWhenTheTapRemovesIt) {
+  struct Complete : engine::Component, engine::input::PointerClickHandler {
+    int taps = 0;
+    void OnPointerClick(PointerEventData&) override {
+      if (++taps == 2) Owner()->SetActive(false);  // the first tap refused, as with no SP
+    }
+  };
+  auto* complete = ImageBox("Complete", {540, 1000}, {120, 120})->AddComponent<Complete>();
+  Play("tapuntil Complete !Complete 20\nquit\n");
+  Frames(nullptr, 150);
+  EXPECT_EQ(complete->taps, 2);
+  EXPECT_EQ(quitCode_, 0);
+}
+
+TEST_F(InputScriptPlay, ATapUntilWhoseEndNeverComesQuitsWithThree) {
+  ImageBox("Raise", {540, 1000}, {120, 120});
+  Play("tapuntil Raise Done 2\nquit\n");
+  Frames(nullptr, 100);
+  EXPECT_EQ(quitCode_, -1);
+  Frames(nullptr, 40);
+  EXPECT_EQ(quitCode_, 3);
 }
 
 TEST_F(InputScriptPlay, APressHeldOverStepsIsALongPressAndItsReleaseLiftsIt) {
