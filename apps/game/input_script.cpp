@@ -15,6 +15,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/widgets/slider.h"
 #include "platform/engine/world.h"
 
 namespace {
@@ -36,9 +37,19 @@ bool Named(const engine::GameObject* o, std::string_view path) {
   return false;
 }
 
+// A NAME in double quotes names the object by the words it shows ("\"Heartcore\"" is the
+// card whose label reads Heartcore), for what a player finds by reading, not by place.
+bool Quoted(std::string_view name) { return name.size() > 2 && name.front() == '"' && name.back() == '"'; }
+
+bool Matches(const engine::GameObject* o, std::string_view name) {
+  if (!Quoted(name)) return Named(o, name);
+  const auto* text = o->GetComponent<engine::ui::Text>();
+  return text && text->GetText() == name.substr(1, name.size() - 2);
+}
+
 engine::GameObject* FindActive(engine::GameObject* o, const std::string& name) {
   if (!o->ActiveInHierarchy() || o->IsDestroying()) return nullptr;
-  if (Named(o, name)) return o;
+  if (Matches(o, name)) return o;
   for (engine::GameObject* c : o->Children())
     if (engine::GameObject* hit = FindActive(c, name)) return hit;
   return nullptr;
@@ -53,7 +64,7 @@ engine::GameObject* FindActive(const std::string& name) {
 // Every active object `name` names, in the order the scene holds them.
 void FindAllActive(engine::GameObject* o, const std::string& name, std::vector<engine::GameObject*>& out) {
   if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
-  if (Named(o, name)) out.push_back(o);
+  if (Matches(o, name)) out.push_back(o);
   for (engine::GameObject* c : o->Children()) FindAllActive(c, name, out);
 }
 
@@ -80,11 +91,16 @@ engine::GameObject* FindTouchable(const std::string& name, engine::Vec2& at) {
   for (engine::GameObject* o : named) {
     const engine::Vec2 c = Centre(o);
     if (c.x < 0 || c.x > kScreenWidth || c.y < 0 || c.y > kScreenHeight || FadedOut(o)) continue;
-    for (engine::GameObject* h = engine::input::PointerInput::RaycastCanvases(c); h; h = h->Parent())
-      if (h == o) {
-        at = c;
-        return o;
-      }
+    engine::GameObject* hit = engine::input::PointerInput::RaycastCanvases(c);
+    bool reached = false;
+    for (engine::GameObject* h = hit; h && !reached; h = h->Parent()) reached = h == o;
+    // A label lets touches through to what it is written on.
+    if (Quoted(name))
+      for (engine::GameObject* p = o->Parent(); p && !reached; p = p->Parent()) reached = p == hit;
+    if (reached) {
+      at = c;
+      return o;
+    }
   }
   return nullptr;
 }
@@ -123,9 +139,12 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     Drag drag;
     double seconds = 0;
     float px = 0, py = 0;
-    // "wait NAME SECONDS": the name alone is what is waited for.
+    // "wait NAME SECONDS": the name alone is what is waited for; a quoted name may hold spaces,
+    // and the limit follows its closing quote.
     bool badLimit = false;
-    if (const size_t cut = s.argument.find(' '); s.verb == "wait" && cut != std::string::npos) {
+    const size_t nameEnd = !s.argument.empty() && s.argument.front() == '"' ? s.argument.find('"', 1) : 0;
+    if (const size_t cut = s.argument.find(' ', nameEnd == std::string::npos ? 0 : nameEnd);
+        s.verb == "wait" && cut != std::string::npos) {
       double limit = 0;
       badLimit = !ParseSleep(s.argument.substr(cut + 1), limit) || limit <= 0;
       s.limitSeconds = limit;
@@ -138,7 +157,9 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
       s.until = until;
     }
     if (!(needsArgument || s.verb == "quit" || (s.verb == "release" && s.argument.empty())) ||
-        (needsArgument && s.argument.empty()) || badLimit || (s.verb == "drag" && !ParseDrag(s.argument, drag)) ||
+        (needsArgument && s.argument.empty()) || badLimit || !NameQuotes(s.argument) ||
+        !NameQuotes(s.until.empty() || s.until[0] != '!' ? s.until : s.until.substr(1)) ||
+        (s.verb == "drag" && !ParseDrag(s.argument, drag)) ||
         (s.verb == "sleep" && !ParseSleep(s.argument, seconds)) || (s.verb == "press" && !ParsePoint(s.argument, px, py))) {
       *error = file.string() + ":" + std::to_string(number) + ": unknown or incomplete command '" + line + "'";
       return false;
@@ -146,6 +167,11 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     steps_.push_back(std::move(s));
   }
   return true;
+}
+
+bool InputScript::NameQuotes(const std::string& name) {
+  if (name.empty() || (name.front() != '"' && name.back() != '"')) return true;
+  return Quoted(name);
 }
 
 bool InputScript::ParseSleep(const std::string& argument, double& seconds) {
@@ -256,9 +282,14 @@ bool InputScript::RunStep(const Step& step) {
     const size_t slash = step.argument.find('/');
     engine::GameObject* o = FindActive(step.argument.substr(0, slash));
     if (o && slash != std::string::npos) o = o->Find(step.argument.substr(slash + 1));
-    auto* text = o && o->ActiveInHierarchy() ? o->GetComponent<engine::ui::Text>() : nullptr;
-    if (!text) return false;
-    std::printf("[script] text %s: %s\n", step.argument.c_str(), text->GetText().c_str());
+    const bool shown = o && o->ActiveInHierarchy();
+    auto* text = shown ? o->GetComponent<engine::ui::Text>() : nullptr;
+    auto* slider = shown && !text ? o->GetComponent<engine::widgets::Slider>() : nullptr;
+    if (!text && !slider) return false;
+    // A gauge has no words: its value out of its maximum, as the bar shows it.
+    char value[64];
+    if (slider) std::snprintf(value, sizeof value, "%g/%g", slider->Value(), slider->MaxValue());
+    std::printf("[script] text %s: %s\n", step.argument.c_str(), text ? text->GetText().c_str() : value);
     std::fflush(stdout);
     return true;
   }

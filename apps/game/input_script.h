@@ -5,7 +5,10 @@
 //   tap NAME         press and release at the centre of the object NAME a finger could touch:
 //                    the first, in scene order, that is active, on the screen, not faded out
 //                    and not covered where the finger lands; a NAME with '/' names the
-//                    object's parents too ("UILine2/TouchServer")
+//                    object's parents too ("UILine2/TouchServer"); a NAME in double quotes
+//                    is the object showing those words ("Heartcore", a card found by its
+//                    name wherever the hand put it), a touch on a label landing on what it
+//                    is written on
 //   tapuntil NAME DONE [SECONDS]
 //                    tap NAME as above once a second of real time, whenever it can be
 //                    touched, until an active object DONE exists ("raise until the complete
@@ -31,9 +34,11 @@
 //   shot FILE        save the frame drawn last as a PNG (with --screenshot or a window)
 //   text NAME[/CHILD...]
 //                    print the text the active object shows (NAME, or the path below it):
-//                    "[script] text NAME: TEXT"
+//                    "[script] text NAME: TEXT"; for a slider, its value out of its maximum
+//                    ("[script] text NAME: 36/100")
 //   quit             quit the program (exit code 0)
-// '#' starts a comment. A step that cannot run within `stepTimeoutSeconds` of real time quits
+// A NAME of tap, tapuntil and wait may be quoted so (in tapuntil without spaces). '#' starts a
+// comment. A step that cannot run within `stepTimeoutSeconds` of real time quits
 // with exit code 3.
 #include <filesystem>
 #include <functional>
@@ -64,6 +69,8 @@ class InputScript {
   static bool ParseSleep(const std::string& argument, double& seconds);
   // A press's point; false when the argument is not a point on the reference screen.
   static bool ParsePoint(const std::string& argument, float& x, float& y);
+  // False for a NAME with a lone or an empty pair of double quotes.
+  static bool NameQuotes(const std::string& name);
   // A tapuntil's words: the name to tap, the name that ends it and an optional limit (above 0,
   // up to 3600 seconds; -1 when absent); false for fewer or more words or a bad limit.
   static bool ParseTapUntil(const std::string& argument, std::string& name, std::string& until, double& limit);

@@ -1,11 +1,11 @@
 // A new player's road through the lobby, headless with the game's own embedded services and a
 // scripted player touching the screen through the pointer dispatch: a guest presses Play, no
-// opponent comes before the search's timer, and the match against the computer is played to
-// its end (the computer's Runner takes a core; the guest's Demon, doing nothing, loses); the
-// result's button leads back to a lobby whose top bar shows what the match left the account;
-// the deck page's carousel turns to the first character, whose first preset holds a full deck;
-// and a sideways drag over the shop's goods brings the home page in. Frames are kept under
-// $SKYLATCH_BUILD_DIR/screenshots/.
+// opponent comes before the search's timer, and the guest's Demon beats the computer's Runner
+// by raising a core on a lane and completing it, picking the core in the lane's card list by its
+// name; the result's button leads back to a lobby whose top bar, rating and victory box show
+// what the win gave; the deck page's carousel turns to the first character, whose first preset
+// holds a full deck; and a sideways drag over the shop's goods brings the home page in. Frames
+// are kept under $SKYLATCH_BUILD_DIR/screenshots/.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/rules/const_match.h"
 #include "tests/e2e/quick_content.h"
 #include "tests/e2e/spawn_game.h"
 
@@ -35,14 +36,24 @@ std::string Read(const fs::path& p) {
 // The shipped content with a few configuration cells replaced: no forced tutorial, the
 // computer as opponent 4 s into a search, a match decided by its first core, and an attendance
 // season long over (its popup would otherwise open over the lobby on the days of its season).
+// The Demon starts with full action points and credit, enough for a core's play, its six
+// raises and its completion, and the Runner's first run needs a full bar of action points
+// from none: the guest's core is complete before the computer can run at it.
 fs::path QuickContent(const fs::path& root) {
   return e2e::ContentWithConfig(root, SKYLATCH_CONTENT,
                                 {{"AUTO_TUTORIAL_ALLOW", "0"},
                                  {"AUTO_MATCHING_AI_TIMER", "4"},
                                  {"MAX_WIN_POINT", "1"},
                                  {"DAILY_CHECK_START_DAY", "2000.01.01"},
-                                 {"DAILY_CHECK_END_DAY", "2000.01.02"}});
+                                 {"DAILY_CHECK_END_DAY", "2000.01.02"},
+                                 {"AP_DEMON_START", "10"},
+                                 {"START_CREDIT", "30"},
+                                 {"AP_RUNNER_START", "0"},
+                                 {"RUNNER_NEED_RUN_AP", "10"}});
 }
+
+// The first number of a gauge's "value/max".
+double GaugeValue(const std::string& printed) { return std::stod(printed.substr(0, printed.find('/'))); }
 
 // Every value the script printed for `what`, in order.
 std::vector<std::string> Printed(const std::string& log, const std::string& what) {
@@ -63,7 +74,7 @@ std::vector<std::string> Lines(const std::string& log, const std::string& text) 
   return out;
 }
 
-TEST(LobbyRoad, ANewGuestPlaysTheComputerReturnsToItsLobbyTakesAFullFirstPresetAndSwipesFromTheShop) {
+TEST(LobbyRoad, ANewGuestBeatsTheComputerFindsItsRewardsInTheLobbyTakesAFullFirstPresetAndSwipesFromTheShop) {
   char tmpl[] = "/tmp/skylatch_lobby_e2e_XXXXXX";
   const fs::path root = mkdtemp(tmpl);
   const fs::path content = QuickContent(root);
@@ -72,7 +83,8 @@ TEST(LobbyRoad, ANewGuestPlaysTheComputerReturnsToItsLobbyTakesAFullFirstPresetA
   fs::create_directories(shots);
   auto shot = [&shots](const std::string& name) { return "shot " + (shots / (name + ".png")).string() + "\n"; };
   const std::string top =
-      "text AccountView/LevelBadge/txt_Num\ntext InfoGold/ValueText\ntext InfoDia/ValueText\ntext RatingText\n";
+      "text AccountView/LevelBadge/txt_Num\ntext AccountView/slider_Gauge\ntext InfoGold/ValueText\n"
+      "text InfoDia/ValueText\ntext RatingText\n";
   const fs::path script = root / "road.txt";
   std::ofstream(script)
       << "tap GuestLoginButton\ntap NicknameInputField\ntype Road2026\ntap NicknameButton\ntap StartButton\n"
@@ -80,10 +92,14 @@ TEST(LobbyRoad, ANewGuestPlaysTheComputerReturnsToItsLobbyTakesAFullFirstPresetA
          // A new player's first lobby opens the how-to-play pages.
          "tap Btn_Skip\nsleep 1\n" +
              top +
-             "tap PlayButton\nscene SceneTraining\n"
-             // The whole match against the computer, however long it plays; then its result.
-             "wait btnOK 600\nsleep 3\n" +
-             shot("lobby_road_result") + "tap btnOK\nscene SceneMain\nsleep 2\n" + top + shot("lobby_road_after_match") +
+             "tap PlayButton\nscene SceneTraining\nwait \"Game start!\" 120\n"
+             // The last lane's server place lists the Demon's server cards: the core is found by
+             // its name, marked by a touch and played by a second; its raise button is pressed
+             // until it has grown fully, and its completion wins the match's one core.
+             "tap UILine4/TouchServer\ntapuntil \"Heartcore\" RaiseUpButton\n" + shot("lobby_road_core") +
+             "tapuntil RaiseUpButton CompleteButton\ntapuntil CompleteButton btnOK\nsleep 3\n" +
+             shot("lobby_road_result") + "tap btnOK\nscene SceneMain\nsleep 2\n" + top +
+             "text RewardNameText\n" + shot("lobby_road_after_match") +
              // The middle card is the guest's Demon; two taps left of it reach the first character.
              "tap btn_Deck\nsleep 3\ndrag 120 514 120 514 0\nsleep 2\ndrag 120 514 120 514 0\nsleep 2\n" +
              shot("lobby_road_first_character") + "tap btn_Shop\nsleep 2\n" + shot("lobby_road_shop") +
@@ -102,29 +118,35 @@ TEST(LobbyRoad, ANewGuestPlaysTheComputerReturnsToItsLobbyTakesAFullFirstPresetA
   const std::string out = Read(log);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every step ran: " << out;
 
-  // The computer's Runner took the match's one core from the guest's Demon.
+  // The guest's Demon took the match's one core with the core it completed.
   const std::vector<std::string> over = Lines(out, "[match] game over: ");
   ASSERT_EQ(over.size(), 1u) << out;
   std::smatch m;
   ASSERT_TRUE(std::regex_search(over[0], m, std::regex(R"(winner (\w+), points Runner (\d+) Demon (\d+), rank score (-?\d+))")))
       << over[0];
-  EXPECT_EQ(m[1], "Runner");
-  EXPECT_EQ(m[2], "1");
+  EXPECT_EQ(m[1], "Demon");
+  EXPECT_EQ(m[3], "1");
   const int score = std::stoi(m[4]);
-  EXPECT_LT(score, 0) << "a lost match costs rating";
+  EXPECT_GT(score, 0) << "a won match brings rating";
 
-  // The top bar and the rating after the match are the account's after it: a loss gives no
-  // experience, gold or dia, and a rating never goes below 0.
-  const std::vector<std::string> level = Printed(out, "AccountView/LevelBadge/txt_Num"), gold = Printed(out, "InfoGold/ValueText"),
+  // Back in the lobby, the win's rewards are on the account: a core win's experience on the
+  // top bar's gauge (a level 1 account stays at level 1) and its gold on the counter, the
+  // rating raised by the match's score, and a victory box on the home page. Dia is no reward.
+  const std::vector<std::string> level = Printed(out, "AccountView/LevelBadge/txt_Num"),
+                                 exp = Printed(out, "AccountView/slider_Gauge"), gold = Printed(out, "InfoGold/ValueText"),
                                  dia = Printed(out, "InfoDia/ValueText"), rating = Printed(out, "RatingText");
   ASSERT_EQ(level.size(), 2u) << out;
+  ASSERT_EQ(exp.size(), 2u);
   ASSERT_EQ(gold.size(), 2u);
   ASSERT_EQ(dia.size(), 2u);
   ASSERT_EQ(rating.size(), 2u);
-  EXPECT_EQ(level[1], level[0]);
-  EXPECT_EQ(gold[1], gold[0]);
+  EXPECT_EQ(level[0], "1");
+  EXPECT_EQ(level[1], "1");
+  EXPECT_EQ(GaugeValue(exp[1]) - GaugeValue(exp[0]), Const::CoreWinExpReward[0]) << exp[0] << " then " << exp[1];
+  EXPECT_EQ(std::stoi(gold[1]) - std::stoi(gold[0]), Const::CoreWinCoinReward[0]) << gold[0] << " then " << gold[1];
   EXPECT_EQ(dia[1], dia[0]);
-  EXPECT_EQ(rating[1], std::to_string(std::max(0, std::stoi(rating[0]) + score)));
+  EXPECT_EQ(rating[1], std::to_string(std::stoi(rating[0]) + score));
+  EXPECT_EQ(Printed(out, "RewardNameText"), std::vector<std::string>{"Victory box"});
 
   // The first character shown on its first preset, every slot filled.
   const std::vector<std::string> deck = Lines(out, "[lobby] deck page: character ");

@@ -15,6 +15,7 @@
 #include "platform/engine/input/pointer_handlers.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/widgets/slider.h"
 #include "tests/platform/engine/input/ui_fixture.h"
 
 namespace {
@@ -201,6 +202,19 @@ TEST_F(InputScriptPlay, TextPrintsWhatTheObjectShowsOnceItIsOnScreen) {
   EXPECT_EQ(quitCode_, 0);
 }
 
+// A gauge has no words: the script reads its value out of its maximum, as the bar shows it.
+TEST_F(InputScriptPlay, TextReadsASlidersValueOutOfItsMaximum) {
+  auto* gauge = ImageBox("Gauge", {540, 960}, {400, 40})->AddComponent<engine::widgets::Slider>();
+  gauge->SetMaxValue(180);
+  gauge->SetValue(36);
+  testing::internal::CaptureStdout();
+  Play("text Gauge\nquit\n");
+  Frames(nullptr, 5);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("[script] text Gauge: 36/180"), std::string::npos) << out;
+  EXPECT_EQ(quitCode_, 0);
+}
+
 }  // namespace
 
 namespace {
@@ -343,6 +357,57 @@ TEST_F(InputScriptPlay, APressHeldOverStepsIsALongPressAndItsReleaseLiftsIt) {
     std::string error;
     std::ofstream(file_) << bad;
     EXPECT_FALSE(s.Load(file_, &error)) << bad;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A player finds a card by what it says, wherever the hand put it; the touch on its label
+// lands on the card under it, and not on a card covered by a dialog.
+TEST_F(InputScriptPlay, AQuotedNameTapsTheObjectShowingThoseWords) {
+  std::vector<std::string> clicks;
+  struct Click : engine::Component, engine::input::PointerClickHandler {
+    std::vector<std::string>* log = nullptr;
+    void OnPointerClick(PointerEventData&) override { log->push_back(Owner()->Name()); }
+  };
+  auto card = [&](const char* name, float x, const char* words) {
+    engine::GameObject* c = ImageBox(name, {x, 1000}, {200, 300});
+    c->AddComponent<Click>()->log = &clicks;
+    engine::GameObject* label = engine::GameObject::Create("Name", c);
+    label->GetTransform().SetIsRect(true);
+    label->GetTransform().SetSize({180, 60});
+    label->AddComponent<engine::ui::Text>()->SetText(words);
+  };
+  card("Slot0", 200, "Blood Core");
+  card("Slot1", 500, "Heartcore");
+  card("Slot2", 800, "Heartcore Two");
+  engine::GameObject* dialog = ImageBox("Dialog", {200, 1000}, {300, 400});
+  Play("tap \"Heartcore\"\ntap \"Blood Core\"\nquit\n");
+  Frames(nullptr, 10);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Slot1"})) << "the whole words, not a part";
+  EXPECT_EQ(quitCode_, -1) << "a card under a dialog waits";
+  dialog->SetActive(false);
+  Frames(nullptr, 5);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Slot1", "Slot0"}));
+  EXPECT_EQ(quitCode_, 0);
+}
+
+TEST_F(InputScriptFile, QuotedNamesAreCheckedWhenRead) {
+  const std::pair<const char*, bool> rows[] = {
+      {"tap \"Heartcore\"", true},                  {"tap \"Blood Core\"", true},
+      {"tapuntil \"Heartcore\" RaiseUpButton", true}, {"tapuntil A \"Done\" 30", true},
+      {"tapuntil A !\"Done\"", true},                {"wait \"Victory\" 600", true},
+      {"wait \"Blood Core\" 600", true},            {"wait \"Blood Core\"", true},
+      {"tap \"\"", false},                          {"tap \"Heartcore", false},
+      {"tap Heartcore\"", false},                    {"tapuntil \"Blood Core\" Done", false},
+      {"wait \"Blood Core\" soon", false},          {"wait \"Blood", false},
+  };
+  for (const auto& [line, ok] : rows) {
+    InputScript s;
+    std::string error;
+    EXPECT_EQ(Load(std::string(line) + "\n", s, &error), ok) << line << ": " << error;
   }
 }
 
