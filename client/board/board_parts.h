@@ -130,6 +130,8 @@ class ObjectCameraLink {
   virtual ~ObjectCameraLink() = default;
   virtual void SetCamera(int lineIndex, int accessIndex, engine::GameObject* target, engine::GameObject* modelPlace,
                          float distance) = 0;
+  // Shows or hides the close-up: its camera films, and its picture stands on the screen.
+  virtual void ShowCamera(bool isShow) = 0;
 };
 
 // The buff effects on the board.

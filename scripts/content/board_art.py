@@ -440,13 +440,18 @@ def templates():
     dump("InGame/FieldObject/RunnerFieldDummy.prefab.json", board_object("RunnerFieldDummy", "object_frame_runner.png"))
     for race in ("Runner", "Demon"):
         dump(f"InGame/{race}TowerFieldView.prefab.json", tower_field(race))
-    # The close-up camera of the accessed stage; the access window shows its Background.
-    object_camera = node("ObjectCameraView", 0, 0, 1080, 1920, [{"type": "Canvas", "properties": {"sortOrder": 5}},
+    # The close-up camera rig of the accessed stage: the background camera clears the battle
+    # zone, the close-up films the board's stage into it, and its Background shows the zone in
+    # the battle dialog's creature frame (over the HUD, shown only while the dialog is open).
+    object_camera = node("ObjectCameraView", 0, 0, 1080, 1920, [{"type": "Canvas", "properties": {"sortOrder": 25}},
                                                                  {"type": "ObjectCameraView"}], [
-        node("ObjectCamera", 0, 0, 10, 10),
-        node("Background", 0, 0, 480, 480, [{"type": "RawImage", "properties": {"raycastTarget": False}}], active=False)])
-    dump("InGame/BattleGround.prefab.json", stretch("BattleGround", [], [stretch("Backdrop", [image(ART + "board_backdrop.png")]),
-                                                                         object_camera]))
+        node("ObjectCamera", 0, 0, 10, 10, [], [node("ParticleCamera", 0, 0, 10, 10)], active=False),
+        node("Background", -340, 420, 168, 168, [{"type": "RawImage", "properties": {"raycastTarget": False}}],
+             active=False)])
+    dump("InGame/BattleGround.prefab.json", stretch("BattleGround", [{"type": "InGameBattleGround", "properties": {
+        "BGCam": "BGCam", "ObjectCameraView": "ObjectCameraView", "ParticleCamera": "ObjectCameraView/ObjectCamera/ParticleCamera"}}],
+        [stretch("Backdrop", [image(ART + "board_backdrop.png")]), node("BGCam", 0, 0, 10, 10, active=False), object_camera]))
+    write("Modeling/Map/BattleZoneRender.renderTexture.json", json.dumps({"width": 256, "height": 256}) + "\n")
     for n in (2, 3, 4):
         tint = {2: "#1c2a52", 3: "#232052", 4: "#1a3049"}[n]
         dump(f"Modeling/Map/Thema{n}.prefab.json", stretch(f"Thema{n}", [], [

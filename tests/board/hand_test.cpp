@@ -73,14 +73,32 @@ TEST_F(PressTouchTest, ObjectCameraCentresBetweenTheStagesMarks) {
   view->Init(popupCam);
   EXPECT_EQ(canvas->GetCamera(), popupCam);
 
-  engine::GameObject* creature = Rect("Creature", root_);
+  // The marks stand in another lane of the board than the camera's rig: the camera goes to
+  // their midpoint on the board, across and up.
+  engine::GameObject* laneObject = Rect("Lane", root_);
+  laneObject->GetTransform().SetLocalPosition({200, 40, 0});
+  engine::GameObject* creature = Rect("Creature", laneObject);
   creature->GetTransform().SetLocalPosition({2, 100, 0});
-  engine::GameObject* avatar = Rect("Avatar", root_);
+  engine::GameObject* avatar = Rect("Avatar", laneObject);
   avatar->GetTransform().SetLocalPosition({4, -50, 0});
   view->SetCamera(-1, 2, creature, avatar, 0.5f);
   EXPECT_EQ(cam->GetTransform().LocalPosition(), (engine::Vec3{7, 8, 9})) << "lane -1 leaves the camera";
   view->SetCamera(3, 2, creature, avatar, 0.5f);
-  EXPECT_EQ(cam->GetTransform().LocalPosition(), (engine::Vec3{-3, 320, 0.5f}));
+  const engine::Vec3 c = creature->GetTransform().WorldPosition(), a = avatar->GetTransform().WorldPosition();
+  const engine::Vec3 at = cam->GetTransform().WorldPosition();
+  EXPECT_FLOAT_EQ(at.x, (c.x + a.x) / 2);
+  EXPECT_FLOAT_EQ(at.y, (c.y + a.y) / 2);
+  EXPECT_FLOAT_EQ(at.z, 0.5f);
+  EXPECT_NE(at.x, 7) << "moved";
+  // Shown and hidden with the battle: the camera and its picture together.
+  auto* picture = Rect("Background", o)->AddComponent<engine::ui::RawImage>();
+  view->Background = picture;
+  view->ShowCamera(false);
+  EXPECT_FALSE(cam->Owner()->ActiveSelf());
+  EXPECT_FALSE(picture->Owner()->ActiveSelf());
+  view->ShowCamera(true);
+  EXPECT_TRUE(cam->Owner()->ActiveSelf());
+  EXPECT_TRUE(picture->Owner()->ActiveSelf());
 }
 
 // A base hand with four widgets and the cancel cover.

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "client/board/hand/enterprise_sub_hand_view.h"
+#include "client/board/hand/object_camera_view.h"
 #include "client/board/lane/field_line_object_view.h"
 #include "client/board/lane/field_object_view.h"
 #include "client/board/presenter/field_presenter.h"
@@ -19,6 +20,8 @@
 #include "client/data/const.h"
 #include "client/match/hud/asset_bar_presenter.h"
 #include "client/lobby/lobby_widget_track_presenter.h"
+#include "client/match/battle/character_in_game_view.h"
+#include "client/match/battle/character_view.h"
 #include "client/match/battle/creature_battle_view.h"
 #include "client/match/hud/in_game_ui_presenter.h"
 #include "client/match/hud/in_game_ui_top_view.h"
@@ -91,6 +94,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     if (auto* guide = dynamic_cast<GuideView*>(battle ? battle->guideView : nullptr); guide && guide->isGuide) {
       DialogView* box = guide->dialogView.Get();
       if (box && box->IsShown() && guidePages.insert(guide->index).second) {
+        if (guidePages.size() == 1) CheckCloseUp(battle);
         screen_.Render();
         screen_.Save("tutorial_battle_guide_" + std::to_string(guide->index) + "_" + (Kor() ? "kor" : "eng"));
       }
@@ -224,6 +228,7 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
       for (int i = 0; i < static_cast<int>(guide->guideLists.size()); ++i) every.insert(i);
       EXPECT_GE(every.size(), 2u);
       EXPECT_EQ(guidePages, every) << "each page was shown and passed by a tap";
+      EXPECT_TRUE(closeUpSeen) << "the battle showed its close-up";
       EXPECT_FALSE(guide->isGuide);
     } else {
       EXPECT_TRUE(laneListOpened) << "the Demon places through the lane card list";
@@ -248,6 +253,49 @@ class TutorialPlayTest : public lobby_test::LobbyScreenTest {
     EXPECT_GT(taps, 10);
   }
 
+  // The battle's close-up: the board's close-up camera stands between the accessed stage's
+  // marks and films it into the battle zone, which the dialog's creature frame shows.
+  void CheckCloseUp(CreatureBattleView* battle) {
+    closeUpSeen = true;
+    auto* closeUp = dynamic_cast<ObjectCameraView*>(battle->objectCamera);
+    ASSERT_NE(closeUp, nullptr) << "the dialog was opened with the board's close-up";
+    ASSERT_NE(closeUp->ObjectCamera.Get(), nullptr);
+    ASSERT_NE(closeUp->Background.Get(), nullptr);
+    EXPECT_TRUE(closeUp->ObjectCamera->Owner()->ActiveInHierarchy());
+    EXPECT_TRUE(closeUp->Background->Owner()->ActiveInHierarchy());
+    ASSERT_NE(closeUp->ObjectCamera->TargetTexture(), nullptr) << "the battle zone's texture";
+    EXPECT_EQ(closeUp->Background->GetTexture(), closeUp->ObjectCamera->TargetTexture());
+    TutorialPresenter* t = Tutorial();
+    const int stage = t->MainGame()->BattleField().GetAccessIndex();
+    FieldLineObjectView* lane = t->Field()->GetTowerField()->Line(t->MainGame()->BattleField().LockLineIndex());
+    ASSERT_NE(lane, nullptr);
+    const engine::Vec3 a = lane->GetTargetPlace(stage)->GetTransform().WorldPosition();
+    const engine::Vec3 b = lane->GetCreatureModelPlace(stage)->GetTransform().WorldPosition();
+    const engine::Vec3 at = closeUp->ObjectCamera->GetTransform().WorldPosition();
+    EXPECT_NEAR(at.x, (a.x + b.x) / 2, 0.5);
+    EXPECT_NEAR(at.y, (a.y + b.y) / 2, 0.5);
+    // On the screen the frame shows the imp in its own colour, filmed off the board.
+    FieldObjectView* imp = lane->GetTargetView(stage);
+    auto* model = imp ? dynamic_cast<CreatureCharacterView*>(imp->CreatureView()) : nullptr;
+    ASSERT_TRUE(model && model->characterView && model->characterView->playableDirector) << "the imp plays a timeline";
+    engine::GameObject* pose = model->characterView->playableDirector->Owner()->Find("Figure");
+    auto* figure = pose ? pose->GetComponent<engine::ui::Image>() : nullptr;
+    ASSERT_NE(figure, nullptr);
+    screen_.Render();
+    screen_.Save(std::string("tutorial_battle_close_up_") + (Kor() ? "kor" : "eng"));
+    engine::Vec3 c[4];
+    closeUp->Background->Owner()->GetTransform().WorldCorners(c);
+    int tinted = 0;
+    const engine::Color want = figure->GetColor();
+    for (float y = c[0].y + 2; y < c[2].y - 2; y += 2)
+      for (float x = c[0].x + 2; x < c[2].x - 2; x += 2) {
+        const auto p = screen_.At(x, y);
+        tinted += std::abs(p.r - want.r * 255) < 40 && std::abs(p.g - want.g * 255) < 40 && std::abs(p.b - want.b * 255) < 40;
+      }
+    EXPECT_GT(tinted, 100) << "the close-up shows the creature";
+  }
+
+  bool closeUpSeen = false;
   int taps = 0;
   std::set<int> guidePages;  // the battle guide's pages seen showing their text
   std::set<size_t> spokenBeside;  // the speaker lines seen while the middle lane's objects stand

@@ -8,7 +8,13 @@ void ObjectCameraView::Awake() {
   if (!place) return;
   auto* cam = place->AddComponent<engine::render::Camera>();
   cam->SetClearFlags(engine::render::Camera::ClearFlags::Nothing);
+  cam->SetOrthographicSize(kCloseUpHalfHeight);
   ObjectCamera = cam;
+}
+
+void ObjectCameraView::ShowCamera(bool isShow) {
+  if (ObjectCamera) ObjectCamera->Owner()->SetActive(isShow);
+  if (Background) Background->Owner()->SetActive(isShow);
 }
 
 void ObjectCameraView::Init(engine::render::Camera* popupCam) {
@@ -19,7 +25,9 @@ void ObjectCameraView::Init(engine::render::Camera* popupCam) {
 void ObjectCameraView::SetCamera(int lineIndex, int /*accessIndex*/, engine::GameObject* tf_creature,
                                  engine::GameObject* tf_avatar, float posZ) {
   if (lineIndex < 0 || !ObjectCamera) return;
-  const float creatureX = tf_creature ? tf_creature->GetTransform().LocalPosition().x : 0.f;
-  const float avatarX = tf_avatar ? tf_avatar->GetTransform().LocalPosition().x : 0.f;
-  ObjectCamera->GetTransform().SetLocalPosition({-(creatureX + avatarX) / 2, originPos.y, posZ});
+  engine::GameObject* a = tf_creature ? tf_creature : tf_avatar;
+  engine::GameObject* b = tf_avatar ? tf_avatar : tf_creature;
+  if (!a) return;
+  const engine::Vec3 p = a->GetTransform().WorldPosition(), q = b->GetTransform().WorldPosition();
+  ObjectCamera->GetTransform().SetWorldPosition({(p.x + q.x) / 2, (p.y + q.y) / 2, posZ});
 }

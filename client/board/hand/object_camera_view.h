@@ -24,9 +24,14 @@ class ObjectCameraView : public engine::Component, public ObjectCameraLink {
 
   // Once, by the match set-up: the view's canvas is drawn through `popupCam`.
   void Init(engine::render::Camera* popupCam);
-  // Centres the camera between the stage's two marks, at depth `posZ`; lane -1: stays.
+  // Centres the camera between the stage's two marks, at depth `posZ`; lane -1: stays. The
+  // board lays its lanes across the screen and its stages up it, so the camera takes the marks'
+  // midpoint on the board in both directions.
   void SetCamera(int lineIndex, int accessIndex, engine::GameObject* tf_creature, engine::GameObject* tf_avatar,
                  float posZ) override;
+  void ShowCamera(bool isShow) override;
+  // Half the height of the board area the close-up shows (world units).
+  static constexpr float kCloseUpHalfHeight = 80;
 
  protected:
   // Templates cannot carry a camera, so the view gives its "ObjectCamera" child one. It draws

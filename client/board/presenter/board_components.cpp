@@ -8,6 +8,7 @@
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/lane/runner_field_dummy.h"
 #include "client/board/presenter/enterprise_field_presenter.h"
+#include "client/board/presenter/in_game_battle_ground.h"
 #include "client/board/presenter/field_view.h"
 #include "client/board/presenter/runner_field_presenter.h"
 #include "client/board/slot/slot_components.h"
@@ -143,6 +144,11 @@ void RegisterBoardComponents() {
         .Bind("SlotToolTipView", &TowerFieldView::SlotToolTipObject)
         .Bind("Go_ThemaMapLocation", &TowerFieldView::Go_ThemaMapLocation);
   }
+  r.Register<InGameBattleGround>("InGameBattleGround")
+      .Bind("BGCam", &InGameBattleGround::BGCam)
+      .Bind("ObjectCameraView", &InGameBattleGround::ObjectCameraView)
+      .Bind("ParticleCamera", &InGameBattleGround::ParticleCamera)
+      .Bind("MainCanvas", &InGameBattleGround::MainCanvas);
   r.Register<EnterpriseFieldView>("EnterpriseFieldView");
   r.Register<RunnerFieldView>("RunnerFieldView");
   r.Register<RunnerFieldPresenter>("RunnerFieldPresenter");

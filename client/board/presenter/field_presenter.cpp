@@ -5,6 +5,7 @@
 #include "client/board/lane/field_line_ui_view.h"
 #include "client/board/presenter/board_glue.h"
 #include "client/board/presenter/field_view.h"
+#include "client/board/presenter/in_game_battle_ground.h"
 #include "client/board/slot/field_effect_presenter.h"
 #include "client/framework/UI/pointer_trigger.h"
 #include "client/rules/const_match.h"
@@ -34,8 +35,15 @@ void FieldPresenter::Init(FieldView* view, MatchPresenterLink* manager, Skylatch
   fieldView_ = view;
   m_Manager = manager;
   m_MainGame = mainGame;
-  // The battle ground this presenter sits on carries the close-up camera; the match set-up
-  // may also have handed one over already.
+  // The battle ground this presenter sits on carries the close-up's camera rig; the match
+  // set-up may also have handed a close-up over already. The board's cameras are the screen's.
+  battleGround = Owner()->GetComponent<InGameBattleGround>();
+  if (battleGround) {
+    if (!battleGround->MainCanvas && view) battleGround->MainCanvas = view->CanvasUI;
+    battleGround->Init(nullptr, nullptr).Forget();
+    if (!ObjectCamera) ObjectCamera = battleGround->ObjectCameraView;
+    if (!BackgroundCamera) BackgroundCamera = battleGround->BGCam;
+  }
   if (!ObjectCamera)
     for (auto* c : Owner()->GetComponentsInChildren<engine::Component>(true))
       if (auto* camera = dynamic_cast<ObjectCameraLink*>(c)) {

@@ -101,6 +101,7 @@ class FieldPresenter : public engine::Component {
   HudLink* Hud() const;
   HandLink* Hand() const { return hand_; }
   RacesType HomeRace() const;
+  class InGameBattleGround* battleGround = nullptr;
   ObjectCameraLink* ObjectCamera = nullptr;
   engine::GameObject* BackgroundCamera = nullptr;
   // "Modeling/Character/" + the model path of the card's chart row, empty without one.

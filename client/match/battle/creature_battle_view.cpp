@@ -158,6 +158,7 @@ void CreatureBattleView::Show(bool isShow, AccessCamLink* accessCam, ObjectCamer
   backgroundCamera = bgCamera;
   Owner()->SetActive(isShow);
   SafeActive(backgroundCamera, isShow);
+  if (objectCamera) objectCamera->ShowCamera(isShow);
   const float s = isShow ? 1.f : 0.f;
   Owner()->GetTransform().SetLocalScale({s, s, s});
   if (isSetting) return;
@@ -285,12 +286,14 @@ void CreatureBattleView::ShowGuide(bool onceGuide) {
 
 void CreatureBattleView::MinimalizedView() {
   Owner()->GetTransform().SetLocalScale({0, 0, 0});
+  if (objectCamera) objectCamera->ShowCamera(false);
   if (CloseCallBack) CloseCallBack();
 }
 
 void CreatureBattleView::Close() {
   Owner()->SetActive(false);
   SafeActive(backgroundCamera, false);
+  if (objectCamera) objectCamera->ShowCamera(false);
   // Taken out before the call: a callback that closes the dialog again does not loop.
   auto close = std::move(CloseCallBack);
   CloseCallBack = nullptr;

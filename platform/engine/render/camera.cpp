@@ -30,6 +30,14 @@ Rect Camera::VisibleWorldRect(Vec2 px) const {
   return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
 }
 
+void Camera::FilmCanvas(Component* canvas) {
+  if (canvas && !Films(canvas)) filmed_.emplace_back(canvas);
+}
+
+bool Camera::Films(const Component* canvas) const {
+  return canvas && std::any_of(filmed_.begin(), filmed_.end(), [canvas](const Weak<Component>& w) { return w.Get() == canvas; });
+}
+
 std::vector<Camera*> Camera::AllInDepthOrder() {
   std::vector<Camera*> out;
   for (Camera* c : Registry())

@@ -37,6 +37,12 @@ class Camera : public Component {
   // The world rect this camera shows for a viewport of the given pixel size.
   Rect VisibleWorldRect(Vec2 viewport_pixels) const;
 
+  // A canvas this camera films besides those bound to it, where it stands in the world: a
+  // close-up of part of a canvas that is drawn on the screen as well. Destroyed ones drop out.
+  void FilmCanvas(Component* canvas);
+  void StopFilming() { filmed_.clear(); }
+  bool Films(const Component* canvas) const;
+
   // Active cameras by depth, then creation.
   static std::vector<Camera*> AllInDepthOrder();
 
@@ -47,6 +53,7 @@ class Camera : public Component {
   int depth_ = 0;
   ClearFlags clear_ = ClearFlags::SolidColor;
   Color background_ = Color::Clear();
+  std::vector<Weak<Component>> filmed_;
   uint64_t serial_;
 };
 

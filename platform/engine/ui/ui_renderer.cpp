@@ -27,7 +27,7 @@ void DrawCamera(render::Renderer& r, render::Camera* cam, Rect area, const std::
   if (cam->GetClearFlags() == render::Camera::ClearFlags::SolidColor) r.Clear(cam->BackgroundColor(), &px);
   Painter painter(r, cam->VisibleWorldRect({px.w, px.h}), px);
   for (Canvas* c : canvases)
-    if (c->GetCamera() == cam) DrawCanvas(c, painter, stats);
+    if (c->GetCamera() == cam || cam->Films(c)) DrawCanvas(c, painter, stats);
 }
 
 }  // namespace

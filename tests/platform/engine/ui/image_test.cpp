@@ -363,6 +363,29 @@ TEST_F(ImageTest, RenderTargetCameraFeedsARawImage) {
   EXPECT_FALSE(field_canvas->ScreenToWorld({540, 960}, world));
 }
 
+// A close-up: a camera films part of a canvas that is drawn on the screen as well, magnified
+// into its texture, and a raw image shows the texture elsewhere.
+TEST_F(ImageTest, ACameraFilmsPartOfACanvasDrawnOnTheScreen) {
+  Image* piece = Rect("piece", {200, 300}, {40, 40})->AddComponent<Image>();
+  piece->SetColor({1, 0, 0, 1});
+  auto target = Texture::CreateRenderTarget(100, 100, "CloseUp");
+  auto* cam = engine::GameObject::Create("CloseUpCamera")->AddComponent<engine::render::Camera>();
+  cam->SetOrthographicSize(25);  // 50 world units into 100 pixels: twice the size
+  cam->SetTargetTexture(target);
+  cam->SetBackgroundColor({0, 0, 1, 1});
+  cam->Owner()->GetTransform().SetWorldPosition(piece->Owner()->GetTransform().WorldPosition());
+  cam->FilmCanvas(canvas_);
+  auto* shown = Rect("CloseUp", {800, 1500}, {400, 400})->AddComponent<engine::ui::RawImage>();
+  shown->SetTexture(target);
+  screen_.Render();
+  EXPECT_TRUE(Near(screen_.At(200, 300), kRed)) << "the canvas stays on the screen";
+  EXPECT_TRUE(Near(screen_.At(800 + 120, 1500), kRed)) << "magnified in the close-up: 80 of its 200 px";
+  EXPECT_TRUE(Near(screen_.At(800 + 180, 1500), {0, 0, 255, 255})) << "the close-up's own backdrop past it";
+  cam->StopFilming();
+  screen_.Render();
+  EXPECT_TRUE(Near(screen_.At(800, 1500), {0, 0, 255, 255})) << "nothing filmed any more";
+}
+
 TEST_F(ImageTest, CamerasShareATargetThroughViewports) {
   auto target = Texture::CreateRenderTarget(100, 100);
   for (int i = 0; i < 2; ++i) {
