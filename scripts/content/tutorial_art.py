@@ -136,11 +136,11 @@ def lobby_pages():
                   f'stroke-linecap="round" fill="none"/>'
                   f'<rect x="200" y="820" width="500" height="40" rx="20" fill="{NAVY0}" stroke="{RIM}" stroke-width="2"/>'
                   f'<rect x="204" y="824" width="300" height="32" rx="16" fill="{GOLD}"/>')
-    lanes = "".join(f'<rect x="{70 + i * 156}" y="160" width="136" height="880" rx="22" fill="#1a2a58" stroke="{RIM}" '
-                    f'stroke-opacity="0.5" stroke-width="2"/><rect x="{88 + i * 156}" y="190" width="100" height="100" '
+    lanes = "".join(f'<rect x="{70 + i * 156}" y="250" width="136" height="760" rx="22" fill="#1a2a58" stroke="{RIM}" '
+                    f'stroke-opacity="0.5" stroke-width="2"/><rect x="{88 + i * 156}" y="275" width="100" height="100" '
                     f'rx="16" fill="{AWAY}" fill-opacity="0.8"/>' for i in range(5))
     runner = f'<circle cx="450" cy="900" r="44" fill="{HOME}" stroke="#ffffff" stroke-width="5"/>' \
-             f'<path d="M450 840 V330" stroke="{HOME}" stroke-width="10" stroke-dasharray="26 16"/>'
+             f'<path d="M450 840 V400" stroke="{HOME}" stroke-width="10" stroke-dasharray="26 16"/>'
     field = page(lanes + runner)
     for lang in ("kor", "eng"):
         for i, p in enumerate([deck, versus, field]):
@@ -158,15 +158,19 @@ def popup_lobby_tutorial():
                                                             {"type": "LobbyTutorialView", "properties": {}}],
                      children=[
                          node("Img_Guide", 0, 0, 900, 1200, comps=[raw("Cards/total_guide_eng_01.png")]),
+                         # Each page's words, from the string table over its picture (the lanes on
+                         # the pictures leave room above and below them).
+                         node("Txt_Title", 0, -110, 820, 120, anchor=(0.5, 1), comps=[page_text(50, "#ffffff", True)]),
+                         node("Txt_Desc", 0, 100, 820, 160, anchor=(0.5, 0), comps=[page_text(34, "#cfe3ff", False)]),
                          node("Btn_Prior", -360, -700, 150, 110, comps=[image(ART + "btn_prior.png", raycast=True),
                                                                        button()]),
                          node("Btn_Next", 360, -700, 150, 110, comps=[image(ART + "btn_next.png", raycast=True),
                                                                      button()]),
                          node("Btn_Skip", 330, 660, 170, 90, comps=[image(ART + "btn_skip.png", raycast=True), button()],
-                              children=[stretch("Txt", [text("SKIP", 34, "#ffffff", bold=True)])]),
+                              children=[stretch("Txt", [text("", 34, "#ffffff", bold=True), string_id("SKIP")])]),
                          node("Btn_Close", 0, -700, 300, 110, active=False,
                               comps=[image(ART + "btn_close.png", raycast=True), button()],
-                              children=[stretch("Txt", [text("OK", 40, NAVY0, bold=True)])]),
+                              children=[stretch("Txt", [text("", 40, NAVY0, bold=True), string_id("CONFIRM")])]),
                      ]),
             ]}
 
@@ -229,6 +233,16 @@ def raw(texture):
 def text(t, size=36, color="#ffffff", align="MiddleCenter", bold=False, wrap=True):
     return {"type": "Text", "properties": {"text": t, "fontSize": size, "color": color, "alignment": align,
                                            "bold": bold, "wrap": wrap, "raycastTarget": False}}
+
+
+def page_text(size, color, bold):
+    return {"type": "Text", "properties": {"text": "", "fontSize": size, "color": color, "bold": bold,
+                                           "alignment": "MiddleCenter", "wrap": True, "raycastTarget": False,
+                                           "lineSpacing": 1.15}}
+
+
+def string_id(sid):
+    return {"type": "StringMetaComponent", "properties": {"Id": sid}}
 
 
 def button():

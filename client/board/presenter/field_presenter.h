@@ -11,6 +11,7 @@
 #include "client/board/board_parts.h"
 #include "client/board/presenter/match_services.h"
 #include "client/data/enums.h"
+#include "client/framework/assets/g_resource_manager.h"
 #include "platform/engine/component.h"
 #include "platform/engine/lifetime.h"
 #include "platform/rx/disposable.h"
@@ -36,6 +37,16 @@ class FieldPresenter : public engine::Component {
   rx::ReactiveProperty<int64_t> SelectTerminalInstantId{-1};
   rx::ReactiveProperty<int64_t> SelectDeviceInstantId{-1};
   rx::ReactiveProperty<int64_t> SelectCardId{-1};
+
+  // The board's templates, in the match presenter's order of loading: the side's tower field
+  // view, the card-use view on its canvas, then (after Init) the theme map at the view's map
+  // location. The card-use view's presenter belongs to the match, which names its type.
+  static task::Task<TowerFieldView*> CreateFieldView(RacesType race, engine::GameObject* parent);
+  template <class CardUsePresenter>
+  static task::Task<CardUsePresenter*> CreateActionCardUseView(engine::GameObject* parent) {
+    return GResourceManager::LoadPrefab<CardUsePresenter>("InGame/ActionCardUseView.prefab", parent);
+  }
+  static task::Task<engine::GameObject*> CreateThemaMap(std::string themaPath, engine::GameObject* parent);
 
   // Set-up, in the match presenter's order: Init, then InitHandPresenter once the hand exists.
   virtual void Init(FieldView* view, MatchPresenterLink* manager, SkylatchMain* mainGame);

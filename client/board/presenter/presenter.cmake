@@ -1,5 +1,6 @@
 list(APPEND SKYLATCH_BOARD_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/field_presenter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/field_presenter_loads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/in_game_battle_ground.cpp
   ${CMAKE_CURRENT_LIST_DIR}/field_presenter_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/field_presenter_objects.cpp

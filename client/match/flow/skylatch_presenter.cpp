@@ -293,11 +293,10 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
   FieldPresenter* field = local == RacesType::Demon ? static_cast<FieldPresenter*>(ground->AddComponent<EnterpriseFieldPresenter>())
                                                     : ground->AddComponent<RunnerFieldPresenter>();
   field_ = field;
-  const char* viewKey = local == RacesType::Demon ? "InGame/DemonTowerFieldView.prefab" : "InGame/RunnerTowerFieldView.prefab";
-  TowerFieldView* view = co_await GResourceManager::LoadPrefab<TowerFieldView>(viewKey, ground);
+  TowerFieldView* view = co_await FieldPresenter::CreateFieldView(local, ground);
   if (!self.Alive()) co_return false;
   if (!view) {
-    Debugb::Error(std::string("[match] no board view ") + viewKey);
+    Debugb::Error(std::string("[match] no board view for the ") + (local == RacesType::Demon ? "Demon" : "Runner"));
     co_return false;
   }
   if (!view->AccessCamView) {
@@ -323,8 +322,7 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
     if (!self.Alive()) co_return false;
   }
   engine::GameObject* cardUseParent = view->CanvasUI ? view->CanvasUI->Owner() : view->Owner();
-  ActionUseCardPresenter* cardUse =
-      co_await GResourceManager::LoadPrefab<ActionUseCardPresenter>("InGame/ActionCardUseView.prefab", cardUseParent);
+  ActionUseCardPresenter* cardUse = co_await FieldPresenter::CreateActionCardUseView<ActionUseCardPresenter>(cardUseParent);
   if (!self.Alive()) co_return false;
   if (!cardUse) {
     Debugb::Error("[match] no card-use view");
@@ -340,9 +338,7 @@ task::Task<bool> SkylatchPresenter::GameLoadAsync(std::optional<std::vector<Card
 
   themaMapName = MatchTables::ThemeMapName(IsSolo(), demon.thema);
   if (view->Go_ThemaMapLocation) {
-    engine::GameObject* map =
-        co_await GResourceManager::LoadPrefab<engine::GameObject>("Modeling/Map/" + themaMapName + ".prefab",
-                                                                 view->Go_ThemaMapLocation);
+    engine::GameObject* map = co_await FieldPresenter::CreateThemaMap(themaMapName, view->Go_ThemaMapLocation);
     if (!self.Alive()) co_return false;
     if (!map) Debugb::Warn("[match] no theme map " + themaMapName);
   }
