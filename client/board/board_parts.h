@@ -13,6 +13,9 @@
 
 namespace engine {
 class GameObject;
+namespace widgets {
+class Button;
+}
 }
 class CardData;
 class CreatureSlotData;
@@ -122,6 +125,15 @@ class EmoticonLink {
   virtual ~EmoticonLink() = default;
   // The local side's emoticon, as its own copy of the emoticon call arrives.
   virtual void NetShowEmoticon() = 0;
+  // The picker's buttons, which the board wires: the emoticons in order, the mute toggle and
+  // the balloon that opens them (null where the template has none).
+  virtual std::vector<engine::widgets::Button*> EmoticonButtons() const = 0;
+  virtual engine::widgets::Button* LockButton() const = 0;
+  virtual engine::widgets::Button* BalloonButton() const = 0;
+  virtual void OnClickEmoticon(int index) = 0;
+  virtual void OnClickEmoticonOpen() = 0;
+  // Shows the balloon as allowed or muted, after the preference.
+  virtual void SetEmoticonAllowStatus() = 0;
 };
 
 // The close-up camera of the accessed object.

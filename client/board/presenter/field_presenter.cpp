@@ -7,7 +7,10 @@
 #include "client/board/presenter/field_view.h"
 #include "client/board/presenter/in_game_battle_ground.h"
 #include "client/board/slot/field_effect_presenter.h"
+#include "client/data/const.h"
+#include "client/data/pref.h"
 #include "client/framework/UI/pointer_trigger.h"
+#include "platform/engine/widgets/button.h"
 #include "client/rules/const_match.h"
 #include "client/rules/match_charts.h"
 #include "client/rules/skylatch_main.h"
@@ -63,6 +66,7 @@ void FieldPresenter::InitHandPresenter(HandLink* hand) {
   ObservableSelectLine();
   ObservableSelectCard();
   ObservableRun();
+  ObservableEmoticon();
   for (auto* c : Owner()->GetComponents<engine::Component>())
     if (auto* effects = dynamic_cast<FieldEffectLink*>(c)) effects->ObservableEvent();
 }
@@ -116,6 +120,32 @@ void FieldPresenter::SelectCard(int64_t cardId) { SelectCardId.SetValue(cardId);
 bool FieldPresenter::IsSpeakingClient() const {
   if (m_Manager && (m_Manager->IsTraining() || m_Manager->IsSolo())) return true;
   return HomeRace() == RacesType::Runner;
+}
+
+void FieldPresenter::ObservableEmoticon() {
+  TowerFieldView* tower = GetTowerField();
+  EmoticonLink* picker = tower ? FindLink<EmoticonLink>(tower->EmoticonHandView) : nullptr;
+  if (!picker) return;
+  // Each press finds the picker again: it may go before the board does.
+  engine::Weak<FieldPresenter> self(this);
+  auto withPicker = [self](auto act) {
+    return [self, act] {
+      FieldPresenter* board = self.Get();
+      TowerFieldView* view = board ? board->GetTowerField() : nullptr;
+      if (EmoticonLink* p = view ? FindLink<EmoticonLink>(view->EmoticonHandView) : nullptr) act(*p);
+    };
+  };
+  const std::vector<engine::widgets::Button*> emoticons = picker->EmoticonButtons();
+  for (size_t k = 0; k < emoticons.size(); ++k)
+    if (emoticons[k])
+      emoticons[k]->OnClick().Connect(withPicker([k](EmoticonLink& p) { p.OnClickEmoticon(static_cast<int>(k)); }));
+  if (auto* lock = picker->LockButton())
+    lock->OnClick().Connect(withPicker([](EmoticonLink& p) {
+      Pref::SwitchInt(Const::PREF_EMOTICON_ALLOW, 1);
+      p.SetEmoticonAllowStatus();
+    }));
+  if (auto* balloon = picker->BalloonButton())
+    balloon->OnClick().Connect(withPicker([](EmoticonLink& p) { p.OnClickEmoticonOpen(); }));
 }
 
 void FieldPresenter::NetShowEmoticon() {

@@ -61,6 +61,9 @@ class FieldPresenter : public engine::Component {
   virtual void ObservableSelectCard() {}
   virtual void ObservableSelectLine();
   virtual void ObservableRun();
+  // The emoticon picker's buttons: an emoticon plays it, the lock mutes or unmutes them, the
+  // balloon opens or closes the picker.
+  void ObservableEmoticon();
   virtual void ActionSelectCardShow(const CardData& /*card*/, int /*lineIndex*/, bool /*isHandPos*/) {}
   virtual void ActionHideSelectCardInfo() {}
   virtual void ActionReverseSelectCard(const std::shared_ptr<CreatureSlotData>& /*creature*/) {}

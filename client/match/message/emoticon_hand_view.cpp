@@ -1,5 +1,6 @@
 #include "client/match/message/emoticon_hand_view.h"
 
+#include "client/data/const.h"
 #include "client/data/pref.h"
 #include "client/framework/facade_manager.h"
 #include "client/framework/sound_manager.h"
@@ -40,7 +41,7 @@ std::string EmoticonHandView::FrameName(const std::string& spriteName, int index
   return spriteName + "_" + std::to_string(index) + "_" + std::to_string(frame);
 }
 
-bool EmoticonHandView::IsAllowed() { return Pref::GetInt(PREF_EMOTICON_ALLOW, 1) == 1; }
+bool EmoticonHandView::IsAllowed() { return Pref::GetInt(Const::PREF_EMOTICON_ALLOW, 1) == 1; }
 
 void EmoticonHandView::Awake() {
   Layout();
@@ -67,12 +68,10 @@ void EmoticonHandView::Layout() {
 void EmoticonHandView::Start() {
   Layout();  // a template binds the buttons after the component is made
   SetEmoticonAllowStatus();
-  if (EmoticonBalloon)
-    if (auto* b = EmoticonBalloon->Owner()->GetComponent<engine::widgets::Button>())
-      b->OnClick().Connect([this] { OnClickEmoticonOpen(); });
-  for (size_t i = 0; i < Emoticons.size(); ++i)
-    if (Emoticons[i]) Emoticons[i]->OnClick().Connect([this, i] { OnClickEmoticon(static_cast<int>(i)); });
-  if (LockBtn) LockBtn->OnClick().Connect([this] { OnClickLock(); });
+}
+
+engine::widgets::Button* EmoticonHandView::BalloonButton() const {
+  return EmoticonBalloon ? EmoticonBalloon->Owner()->GetComponent<engine::widgets::Button>() : nullptr;
 }
 
 task::Task<engine::render::Sprite> EmoticonHandView::Frame(int index, int frame) {
@@ -105,11 +104,6 @@ void EmoticonHandView::SetEmoticonAllowStatus() {
   if (!EmoticonBalloon) return;
   const auto& sprite = IsAllowed() ? emoticon_Allow : emoticon_NotAllow;
   if (sprite.texture) EmoticonBalloon->SetSprite(sprite);
-}
-
-void EmoticonHandView::OnClickLock() {
-  Pref::SwitchInt(PREF_EMOTICON_ALLOW, 1);
-  SetEmoticonAllowStatus();
 }
 
 void EmoticonHandView::OnClickEmoticonOpen() {

@@ -23,7 +23,6 @@ const char* EmoticonName(EmoticonType type);
 class EmoticonHandView : public engine::Component, public EmoticonLink {
  public:
   const char* TypeName() const override { return "EmoticonHandView"; }
-  static constexpr const char* PREF_EMOTICON_ALLOW = "EMOTICON_ALLOW";
   static constexpr const char* EMOTION_SHEET = "UI/Ingame/emotion_{0}_sheet.png";
   static constexpr double kFrameSeconds = 0.15;
   static constexpr double kShowSeconds = 3.0;
@@ -51,10 +50,12 @@ class EmoticonHandView : public engine::Component, public EmoticonLink {
   task::Task<> Init(std::string spriteName, RacesType races, std::function<void(const EmoticonPacket&)> send);
   static bool IsAllowed();
   static std::string FrameName(const std::string& spriteName, int index, int frame);
-  void SetEmoticonAllowStatus();
-  void OnClickEmoticonOpen();
-  void OnClickEmoticon(int index);
-  void OnClickLock();
+  std::vector<engine::widgets::Button*> EmoticonButtons() const override { return Emoticons; }
+  engine::widgets::Button* LockButton() const override { return LockBtn; }
+  engine::widgets::Button* BalloonButton() const override;
+  void SetEmoticonAllowStatus() override;
+  void OnClickEmoticonOpen() override;
+  void OnClickEmoticon(int index) override;
   // The own emoticon's 3 s show; the sender's copy of the emoticon call starts it.
   void NetShowEmoticon() override { ShowEmoticon().Forget(); }
   task::Task<> ShowEmoticon();
