@@ -16,24 +16,29 @@
 
 namespace rx {
 
+namespace detail {
+
+// A watch's work in a pass: reads the value and tells it when it differs from the last one told.
+// A getter that returns a reference is compared in place: a value is copied only when it changed.
+template <class T, class Getter>
+auto TellWhenChanged(Observer<T> o, Getter getter) {
+  return [o, getter, last = std::make_shared<std::optional<T>>()]() mutable {
+    decltype(auto) value = getter();
+    if (!*last || !(**last == value)) {
+      *last = value;
+      o.OnNext(**last);
+    }
+    return true;
+  };
+}
+
+}  // namespace detail
+
 template <class Getter>
 auto ObserveEveryValueChanged(engine::Lifetime owner, Getter getter) -> Observable<std::decay_t<std::invoke_result_t<Getter&>>> {
   using T = std::decay_t<std::invoke_result_t<Getter&>>;
   return Observable<T>([owner, getter](Observer<T> o) {
-    auto last = std::make_shared<std::optional<T>>();
-    return detail::AddFrameWork(
-        owner,
-        [o, getter, last]() mutable {
-          // A getter that returns a reference is compared in place: a value is copied only
-          // when it changed.
-          decltype(auto) value = getter();
-          if (!*last || !(**last == value)) {
-            *last = value;
-            o.OnNext(**last);
-          }
-          return true;
-        },
-        [o] { o.OnCompleted(); });
+    return detail::AddFrameWork(owner, detail::TellWhenChanged(o, getter), [o] { o.OnCompleted(); });
   });
 }
 
@@ -46,22 +51,13 @@ auto WatchChanges(engine::Lifetime owner, Observable<Signal> changes, Getter get
     -> Observable<std::decay_t<std::invoke_result_t<Getter&>>> {
   using T = std::decay_t<std::invoke_result_t<Getter&>>;
   return Observable<T>([owner, changes, getter](Observer<T> o) {
-    auto last = std::make_shared<std::optional<T>>();
     struct Told {
       Disposable subscription;
       bool ended = false;
     };
     auto told = std::make_shared<Told>();
     auto work = detail::AddSleepingFrameWork(
-        owner,
-        [o, getter, last]() mutable {
-          decltype(auto) value = getter();
-          if (!*last || !(**last == value)) {
-            *last = value;
-            o.OnNext(**last);
-          }
-          return true;
-        },
+        owner, detail::TellWhenChanged(o, getter),
         [o, told] {
           told->ended = true;
           told->subscription.Dispose();
