@@ -11,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input/pointer_input.h"
 #include "platform/engine/input/text_input.h"
+#include "platform/engine/render/texture_report.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/ui/canvas.h"
@@ -134,7 +135,7 @@ bool InputScript::Load(const std::filesystem::path& file, std::string* error) {
     s.verb = line.substr(0, space);
     s.argument = space == std::string::npos ? std::string() : line.substr(space + 1);
     const bool needsArgument = s.verb == "tap" || s.verb == "tapuntil" || s.verb == "type" || s.verb == "wait" || s.verb == "scene" ||
-                               s.verb == "sleep" || s.verb == "drag" || s.verb == "shot" || s.verb == "text" ||
+                               s.verb == "sleep" || s.verb == "drag" || s.verb == "shot" || s.verb == "text" || s.verb == "textures" ||
                                s.verb == "press";
     Drag drag;
     double seconds = 0;
@@ -315,6 +316,18 @@ bool InputScript::RunStep(const Step& step) {
       return true;
     }
     std::fprintf(stderr, "[script] cannot save the frame to %s\n", step.argument.c_str());
+    if (quit_) quit_(3);
+    return true;
+  }
+  if (step.verb == "textures") {
+    std::ofstream out(step.argument);
+    engine::render::WriteTextureReport(out);
+    if (out.flush()) {
+      std::printf("[script] textures %s\n", step.argument.c_str());
+      std::fflush(stdout);
+      return true;
+    }
+    std::fprintf(stderr, "[script] cannot write the texture list to %s\n", step.argument.c_str());
     if (quit_) quit_(3);
     return true;
   }

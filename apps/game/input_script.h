@@ -32,6 +32,8 @@
 //                    that a long press shows what it shows while the next steps run
 //   release          lift the held press where it went down (nothing held: nothing happens)
 //   shot FILE        save the frame drawn last as a PNG (with --screenshot or a window)
+//   textures FILE    write every texture alive with the pixels it holds and the size it is
+//                    drawn at (platform/engine/render/texture_report.h)
 //   text NAME[/CHILD...]
 //                    print the text the active object shows (NAME, or the path below it):
 //                    "[script] text NAME: TEXT"; for a slider, its value out of its maximum

@@ -41,6 +41,14 @@ class GameRuns {
                                         "--input-script", (root_ / script).string(), "--relay-port", port_};
     return RunProcess(args, root_ / (std::string(script) + ".log"));
   }
+  // The same, drawn offscreen at the 1080 x 1920 reference size in place of the null driver, so
+  // every texture shown holds its pixels (and a renderer copy) as on a player's screen.
+  ProcessRun RunDrawn(const char* script) const {
+    const std::vector<std::string> args{SKYLATCH_BINARY, "--screenshot", (root_ / (std::string(script) + ".png")).string(),
+                                        "--frames", "100000000", "--data-dir", (root_ / "player").string(),
+                                        "--input-script", (root_ / script).string(), "--relay-port", port_};
+    return RunProcess(args, root_ / (std::string(script) + ".drawn.log"));
+  }
   ProcessRun RunMinimal() const {
     return RunProcess({SKYLATCH_MINIMAL_SDL, SKYLATCH_FONT, SKYLATCH_SVG}, root_ / "minimal.log");
   }

@@ -7,6 +7,8 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input/pointer_event.h"
+#include "platform/engine/render/texture.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/ui_renderer.h"
 #include "platform/log/log.h"
@@ -227,8 +229,24 @@ void App::HandleEvent(const SDL_Event& e) {
 
 void App::RenderFrame() {
   if (!renderer_) return;
+  // The first frame of a new scene draws what it shows: pixels only the scene before drew go,
+  // and so, later, do those of screens within a scene that nothing has drawn for a while
+  // (their textures make them again if they are drawn later).
+  const bool new_scene = SceneManager::Get().ActiveScene() != drawn_scene_;
+  if (new_scene) {
+    drawn_scene_ = SceneManager::Get().ActiveScene();
+    render::Texture::StartDrawRound();
+    draw_round_start_ = frames_drawn_;
+  }
   ui::RenderUi(*renderer_, options_.clear);
   ++frames_drawn_;
+  const bool idle_round = options_.idle_texture_frames > 0 &&
+                          frames_drawn_ - draw_round_start_ >= static_cast<uint64_t>(options_.idle_texture_frames);
+  if (new_scene || idle_round) render::Texture::LetGoOfPixelsNotDrawnThisRound();
+  if (idle_round) {
+    render::Texture::StartDrawRound();
+    draw_round_start_ = frames_drawn_;
+  }
   if (options_.frame_rate_cap > 0) {
     uint64_t freq = SDL_GetPerformanceFrequency();
     uint64_t frame = freq / static_cast<uint64_t>(options_.frame_rate_cap);

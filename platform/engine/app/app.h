@@ -30,6 +30,9 @@ class App {
     int offscreen_width = 1080, offscreen_height = 1920;
     bool audio = true;        // false: silent (headless, offscreen)
     int frame_rate_cap = 60;  // 0: as fast as possible
+    // Pixels of textures not drawn for this many frames are let go (made again when drawn);
+    // 0: only when the scene changes.
+    int idle_texture_frames = 600;
     Color clear = Color::Rgba8(0x0e, 0x16, 0x30);
   };
 
@@ -102,6 +105,8 @@ class App {
   std::map<int64_t, int> fingers_;
   uint64_t last_present_ = 0;
   uint64_t frames_drawn_ = 0;
+  std::string drawn_scene_;  // the scene of the last frame drawn
+  uint64_t draw_round_start_ = 0;  // frames_drawn_ when the textures' draw round began
 };
 
 }  // namespace engine

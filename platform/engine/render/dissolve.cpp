@@ -76,16 +76,19 @@ std::vector<uint16_t> MakeNoise(int w, int h) {
 Entry* EntryFor(const TexturePtr& source) {
   auto& cache = Cache();
   auto it = cache.find(source.get());
+  // Over the pixels the source holds, which are made sharper when it is drawn larger.
+  const SDL_Surface* pixels = source->Surface();
+  if (!pixels) return nullptr;
   if (it != cache.end() && (it->second.source.expired() || it->second.source.lock() != source ||
-                            it->second.width != source->Width() || it->second.height != source->Height()))
+                            it->second.width != pixels->w || it->second.height != pixels->h))
     cache.erase(it), it = cache.end();
   if (it != cache.end()) return &it->second;
   // Copies of pictures that are gone leave with the next new one.
   for (auto i = cache.begin(); i != cache.end();) i = i->second.source.expired() ? cache.erase(i) : std::next(i);
   Entry e;
   e.source = source;
-  e.width = source->Width();
-  e.height = source->Height();
+  e.width = pixels->w;
+  e.height = pixels->h;
   e.noise = MakeNoise(e.width, e.height);
   std::vector<uint8_t> clear(static_cast<size_t>(e.width) * e.height * 4, 0);
   e.out = Texture::FromPixels(e.width, e.height, clear.data(), source->Name() + "#dissolve");

@@ -25,16 +25,6 @@ fs::path& DirectoryRef() {
   return directory;
 }
 
-// FNV-1a, 64 bits: a content key, not a defence (the folder is the player's own).
-uint64_t Hash(std::string_view bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 uint32_t ReadU32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -76,12 +66,26 @@ fs::path RasterCache::DefaultDirectory() {
   return {};
 }
 
+uint64_t RasterCache::Hash(std::string_view bytes) {
+  // The folder is the player's own: the hash tells contents apart, it guards nothing.
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 fs::path RasterCache::EntryFor(std::string_view svg, int width, int height) {
+  return EntryFor(RasterKey{Hash(svg), svg.size()}, width, height);
+}
+
+fs::path RasterCache::EntryFor(const RasterKey& key, int width, int height) {
   if (DirectoryRef().empty()) return {};
   // The rasteriser's version is part of the key: a new SDL_image draws its own pictures.
   char name[128];
-  std::snprintf(name, sizeof name, "%016llx-%zu-%dx%d-img%d.%d.%d.rgba", static_cast<unsigned long long>(Hash(svg)),
-                svg.size(), width, height, SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION, SDL_IMAGE_PATCHLEVEL);
+  std::snprintf(name, sizeof name, "%016llx-%zu-%dx%d-img%d.%d.%d.rgba", static_cast<unsigned long long>(key.hash),
+                key.bytes, width, height, SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION, SDL_IMAGE_PATCHLEVEL);
   return DirectoryRef() / name;
 }
 

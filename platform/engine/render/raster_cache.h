@@ -5,6 +5,7 @@
 // stale picture. One file per entry, <directory>/<hash>-<bytes>-<w>x<h>.rgba: "SKYR", width
 // and height (32-bit little-endian), then the RGBA rows, top row first. Entries are written
 // to a temporary file and renamed, so processes sharing the folder never read half a file.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,12 @@
 struct SDL_Surface;
 
 namespace engine::render {
+
+// What names an SVG's bytes in an entry: their content hash and length.
+struct RasterKey {
+  uint64_t hash = 0;
+  size_t bytes = 0;
+};
 
 class RasterCache {
  public:
@@ -25,6 +32,9 @@ class RasterCache {
   // The entry's file for these SVG bytes at this raster size (0 x 0: the SVG's own size), or
   // an empty path when the cache is off.
   static std::filesystem::path EntryFor(std::string_view svg, int width, int height);
+  static std::filesystem::path EntryFor(const RasterKey& key, int width, int height);
+  // The content hash entries are keyed by (FNV-1a, 64 bits: a key, not a defence).
+  static uint64_t Hash(std::string_view bytes);
   // The size stored in an entry; false when there is none or it is broken.
   static bool ReadSize(const std::filesystem::path& entry, int& width, int& height);
   // The entry's pixels as a new RGBA32 surface; nullptr when missing or broken.

@@ -38,9 +38,10 @@ class Renderer {
   virtual void Clear(Color color, const Rect* area = nullptr) = 0;
   // Clip rect in target pixels; nullptr: none.
   virtual void SetClip(const Rect* clip) = 0;
-  // Copies `src` (texel rect, top-left origin) into `dst`, rotated by angle (degrees,
-  // clockwise on screen) about `dst`'s centre.
-  virtual void DrawTexture(Texture& texture, const Rect& src, const Rect& dst, float angle, Color tint,
+  // Copies `uv` (a rect of the texture, 0..1 each way, top-left origin) into `dst`, rotated by
+  // angle (degrees, clockwise on screen) about `dst`'s centre. Not in texels: the pixels a texture holds
+  // may be made sharper by the very draw that needs them.
+  virtual void DrawTexture(Texture& texture, const Rect& uv, const Rect& dst, float angle, Color tint,
                            BlendMode blend) = 0;
   // Triangles with per-vertex colour; texture may be null for solid colour.
   virtual void DrawTriangles(Texture* texture, const Vertex* vertices, int vertex_count, const int* indices,

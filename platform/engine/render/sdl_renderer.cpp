@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/render/renderer.h"
 #include "platform/log/log.h"
@@ -89,14 +90,25 @@ class SdlRenderer final : public Renderer {
     SDL_RenderSetClipRect(r_, &r);
   }
 
-  void DrawTexture(Texture& texture, const Rect& src, const Rect& dst, float angle, Color tint,
+  void DrawTexture(Texture& texture, const Rect& uv, const Rect& dst, float angle, Color tint,
                    BlendMode blend) override {
     SDL_Texture* t = texture.DeviceTexture(r_);
     if (!t) return;
+    const float tw = static_cast<float>(texture.PixelWidth()), th = static_cast<float>(texture.PixelHeight());
+    SDL_Rect s{static_cast<int>(std::round(uv.x * tw)), static_cast<int>(std::round(uv.y * th)),
+               static_cast<int>(std::round(uv.w * tw)), static_cast<int>(std::round(uv.h * th))};
+    if (s.w < 1 || s.h < 1) {  // under a texel: the triangles sample it
+      const Vertex v[4] = {{{dst.x, dst.y + dst.h}, tint, {uv.x, uv.y + uv.h}},
+                           {{dst.x, dst.y}, tint, {uv.x, uv.y}},
+                           {{dst.x + dst.w, dst.y}, tint, {uv.x + uv.w, uv.y}},
+                           {{dst.x + dst.w, dst.y + dst.h}, tint, {uv.x + uv.w, uv.y + uv.h}}};
+      static const int idx[6] = {0, 1, 2, 0, 2, 3};
+      DrawTriangles(&texture, v, 4, idx, 6, blend);
+      return;
+    }
     SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(t, ToByte(tint.a));
     SDL_SetTextureBlendMode(t, ToSdl(blend));
-    SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w), static_cast<int>(src.h)};
     SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
     if (angle == 0)
       SDL_RenderCopyF(r_, t, &s, &d);

@@ -128,6 +128,17 @@ void Image::Paint(Painter& painter) {
   Mat4 w = GetTransform().WorldMatrix();
   Rect r = DrawRect();
   auto world = [&](Vec2 unit) { return w.TransformPoint({r.x + unit.x * r.w, r.y + unit.y * r.h, 0}); };
+  if (tex) {
+    const Rect s = sprite_.SourceRect();
+    if (type_ == Type::Sliced && sprite_.border && !sprite_.border->IsZero()) {
+      // The borders keep their size whatever the rect: a hundred texels span 100 / ppu units.
+      const float k = 100.f * 100.f / sprite_.pixels_per_unit;
+      painter.NoteDrawn(tex, w.TransformPoint({r.x, r.y, 0}), w.TransformPoint({r.x + k, r.y, 0}),
+                        w.TransformPoint({r.x, r.y + k, 0}), {100, 100});
+    } else {
+      painter.NoteDrawn(tex, world({0, 0}), world({1, 0}), world({0, 1}), {s.w, s.h});
+    }
+  }
 
   auto quad = [&](Vec2 u0, Vec2 u1) {  // a sub-rect of the unit square
     Vec3 corners[4] = {world(u0), world({u0.x, u1.y}), world(u1), world({u1.x, u0.y})};

@@ -1,11 +1,13 @@
 #include "platform/engine/ui/painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
 
-Painter::Painter(render::Renderer& renderer, Rect world_view, Rect pixel_viewport)
-    : renderer_(renderer), view_(world_view), viewport_(pixel_viewport) {
+Painter::Painter(render::Renderer& renderer, Rect world_view, Rect pixel_viewport, float pixels_per_reference)
+    : renderer_(renderer), view_(world_view), viewport_(pixel_viewport),
+      pixels_per_reference_(pixels_per_reference > 0 ? pixels_per_reference : 1) {
   sx_ = view_.w > 0 ? viewport_.w / view_.w : 1;
   sy_ = view_.h > 0 ? viewport_.h / view_.h : 1;
 }
@@ -43,19 +45,23 @@ void Painter::DrawQuad(render::Texture* texture, const Vec3 corners[4], Rect uv,
       renderer_.FillRect(dst, color, blend);
       return;
     }
-    float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
-    Rect src{std::round(uv.x * tw), std::round(uv.y * th), std::round(uv.w * tw), std::round(uv.h * th)};
-    if (src.w >= 1 && src.h >= 1) {
-      renderer_.DrawTexture(*texture, src, dst, 0, color, blend);
-      return;
-    }
+    renderer_.DrawTexture(*texture, uv, dst, 0, color, blend);
+    return;
   }
-  // Rotated, mirrored or sub-texel: two triangles.
+  // Rotated or mirrored: two triangles.
   const Vec2 uvs[4] = {{uv.x, uv.y + uv.h}, {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}};
   render::Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {p[i], color, uvs[i]};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   renderer_.DrawTriangles(texture, v, 4, idx, 6, blend);
+}
+
+void Painter::NoteDrawn(render::Texture* texture, Vec3 origin, Vec3 along_x, Vec3 along_y, Vec2 texels) const {
+  if (!texture || texels.x <= 0 || texels.y <= 0) return;
+  const Vec2 o = ToPixel(origin), x = ToPixel(along_x), y = ToPixel(along_y);
+  const float wide = std::hypot(x.x - o.x, x.y - o.y) / texels.x;
+  const float tall = std::hypot(y.x - o.x, y.y - o.y) / texels.y;
+  texture->NoteDrawn(std::max(wide, tall) / pixels_per_reference_);
 }
 
 void Painter::DrawMesh(render::Texture* texture, const std::vector<MeshVertex>& vertices,

@@ -17,7 +17,9 @@ struct MeshVertex {
 
 class Painter {
  public:
-  Painter(render::Renderer& renderer, Rect world_view, Rect pixel_viewport);
+  // `pixels_per_reference`: target pixels per pixel of the 1080 x 1920 reference screen (a
+  // camera drawing into a texture: 1).
+  Painter(render::Renderer& renderer, Rect world_view, Rect pixel_viewport, float pixels_per_reference = 1);
 
   render::Renderer& GetRenderer() { return renderer_; }
   Vec2 ToPixel(Vec3 world) const;
@@ -31,6 +33,9 @@ class Painter {
   // bottom-right in world space; uv is (u0, v0, width, height) of the texture, top-left origin.
   void DrawQuad(render::Texture* texture, const Vec3 corners[4], Rect uv, Color color,
                 render::BlendMode blend = render::BlendMode::Blend);
+  // Tells `texture` how large it is drawn: the world segments from `origin` to `along_x` and
+  // to `along_y` cover `texels` (layout pixels) of it each way.
+  void NoteDrawn(render::Texture* texture, Vec3 origin, Vec3 along_x, Vec3 along_y, Vec2 texels) const;
   void DrawMesh(render::Texture* texture, const std::vector<MeshVertex>& vertices, const std::vector<int>& indices,
                 render::BlendMode blend = render::BlendMode::Blend);
 
@@ -39,6 +44,7 @@ class Painter {
   Rect view_;
   Rect viewport_;
   float sx_, sy_;
+  float pixels_per_reference_;
   std::vector<render::Vertex> scratch_;
 };
 

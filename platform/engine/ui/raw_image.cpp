@@ -1,5 +1,7 @@
 #include "platform/engine/ui/raw_image.h"
 
+#include <cmath>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/render/dissolve.h"
 #include "platform/engine/ui/painter.h"
@@ -21,6 +23,9 @@ void RawImage::Paint(Painter& painter) {
   GetTransform().WorldCorners(corners);
   // The uv rect is y-up; textures are addressed from the top.
   Rect uv{uv_.x, 1 - uv_.y - uv_.h, uv_.w, uv_.h};
+  if (texture_)  // corners run bottom-left, top-left, top-right, bottom-right
+    painter.NoteDrawn(texture_.get(), corners[0], corners[3], corners[1],
+                      {std::abs(uv_.w) * static_cast<float>(texture_->Width()), std::abs(uv_.h) * static_cast<float>(texture_->Height())});
   painter.DrawQuad(texture, corners, uv, c, material_ ? material_->Blend() : render::BlendMode::Blend);
 }
 

@@ -218,9 +218,12 @@ void Text::Paint(Painter& painter) {
     Color tint = c;
     if (p.has_color) tint = {p.color.r, p.color.g, p.color.b, p.color.a * c.a};
     if (p.texture) {
+      painter.NoteDrawn(p.texture.get(), corners[0], corners[3], corners[1],
+                        {static_cast<float>(p.texture->Width()), static_cast<float>(p.texture->Height())});
       painter.DrawQuad(p.texture.get(), corners, {0, 0, 1, 1}, tint, blend);
     } else {
       Rect s = p.sprite.SourceRect();
+      painter.NoteDrawn(p.sprite.texture.get(), corners[0], corners[3], corners[1], {s.w, s.h});
       float tw = static_cast<float>(p.sprite.texture->Width()), th = static_cast<float>(p.sprite.texture->Height());
       // Sprites keep their own colours; only the alpha follows the label.
       Color st{1, 1, 1, c.a};

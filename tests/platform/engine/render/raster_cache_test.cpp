@@ -77,7 +77,10 @@ TEST_F(RasterCacheTest, LaterLoadsReadTheStoredPixelsInsteadOfRasterising) {
 
 TEST_F(RasterCacheTest, AChangedFileOrAnotherSizeIsRasterisedAfresh) {
   const std::string path = Svg(kBlue);
-  ASSERT_NE(Texture::Load(path), nullptr);
+  auto blue = Texture::Load(path);
+  ASSERT_NE(blue, nullptr);
+  EXPECT_EQ(Entries(), 0u);  // pixels, and entries, are made when first needed
+  EXPECT_EQ(PixelAt(*blue, 5, 5), 0x31a4dfu);
   Svg(kRed);  // the same path, new content
   auto red = Texture::Load(path);
   ASSERT_NE(red, nullptr);
@@ -86,6 +89,7 @@ TEST_F(RasterCacheTest, AChangedFileOrAnotherSizeIsRasterisedAfresh) {
   ASSERT_NE(large, nullptr);
   EXPECT_EQ(large->Width(), 80);
   EXPECT_EQ(large->Height(), 40);
+  EXPECT_EQ(PixelAt(*large, 70, 30), 0xd43d4fu);
   EXPECT_EQ(Entries(), 3u);
   auto again = Texture::LoadSvg(path, 80, 0);
   EXPECT_EQ(again->Width(), 80);
@@ -94,7 +98,9 @@ TEST_F(RasterCacheTest, AChangedFileOrAnotherSizeIsRasterisedAfresh) {
 
 TEST_F(RasterCacheTest, ABrokenOrVanishedEntryFallsBackToTheSvg) {
   const std::string path = Svg(kBlue);
-  ASSERT_NE(Texture::Load(path), nullptr);
+  auto first = Texture::Load(path);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(PixelAt(*first, 5, 5), 0x31a4dfu);
   const fs::path entry = RasterCache::EntryFor(kBlue, 0, 0);
   fs::resize_file(entry, 100);  // cut short
   auto fromSvg = Texture::Load(path);
