@@ -19,6 +19,7 @@
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetEvent ENetEvent;
 
 namespace relay_server {
 
@@ -76,6 +77,7 @@ class RelayHost : private Outbox {
   void Send(SessionId to, const Bytes& message) override;
   void Close(SessionId who) override;
   void ServiceLane(size_t lane, int& budget);
+  void OnEvent(size_t lane, const ENetEvent& event);
   void OnConnect(size_t lane, ENetPeer* peer);
   void Forget(const PeerRef& ref);
   void ResizeWindows();
