@@ -1,13 +1,17 @@
 #pragma once
-// Shared pieces of the relay benchmarks: a host serviced on its own thread with a readable
-// CPU clock, loopback addresses, and the figures kept for the final ratio lines.
+// Shared pieces of the relay benchmarks: a host serviced on its own thread whose time on a core
+// and waiting for one can be read, loopback addresses, and the figures kept for the final
+// ratio lines.
 #include <enet/enet.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,14 +34,36 @@ inline uint16_t PortOf(ENetHost* host) {
   return a.port;
 }
 
+// A thread's seconds on a core and seconds ready to run but waiting for a free core (the
+// scheduler's own account), so that a busy machine shows apart from an idle thread.
+struct ThreadTimes {
+  double on_core = 0;
+  double waiting = 0;
+};
+
+inline ThreadTimes TimesOfThread(long tid) {
+  ThreadTimes t;
+  const std::string path = "/proc/self/task/" + std::to_string(tid) + "/schedstat";
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    unsigned long long run = 0, wait = 0;
+    if (std::fscanf(f, "%llu %llu", &run, &wait) == 2) t = {double(run) * 1e-9, double(wait) * 1e-9};
+    std::fclose(f);
+  }
+  return t;
+}
+
+inline long ThisThreadId() { return static_cast<long>(::syscall(SYS_gettid)); }
+
 // Runs `step` on a thread until stopped; its CPU time can be read from outside.
 class ServiceThread {
  public:
   explicit ServiceThread(std::function<void()> step)
       : thread_([this, step = std::move(step)] {
+          tid_ = ThisThreadId();
           while (!stop_.load(std::memory_order_relaxed)) step();
         }) {
     pthread_getcpuclockid(thread_.native_handle(), &clock_);
+    while (tid_.load() == 0) std::this_thread::yield();
   }
   ~ServiceThread() { Stop(); }
   void Stop() {
@@ -49,8 +75,10 @@ class ServiceThread {
     clock_gettime(clock_, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
   }
+  ThreadTimes Times() const { return TimesOfThread(tid_); }
 
  private:
+  std::atomic<long> tid_{0};
   std::atomic<bool> stop_{false};
   std::thread thread_;
   clockid_t clock_{};

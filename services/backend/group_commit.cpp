@@ -13,10 +13,12 @@ GroupCommit::Ticket GroupCommit::Queue(Work work) {
 
 bool GroupCommit::Wait(const Ticket& unit) {
   std::unique_lock lock(mutex_);
+  unit->waited = true;
   while (!unit->done) {
-    if (leading_) done_cv_.wait(lock);
+    if (leading_) unit->woken.wait(lock);
     else Lead(lock);
   }
+  unit->waited = false;
   if (unit->error) std::rethrow_exception(unit->error);
   return unit->kept;
 }
@@ -24,7 +26,7 @@ bool GroupCommit::Wait(const Ticket& unit) {
 void GroupCommit::Flush() {
   std::unique_lock lock(mutex_);
   while (leading_ || !pending_.empty()) {
-    if (leading_) done_cv_.wait(lock);
+    if (leading_) flushed_cv_.wait(lock);
     else Lead(lock);
   }
 }
@@ -41,8 +43,22 @@ void GroupCommit::Lead(std::unique_lock<std::mutex>& lock) {
   committing_ = 0;
   ++commits_;
   for (const Ticket& u : batch) u->done = true;
-  // The writes that gathered meanwhile: one of their callers leads the next batch.
-  done_cv_.notify_all();
+  // The writes that gathered meanwhile: one of their waiting callers leads the next batch (a
+  // write queued without a caller waiting yet is led by whoever waits first).
+  Ticket next;
+  for (const Ticket& u : pending_) {
+    if (u->waited) {
+      next = u;
+      break;
+    }
+  }
+  // Woken outside the lock, so that nobody wakes only to wait for it; the tickets held here
+  // keep their condition variables alive.
+  lock.unlock();
+  for (const Ticket& u : batch) u->woken.notify_one();
+  if (next) next->woken.notify_one();
+  flushed_cv_.notify_all();
+  lock.lock();
 }
 
 uint64_t GroupCommit::Commits() const {

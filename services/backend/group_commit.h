@@ -3,7 +3,9 @@
 // savepoint of its own, so one that fails leaves the others in; its caller hears back only after
 // that batch committed, so an acknowledged write is in the database's log. One caller at a time
 // leads: it commits the batch that gathered while the previous one was committing, and the
-// commit's costs (locks, log header, index pages) are shared by every write in it.
+// commit's costs (locks, log header, index pages) are shared by every write in it. A commit
+// wakes only the callers of its own writes, and one caller waiting in the next batch to lead
+// it, never everyone who waits.
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -52,7 +54,7 @@ class GroupCommit {
   SqliteDb& db_;
   std::mutex& db_mutex_;
   mutable std::mutex mutex_;
-  std::condition_variable done_cv_;
+  std::condition_variable flushed_cv_;  // Flush: a batch ended
   std::vector<Ticket> pending_;
   bool leading_ = false;
   size_t committing_ = 0;
@@ -66,6 +68,11 @@ class GroupCommit::Unit {
   bool kept = false;
   bool done = false;
   std::exception_ptr error;
+
+ private:
+  friend class GroupCommit;
+  bool waited = false;  // its caller is in Wait
+  std::condition_variable woken;  // done, or its caller is to lead the next batch
 };
 
 }  // namespace backend_server

@@ -42,6 +42,7 @@ void HttpGate::Start() {
   stopping_ = false;
   waiting_turn_taken_ = false;
   idle_ = 0;
+  serving_ = 0;
   next_sweep_ = Clock::now();
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
   wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -338,20 +339,25 @@ void HttpGate::ThreadLoop() {
   std::unique_lock lock(ready_mutex_);
   for (;;) {
     if (stopping_) return;
-    if (!ready_.empty()) {
+    // At most `workers` requests are served at once; one left queued waits for a place.
+    if (!ready_.empty() && serving_ < limits_.workers) {
       Ready r = std::move(ready_.front());
       ready_.pop_front();
+      ++serving_;
       lock.unlock();
       ServeHere(std::move(r.first), r.second);
       lock.lock();
+      --serving_;
       continue;
     }
     if (!waiting_turn_taken_) {
       waiting_turn_taken_ = true;
       lock.unlock();
       Ready mine = Gather();
-      if (mine.first) ServeHere(std::move(mine.first), mine.second);
+      const bool served = mine.first != nullptr;
+      if (served) ServeHere(std::move(mine.first), mine.second);
       lock.lock();
+      if (served) --serving_;
       continue;
     }
     ++idle_;
@@ -382,6 +388,9 @@ HttpGate::Ready HttpGate::Gather() {
         continue;
       }
       Progress(fd);
+      // A complete request is served before the other connections are read: they stay ready
+      // (level-triggered) for whoever waits next.
+      if (!gathered_.empty()) break;
     }
     const auto now = Clock::now();
     if (now >= next_sweep_) {
@@ -390,18 +399,22 @@ HttpGate::Ready HttpGate::Gather() {
     }
     if (gathered_.empty()) continue;
 
-    // The heads gathered in this round: queued for idle threads, and one served here when an
-    // idle thread is left to take the waiting over.
+    // The requests gathered in this round: one served here while a worker's place is free,
+    // the others queued for idle threads. The waiting goes to an idle thread left over, or to
+    // the first thread back from its request: with one thread more than workers, one is always
+    // on its way when every worker's place is taken.
     std::vector<Ready> refused;
     Ready mine;
     int woken = 0;
     {
       std::lock_guard lock(ready_mutex_);
-      const bool hand_over = idle_ > static_cast<int>(gathered_.size()) - 1;
+      const bool hand_over =
+          serving_ + static_cast<int>(ready_.size()) < limits_.workers;
       size_t first = 0;
       if (hand_over) {
         mine = std::move(gathered_.front());
         first = 1;
+        ++serving_;
       }
       for (size_t i = first; i < gathered_.size(); ++i) {
         if (ready_.size() >= limits_.max_queued_requests) {
@@ -414,7 +427,7 @@ HttpGate::Ready HttpGate::Gather() {
       gathered_.clear();
       if (hand_over) {
         waiting_turn_taken_ = false;
-        ++woken;
+        if (idle_ > woken) ++woken;
       }
     }
     for (int i = 0; i < woken; ++i) ready_cv_.notify_one();

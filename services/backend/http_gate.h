@@ -111,6 +111,7 @@ class HttpGate {
   std::deque<Ready> ready_;
   bool waiting_turn_taken_ = false;
   int idle_ = 0;
+  int serving_ = 0;  // requests being served, the one the waiting thread keeps included
 
   std::vector<std::thread> threads_;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 
 #include "services/relay/relay_log.h"
@@ -24,6 +25,12 @@ constexpr int64_t kTickEveryMs = 20;
 constexpr int kMaxEventsPerService = 20000;  // keeps one Service call bounded under load
 constexpr int64_t kShutdownGraceMs = 300;
 constexpr int64_t kCloseGraceMs = 2000;      // a closed peer that never acknowledges is reset
+// A host's receive buffer holds a burst of a datagram or so from each peer it may hold: all of
+// them signing in or pinging at once, or the relay kept off a core for a moment on a busy
+// machine. ENet's own 256 KB fill at a few hundred peers; every datagram dropped there costs
+// a resend, and a long enough run of them costs the peer its link.
+constexpr size_t kReceiveBytesPerPeer = 1024;
+constexpr size_t kMinReceiveBytes = 256 * 1024;
 
 SessionId SessionOf(ENetPeer* peer) {
   return static_cast<SessionId>(reinterpret_cast<uintptr_t>(peer->data));
@@ -68,6 +75,33 @@ uint16_t BoundPort(ENetHost* host) {
 
 bool InUse(const ENetPeer& peer) { return peer.state != ENET_PEER_STATE_DISCONNECTED; }
 
+// Whether a datagram asks for a new connection (ENet's connect command, first in its datagram).
+bool IsConnectRequest(const uint8_t* data, size_t length) {
+  if (length < 2) return false;
+  const uint16_t peer_id = static_cast<uint16_t>(data[0] << 8 | data[1]);  // network order
+  if (peer_id & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return false;       // the relay never compresses
+  const size_t header = (peer_id & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+  return length > header && (data[header] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+}
+
+bool Readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+// Asks for `bytes` of receive buffer (past net.core.rmem_max when the process may) and returns
+// what the kernel gave, in the same terms.
+size_t SetReceiveBuffer(int fd, size_t bytes) {
+  const int asked = static_cast<int>(std::min<size_t>(bytes, INT32_MAX / 2));
+  if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &asked, sizeof asked) != 0) {
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked);
+  }
+  int got = 0;
+  socklen_t size = sizeof got;
+  if (::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &got, &size) != 0) return 0;
+  return static_cast<size_t>(got) / 2;  // Linux reports twice the figure set, for its own overhead
+}
+
 }  // namespace
 
 std::unique_ptr<RelayHost> RelayHost::Create(const Settings& settings, std::string* error) {
@@ -111,10 +145,19 @@ std::unique_ptr<RelayHost> RelayHost::Create(const Settings& settings, std::stri
       if (address.port == 0) address.port = BoundPort(host);  // the others share the port picked
     }
   }
+  const size_t receive_bytes = std::max(kMinReceiveBytes, size_t{settings.max_peers} * kReceiveBytesPerPeer);
+  size_t least_received = receive_bytes;
   for (Lane& lane : self->lanes_) {
     lane.host->maximumPacketSize = kEnetMaxPacketBytes;
     lane.host->duplicatePeers = settings.max_peers_per_address;  // ENet refuses more per IP itself
     lane.host->peerCount = std::min(lane.allocated, kMinPeerWindow);
+    lane.host->intercept = &RelayHost::OnDatagram;
+    least_received = std::min(least_received, SetReceiveBuffer(lane.host->socket, receive_bytes));
+  }
+  if (least_received < receive_bytes) {
+    LogWarn("[relay] each host's receive buffer is " + std::to_string(least_received / 1024) + " KB, not the " +
+            std::to_string(receive_bytes / 1024) + " KB its " + std::to_string(settings.max_peers) +
+            " peers may need in a burst: raise the sysctl net.core.rmem_max");
   }
   self->port_ = BoundPort(self->lanes_[0].host);
   if (self->port_ == 0) self->port_ = settings.port;
@@ -188,44 +231,74 @@ void RelayHost::OnConnect(size_t lane, ENetPeer* peer) {
   peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
   const uint32_t t = settings.player_timeout_ms;
   enet_peer_timeout(peer, 0, t / 2, t);
-  // Widen the window before it fills, so connecting peers find a free slot.
-  Lane& l = lanes_[lane];
-  if (l.host->connectedPeers * 4 >= l.host->peerCount * 3) {
-    l.host->peerCount = std::min(l.allocated, l.host->peerCount * 2);
+}
+
+thread_local RelayHost::Lane* RelayHost::serviced_ = nullptr;
+
+int RelayHost::OnDatagram(ENetHost* host, ENetEvent*) {
+  Lane* lane = serviced_;
+  if (lane && lane->host == host && IsConnectRequest(host->receivedData, host->receivedDataLength)) {
+    WidenForConnect(*lane);
+  }
+  return 0;  // ENet handles every datagram itself
+}
+
+void RelayHost::WidenForConnect(Lane& lane) {
+  // ENet gives a connect the lowest free slot of the window and ignores it when there is none:
+  // the peer then waits for its own resend (half a second, then longer, until it gives up). So
+  // the window is widened before ENet looks, whenever its last quarter has begun to fill.
+  ENetHost* host = lane.host;
+  while (host->peerCount < lane.allocated && InUse(host->peers[host->peerCount * 3 / 4])) {
+    host->peerCount = std::min(lane.allocated, host->peerCount * 2);
   }
 }
 
 void RelayHost::ServiceLane(size_t lane, int& budget) {
   ENetHost* host = lanes_[lane].host;
   lanes_[lane].to_flush = true;
+  serviced_ = &lanes_[lane];
+  struct Done {
+    ~Done() { serviced_ = nullptr; }
+  } done;
   ENetEvent event;
-  int result = enet_host_service(host, &event, 0);
-  while (result > 0 && budget > 0) {
-    --budget;
-    switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT: OnConnect(lane, event.peer); break;
-      case ENET_EVENT_TYPE_RECEIVE: {
-        const SessionId id = SessionOf(event.peer);
-        if (id) rooms_->Receive(id, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
-        enet_packet_destroy(event.packet);
-        break;
-      }
-      case ENET_EVENT_TYPE_DISCONNECT: {
-        const SessionId id = SessionOf(event.peer);
-        if (id) {
-          auto it = peers_.find(id);
-          if (it != peers_.end()) {
-            Forget(it->second);
-            peers_.erase(it);
-          }
-          event.peer->data = nullptr;
-          rooms_->Closed(id);
-        }
-        break;
-      }
-      case ENET_EVENT_TYPE_NONE: break;
+  // ENet stops reading a socket at the first connect or disconnect it meets, and after 256
+  // datagrams: read on while datagrams wait, or a burst of connects fills the socket until the
+  // kernel drops what comes next.
+  while (budget > 0) {
+    int result = enet_host_service(host, &event, 0);
+    if (result <= 0) return;
+    while (result > 0 && budget > 0) {
+      --budget;
+      OnEvent(lane, event);
+      result = enet_host_check_events(host, &event);
     }
-    result = enet_host_check_events(host, &event);
+    if (!Readable(host->socket)) return;
+  }
+}
+
+void RelayHost::OnEvent(size_t lane, const ENetEvent& event) {
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: OnConnect(lane, event.peer); break;
+    case ENET_EVENT_TYPE_RECEIVE: {
+      const SessionId id = SessionOf(event.peer);
+      if (id) rooms_->Receive(id, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
+      enet_packet_destroy(event.packet);
+      break;
+    }
+    case ENET_EVENT_TYPE_DISCONNECT: {
+      const SessionId id = SessionOf(event.peer);
+      if (id) {
+        auto it = peers_.find(id);
+        if (it != peers_.end()) {
+          Forget(it->second);
+          peers_.erase(it);
+        }
+        event.peer->data = nullptr;
+        rooms_->Closed(id);
+      }
+      break;
+    }
+    case ENET_EVENT_TYPE_NONE: break;
   }
 }
 

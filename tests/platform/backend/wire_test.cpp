@@ -10,12 +10,35 @@
 #include "platform/backend/crypto_util.h"
 #include "platform/backend/device_state.h"
 #include "platform/backend/federation_token.h"
+#include "platform/backend/request_signature.h"
 #include "platform/backend/time_format.h"
 #include "platform/backend/typed_value.h"
 
 namespace {
 
 using backend::Json;
+
+// The signature's bytes are what the server and every client already speak: HMAC-SHA256 over
+// the parts, each as its length, a colon and its bytes (checked against Python's hmac module).
+TEST(RequestSignature, IsHmacSha256OverLengthPrefixedPartsAndRefusesAnyChange) {
+  const std::string key = "fedcba9876543210fedcba9876543210fedcba98";
+  const std::string body = "{\"row\":{\"Gold\":1}}";
+  backend::SignedParts parts{"0123456789abcdef0123456789abcdef01234567", 1700000000,
+                             "00112233445566778899aabbccddeeff", "POST", "/table/update",
+                             "Bearer token", body};
+  const std::string signature = backend::SignRequest(key, parts);
+  EXPECT_EQ(signature, "20ba0aa7cfb0469fc3b45a94bf2d4b7b7960c9f4a68075eab042c8495380dc25");
+  EXPECT_TRUE(backend::VerifyRequestSignature(key, parts, signature));
+  const std::string other_body = "{\"row\":{\"Gold\":2}}";
+  auto changed = parts;
+  changed.body = other_body;
+  EXPECT_FALSE(backend::VerifyRequestSignature(key, changed, signature));
+  changed = parts;
+  changed.unix_time += 1;
+  EXPECT_FALSE(backend::VerifyRequestSignature(key, changed, signature));
+  EXPECT_FALSE(backend::VerifyRequestSignature(key + "0", parts, signature));
+  EXPECT_FALSE(backend::VerifyRequestSignature(key, parts, signature.substr(2)));
+}
 
 TEST(TypedValue, EveryKindOfValueRoundTrips) {
   const Json values[] = {

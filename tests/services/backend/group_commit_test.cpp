@@ -73,6 +73,50 @@ TEST(GroupCommit, WritesThatGatherShareACommitAndFailAlone) {
   EXPECT_EQ(Count(db, "v IN (3, 4)"), 0);
 }
 
+// A commit hands the next batch to a caller that waits for it, never to a write queued by a
+// caller that has not come to wait yet (as a request's nonce is), which would leave the next
+// batch without a leader.
+TEST(GroupCommit, TheNextBatchIsLedByAWaitingCallerNotByAWriteNobodyWaitsFor) {
+  SqliteDb db(":memory:");
+  db.Exec("CREATE TABLE t(v INTEGER)");
+  std::mutex db_mutex;
+  GroupCommit commits(db, db_mutex);
+  auto insert = [](int v) {
+    return [v](SqliteDb& d) {
+      auto st = d.Prepare("INSERT INTO t(v) VALUES(?)");
+      st.Bind(1, int64_t{v}).Run();
+      return true;
+    };
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  auto wait_for = [&](auto met) {
+    while (!met() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return met();
+  };
+  std::unique_lock hold(db_mutex);
+  std::atomic<bool> led_done{false}, waiter_done{false};
+  std::thread leader([&] {
+    commits.Run(insert(1));
+    led_done = true;
+  });
+  ASSERT_TRUE(wait_for([&] { return commits.Committing() == 1; }));
+  const auto unwaited = commits.Queue(insert(2));  // first in the next batch, nobody waits on it
+  std::thread waiter([&] {
+    commits.Run(insert(3));
+    waiter_done = true;
+  });
+  ASSERT_TRUE(wait_for([&] { return commits.Waiting() == 2; }));
+  hold.unlock();
+  const bool both_returned = wait_for([&] { return led_done && waiter_done; });
+  if (!both_returned) commits.Flush();  // frees a hung waiter so the test can end
+  leader.join();
+  waiter.join();
+  ASSERT_TRUE(both_returned) << "the waiting caller was never told to lead its batch";
+  EXPECT_EQ(commits.Commits(), 2u);
+  EXPECT_TRUE(commits.Wait(unwaited)) << "the unwaited write went in with the waiter's batch";
+  EXPECT_EQ(Count(db, "1"), 3);
+}
+
 TEST(GroupCommit, AFailedCommitKeepsNothingAndTheNextBatchStartsClean) {
   SqliteDb db(":memory:");
   db.Exec("PRAGMA foreign_keys=ON");

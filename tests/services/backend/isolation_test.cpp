@@ -33,6 +33,10 @@ class Gate {
     open_ = true;
     cv_.notify_all();
   }
+  int Held() {
+    std::lock_guard lock(mutex_);
+    return held_;
+  }
   bool WaitHeld(int n) {
     std::unique_lock lock(mutex_);
     return cv_.wait_for(lock, std::chrono::duration<double>(test_support::kHangGuardSeconds), [&] { return held_ >= n; });
@@ -197,6 +201,35 @@ TEST(Isolation, AFullRequestQueueAnswers503WithRetryAfter) {
   EXPECT_EQ(queued_result->StatusCode(), "200") << "the queued request is served, not dropped";
   EXPECT_EQ(Await(*past, [&](auto d) { past->GetServerTime(d); }).StatusCode(), "200")
       << "once there is room the refused client is served";
+}
+
+// The waiting thread serves a request itself only while a worker's place is free: at most
+// `threads` requests are served at once, and the others wait their turn in the queue.
+TEST(Isolation, AtMostThreadsRequestsAreServedAtOnceAndTheRestAreQueued) {
+  InProcessServer server([](backend_server::Settings& s) { s.threads = 3; });
+  ASSERT_TRUE(server.Start());
+  Gate workers;
+  server.Server().SetRequestHook([&](const backend_server::Request& r) {
+    if (r.path == backend::path::kServerTime) workers.Pass();
+  });
+  constexpr int kClients = 5;
+  std::vector<std::unique_ptr<backend::Client>> clients;
+  std::vector<std::optional<backend::Result>> results(kClients);
+  for (int i = 0; i < kClients; ++i) {
+    clients.push_back(server.Client());
+    clients.back()->GetServerTime([&, i](const backend::Result& r) { results[static_cast<size_t>(i)] = r; });
+  }
+  ASSERT_TRUE(workers.WaitHeld(3));
+  for (int i = 0; i < 10000 && server.Server().QueuedRequests() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(server.Server().QueuedRequests(), 2u);
+  EXPECT_EQ(workers.Held(), 3) << "no more requests served at once than there are workers";
+  workers.Open();
+  for (int i = 0; i < kClients; ++i) {
+    auto& c = *clients[static_cast<size_t>(i)];
+    ASSERT_TRUE(backend_test::PollUntil(c, [&] { return results[static_cast<size_t>(i)].has_value(); }));
+    EXPECT_EQ(results[static_cast<size_t>(i)]->StatusCode(), "200") << i;
+  }
 }
 
 }  // namespace

@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <enet/enet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -102,6 +109,130 @@ TEST(RelayHost, TheWalkedPeerWindowFollowsTheLoad) {
   for (auto& c : f.clients) c->Disconnect();
   EXPECT_TRUE(f.PumpUntil([&] { return f.host->Rooms().SessionCount() == 0; }));
   EXPECT_TRUE(f.PumpUntil([&] { return f.host->WalkedSlots() == kMinPeerWindow; }));
+}
+
+// The kernel's count of datagrams dropped at the full receive buffer of the loopback UDP socket
+// on `port` (-1 when no such socket is listed).
+long DroppedAt(uint16_t port) {
+  char local[32];
+  std::snprintf(local, sizeof local, "0100007F:%04X", port);
+  std::ifstream udp("/proc/net/udp");
+  std::string line;
+  std::getline(udp, line);  // the header
+  while (std::getline(udp, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string w; fields >> w;) f.push_back(w);
+    if (f.size() >= 13 && f[1] == local) return std::stol(f.back());
+  }
+  return -1;
+}
+
+// Whether this process may give a socket `bytes` of receive buffer.
+bool KernelAllowsReceiveBuffer(int bytes) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0) {
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+  }
+  int got = 0;
+  socklen_t size = sizeof got;
+  ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &got, &size);
+  ::close(fd);
+  return got / 2 >= bytes;
+}
+
+// A datagram from each of thousands of peers at once (all pinging, or all signing in after a
+// restart) while the relay is busy elsewhere: the socket holds the burst until the relay reads.
+TEST(RelayHost, ABurstFromThousandsOfPeersWaitsInTheSocketWhileTheRelayIsBusy) {
+  Settings s;  // 4,000 peers on the one host
+  if (!KernelAllowsReceiveBuffer(static_cast<int>(s.max_peers) * 1024)) {
+    GTEST_SKIP() << "net.core.rmem_max keeps receive buffers below what 4,000 peers need (the relay warns)";
+  }
+  Fixture f(s);
+  ASSERT_TRUE(f.host);
+  ASSERT_EQ(DroppedAt(f.host->Port()), 0);
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(f.host->Port());
+  const std::vector<uint8_t> datagram(100, 0x5a);
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_EQ(::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+              ssize_t(datagram.size()));
+  }
+  ::close(fd);
+  EXPECT_EQ(DroppedAt(f.host->Port()), 0);
+  // What waited is read and thrown away; peers that come next are served.
+  ASSERT_TRUE(f.Pairs(1));
+}
+
+// Raw ENet peers that finished their handshake while the relay was not looking: ENet stops
+// reading at each connect it completes, so a relay that took only what one read gives would
+// serve one connect per pass and leave the rest of the burst in the socket.
+TEST(RelayHost, OneServiceReadsEveryConnectThatWaits) {
+  Fixture f(Settings{});
+  ASSERT_TRUE(f.host);
+  constexpr int kPeers = 20;  // within the first window, so ENet has a slot for each
+  ENetHost* clients = enet_host_create(nullptr, kPeers, 1, 0, 0);
+  ASSERT_TRUE(clients);
+  ENetAddress to{};
+  enet_address_set_host_ip(&to, "127.0.0.1");
+  to.port = f.host->Port();
+  for (int i = 0; i < kPeers; ++i) ASSERT_TRUE(enet_host_connect(clients, &to, 1, 0));
+  enet_host_flush(clients);
+  // The relay answers the requests; the clients acknowledge while the relay is left alone.
+  int connected = 0;
+  const auto until = Clock::now() + std::chrono::milliseconds(test_support::kHangGuardMs);
+  while (connected < kPeers && Clock::now() < until) {
+    f.host->Service(1);
+    ENetEvent e;
+    while (enet_host_service(clients, &e, 0) > 0) connected += e.type == ENET_EVENT_TYPE_CONNECT;
+    if (f.host->ConnectedPeers() > 0) break;  // an acknowledgement came back before the rest
+  }
+  ASSERT_EQ(f.host->ConnectedPeers(), 0u) << "the relay finished a handshake before the burst was complete";
+  while (connected < kPeers && Clock::now() < until) {
+    ENetEvent e;
+    if (enet_host_service(clients, &e, 1) > 0) connected += e.type == ENET_EVENT_TYPE_CONNECT;
+  }
+  ASSERT_EQ(connected, kPeers);
+  enet_host_flush(clients);
+  f.host->Service(0);
+  EXPECT_EQ(f.host->ConnectedPeers(), size_t{kPeers});
+  enet_host_destroy(clients);
+}
+
+// Ten times the first window's peers connect in one burst: each finds a slot on its first
+// try, where a full window would make ENet ignore it until the peer's own resend.
+TEST(RelayHost, ABurstOfConnectsBeyondTheWindowIsAnsweredAtTheFirstTry) {
+  Settings s;
+  s.max_peers_per_address = 1000;  // every peer is on 127.0.0.1
+  Fixture f(s);
+  ASSERT_TRUE(f.host);
+  const size_t peers = 10 * kMinPeerWindow;
+  ENetHost* clients = enet_host_create(nullptr, peers, 1, 0, 0);
+  ASSERT_TRUE(clients);
+  ENetAddress to{};
+  enet_address_set_host_ip(&to, "127.0.0.1");
+  to.port = f.host->Port();
+  for (size_t i = 0; i < peers; ++i) ASSERT_TRUE(enet_host_connect(clients, &to, 1, 0));
+  enet_host_flush(clients);
+  size_t connected = 0, gave_up = 0;
+  f.frames.push_back([&] {
+    ENetEvent e;
+    while (enet_host_service(clients, &e, 0) > 0) {
+      connected += e.type == ENET_EVENT_TYPE_CONNECT;
+      gave_up += e.type == ENET_EVENT_TYPE_DISCONNECT;
+    }
+  });
+  ASSERT_TRUE(f.PumpUntil([&] { return gave_up > 0 || (connected == peers && f.host->ConnectedPeers() == peers); }))
+      << connected << " connected";
+  EXPECT_EQ(gave_up, 0u);
+  uint64_t resent = 0;
+  for (size_t i = 0; i < peers; ++i) resent += clients->peers[i].packetsLost;
+  EXPECT_EQ(resent, 0u);
+  f.frames.clear();
+  enet_host_destroy(clients);
 }
 
 // Raw ENet peers from 127.0.0.2 that connect and then only send two bytes now and then.
