@@ -69,9 +69,11 @@ uint64_t DroppedDatagrams() {
 std::string Limit(ThreadTimes server, ThreadTimes load, uint64_t dropped) {
   constexpr double kBusy = 0.85;
   const double server_wants = server.on_core + server.waiting, load_wants = load.on_core + load.waiting;
-  const char* verdict = server_wants >= kBusy && server_wants >= load_wants ? "the relay is the limit"
-                        : load_wants >= kBusy                                ? "the load generator is the limit"
-                                                                             : "neither was busy: the network stack is";
+  const bool server_busy = server_wants >= kBusy, load_busy = load_wants >= kBusy;
+  const char* verdict = server_busy && load_busy ? "both the relay and the load generator are the limit"
+                        : server_busy            ? "the relay is the limit"
+                        : load_busy              ? "the load generator is the limit"
+                                                 : "neither was busy: the network stack is";
   char text[320];
   std::snprintf(text, sizeof text,
                 "relay %.2f core + %.2f waiting for one, load generator %.2f + %.2f, %llu datagrams dropped at "

@@ -75,6 +75,15 @@ uint16_t BoundPort(ENetHost* host) {
 
 bool InUse(const ENetPeer& peer) { return peer.state != ENET_PEER_STATE_DISCONNECTED; }
 
+// Whether a datagram asks for a new connection (ENet's connect command, first in its datagram).
+bool IsConnectRequest(const uint8_t* data, size_t length) {
+  if (length < 2) return false;
+  const uint16_t peer_id = static_cast<uint16_t>(data[0] << 8 | data[1]);  // network order
+  if (peer_id & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return false;       // the relay never compresses
+  const size_t header = (peer_id & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+  return length > header && (data[header] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+}
+
 bool Readable(int fd) {
   pollfd p{fd, POLLIN, 0};
   return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
@@ -142,6 +151,7 @@ std::unique_ptr<RelayHost> RelayHost::Create(const Settings& settings, std::stri
     lane.host->maximumPacketSize = kEnetMaxPacketBytes;
     lane.host->duplicatePeers = settings.max_peers_per_address;  // ENet refuses more per IP itself
     lane.host->peerCount = std::min(lane.allocated, kMinPeerWindow);
+    lane.host->intercept = &RelayHost::OnDatagram;
     least_received = std::min(least_received, SetReceiveBuffer(lane.host->socket, receive_bytes));
   }
   if (least_received < receive_bytes) {
@@ -221,16 +231,35 @@ void RelayHost::OnConnect(size_t lane, ENetPeer* peer) {
   peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
   const uint32_t t = settings.player_timeout_ms;
   enet_peer_timeout(peer, 0, t / 2, t);
-  // Widen the window before it fills, so connecting peers find a free slot.
-  Lane& l = lanes_[lane];
-  if (l.host->connectedPeers * 4 >= l.host->peerCount * 3) {
-    l.host->peerCount = std::min(l.allocated, l.host->peerCount * 2);
+}
+
+thread_local RelayHost::Lane* RelayHost::serviced_ = nullptr;
+
+int RelayHost::OnDatagram(ENetHost* host, ENetEvent*) {
+  Lane* lane = serviced_;
+  if (lane && lane->host == host && IsConnectRequest(host->receivedData, host->receivedDataLength)) {
+    WidenForConnect(*lane);
+  }
+  return 0;  // ENet handles every datagram itself
+}
+
+void RelayHost::WidenForConnect(Lane& lane) {
+  // ENet gives a connect the lowest free slot of the window and ignores it when there is none:
+  // the peer then waits for its own resend (half a second, then longer, until it gives up). So
+  // the window is widened before ENet looks, whenever its last quarter has begun to fill.
+  ENetHost* host = lane.host;
+  while (host->peerCount < lane.allocated && InUse(host->peers[host->peerCount * 3 / 4])) {
+    host->peerCount = std::min(lane.allocated, host->peerCount * 2);
   }
 }
 
 void RelayHost::ServiceLane(size_t lane, int& budget) {
   ENetHost* host = lanes_[lane].host;
   lanes_[lane].to_flush = true;
+  serviced_ = &lanes_[lane];
+  struct Done {
+    ~Done() { serviced_ = nullptr; }
+  } done;
   ENetEvent event;
   // ENet stops reading a socket at the first connect or disconnect it meets, and after 256
   // datagrams: read on while datagrams wait, or a burst of connects fills the socket until the

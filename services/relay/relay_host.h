@@ -5,8 +5,9 @@
 // the relay embedded in a game process.
 //
 // ENet walks every peer slot of a host on each service and flush, so each host walks only a
-// window of its slots that grows with the peers it holds and shrinks when they leave; a host
-// with nothing to read or send is left alone between the periodic passes.
+// window of its slots that grows with the peers it holds (ahead of each connect, which ENet
+// would turn away from a full window) and shrinks when they leave; a host with nothing to read
+// or send is left alone between the periodic passes.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -77,12 +78,16 @@ class RelayHost : private Outbox {
   void Send(SessionId to, const Bytes& message) override;
   void Close(SessionId who) override;
   void ServiceLane(size_t lane, int& budget);
+  // Sees each datagram before ENet handles it, on the lane being serviced.
+  static int OnDatagram(ENetHost* host, ENetEvent* event);
+  static void WidenForConnect(Lane& lane);
   void OnEvent(size_t lane, const ENetEvent& event);
   void OnConnect(size_t lane, ENetPeer* peer);
   void Forget(const PeerRef& ref);
   void ResizeWindows();
   void ResetUnresponsive(int64_t now);
 
+  static thread_local Lane* serviced_;
   std::vector<Lane> lanes_;
   uint16_t port_ = 0;
   std::unique_ptr<RelayRooms> rooms_;

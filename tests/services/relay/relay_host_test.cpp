@@ -202,6 +202,39 @@ TEST(RelayHost, OneServiceReadsEveryConnectThatWaits) {
   enet_host_destroy(clients);
 }
 
+// Ten times the first window's peers connect in one burst: each finds a slot on its first
+// try, where a full window would make ENet ignore it until the peer's own resend.
+TEST(RelayHost, ABurstOfConnectsBeyondTheWindowIsAnsweredAtTheFirstTry) {
+  Settings s;
+  s.max_peers_per_address = 1000;  // every peer is on 127.0.0.1
+  Fixture f(s);
+  ASSERT_TRUE(f.host);
+  const size_t peers = 10 * kMinPeerWindow;
+  ENetHost* clients = enet_host_create(nullptr, peers, 1, 0, 0);
+  ASSERT_TRUE(clients);
+  ENetAddress to{};
+  enet_address_set_host_ip(&to, "127.0.0.1");
+  to.port = f.host->Port();
+  for (size_t i = 0; i < peers; ++i) ASSERT_TRUE(enet_host_connect(clients, &to, 1, 0));
+  enet_host_flush(clients);
+  size_t connected = 0, gave_up = 0;
+  f.frames.push_back([&] {
+    ENetEvent e;
+    while (enet_host_service(clients, &e, 0) > 0) {
+      connected += e.type == ENET_EVENT_TYPE_CONNECT;
+      gave_up += e.type == ENET_EVENT_TYPE_DISCONNECT;
+    }
+  });
+  ASSERT_TRUE(f.PumpUntil([&] { return gave_up > 0 || (connected == peers && f.host->ConnectedPeers() == peers); }))
+      << connected << " connected";
+  EXPECT_EQ(gave_up, 0u);
+  uint64_t resent = 0;
+  for (size_t i = 0; i < peers; ++i) resent += clients->peers[i].packetsLost;
+  EXPECT_EQ(resent, 0u);
+  f.frames.clear();
+  enet_host_destroy(clients);
+}
+
 // Raw ENet peers from 127.0.0.2 that connect and then only send two bytes now and then.
 TEST(RelayHost, PeersOfOneAddressGetTheirShareOnlyAndLurkersAreCutOff) {
   Settings s;
