@@ -13,16 +13,14 @@ namespace engine {
 
 namespace detail {
 // The end callbacks of one owner, in a slot table so a link removes its callback in O(1).
-struct LifeState {
+struct LifeState : ScopeHead {
   struct Slot {
     std::function<void()> fn;
     uint32_t generation = 1;
   };
-  bool ended = false;
   std::vector<Slot> slots;
   std::vector<uint32_t> free;
   std::optional<Lifetime> parent;  // scopes only
-  LifetimeProbe parent_probe;      // valid while the scope has not ended (parent_link is held)
   LifetimeLink parent_link;
 
   LifetimeLink Add(const std::shared_ptr<LifeState>& self, std::function<void()> fn);
@@ -190,11 +188,6 @@ LifetimeProbe Lifetime::Probe() const {
   p.component_handle_ = component_;
 #endif
   return p;
-}
-
-LifetimeState LifetimeProbe::ScopeState() const {
-  if (!scope_ || scope_->ended) return LifetimeState::Ended;
-  return scope_->parent && scope_->parent_probe.Paused() ? LifetimeState::Paused : LifetimeState::Running;
 }
 
 LifetimeLink Lifetime::OnEnd(std::function<void()> fn) const {

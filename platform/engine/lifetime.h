@@ -33,6 +33,7 @@ class LifetimeScope;
 
 namespace detail {
 struct LifeState;
+struct ScopeHead;
 }
 
 // Registration of one end callback; destroying it (or Remove) takes the callback back.
@@ -76,11 +77,22 @@ class LifetimeProbe {
   const Object* object_ = nullptr;
   const Object* component_ = nullptr;
   const bool* active_ = nullptr;  // the object's active-in-hierarchy flag
-  const detail::LifeState* scope_ = nullptr;
+  const detail::ScopeHead* scope_ = nullptr;
 #ifndef NDEBUG
   Handle object_handle_, component_handle_;  // to check the rule above in debug builds
 #endif
 };
+
+namespace detail {
+// What a scope's probes read in every pass, kept here so the check is inline like an object's;
+// the rest of a scope's state is the engine's own (lifetime.cpp).
+struct ScopeHead {
+  bool ended = false;
+  // The parent's probe, valid while the scope has not ended (its end link is held). A scope
+  // without a parent keeps the process probe, which never pauses.
+  LifetimeProbe parent_probe;
+};
+}  // namespace detail
 
 // A copyable name of an owner's life. It never keeps the owner alive; a null owner has ended.
 class Lifetime {
@@ -149,6 +161,11 @@ class LifetimeScope {
   std::shared_ptr<detail::LifeState> state_;
   std::unique_ptr<Lifetime> parent_;
 };
+
+inline LifetimeState LifetimeProbe::ScopeState() const {
+  if (!scope_ || scope_->ended) return LifetimeState::Ended;
+  return scope_->parent_probe.Paused() ? LifetimeState::Paused : LifetimeState::Running;
+}
 
 inline LifetimeState LifetimeProbe::State() const {
   switch (static_cast<Lifetime::Kind>(kind_)) {
