@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
   Ratio("relay CPU per message / raw forwarder's, 100 rooms", "relay_cpu_us_per_msg_100", "raw_cpu_us_per_msg_100");
   Ratio("relay CPU per message / raw forwarder's, 1,000 rooms", "relay_cpu_us_per_msg_1000",
         "raw_cpu_us_per_msg_1000");
+  Ratio("relay CPU per message / raw forwarder's, 10,000 rooms", "relay_cpu_us_per_msg_10000",
+        "raw_cpu_us_per_msg_10000");
+  Ratio("relay's time to connect and form 10,000 rooms / raw forwarder's to connect and pair", "relay_setup_s_10000",
+        "raw_setup_s_10000");
   Ratio("relay CPU per message, 10,000 rooms / 100 rooms", "relay_cpu_us_per_msg_10000", "relay_cpu_us_per_msg_100");
   return 0;
 }

@@ -1,7 +1,8 @@
-// Server CPU per delivered message with 100, 1,000 and 10,000 rooms of 2 clients, against a raw
-// ENet host that only forwards each packet to the partner peer (up to 1,000 rooms: one ENet
-// host holds at most 4,095 peers). The clients together send 10,000 calls a second, so the
-// figures show what the number of rooms costs. The load comes from ENet hosts of 250 peers each
+// Server CPU per delivered message with 100, 1,000 and 10,000 rooms of 2 clients, against raw
+// ENet hosts that only forward each packet to the partner peer (as many hosts as the relay
+// uses: 16 sharing the port for 10,000 rooms, as one ENet host holds at most 4,095 peers). The
+// clients together send 10,000 calls a second, so the figures show what the number of rooms
+// costs. The load comes from ENet hosts of 250 peers each
 // (separate sockets, so the kernel spreads them over the relay's hosts) in the benchmark thread;
 // the CPU time counted is the serving thread's own, over a fixed steady phase.
 #include <benchmark/benchmark.h>
@@ -12,10 +13,12 @@
 #include <cstring>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/relay/bench_common.h"
+#include "bench/relay/raw_forwarder.h"
 #include "platform/log/log.h"
 #include "platform/relay/protocol.h"
 #include "services/relay/relay_host.h"
@@ -66,39 +69,40 @@ uint64_t DroppedDatagrams() {
 // Which side held a phase back. A side that was on a core, or ready to run and waiting for a
 // free one (a busy machine), for nearly the whole phase is the limit; when neither was, the
 // phase waited on the network stack (datagrams dropped and resent after ENet's time-outs).
-std::string Limit(ThreadTimes server, ThreadTimes load, uint64_t dropped) {
+std::string Limit(const char* server_name, ThreadTimes server, ThreadTimes load, uint64_t dropped) {
   constexpr double kBusy = 0.85;
   const double server_wants = server.on_core + server.waiting, load_wants = load.on_core + load.waiting;
   const bool server_busy = server_wants >= kBusy, load_busy = load_wants >= kBusy;
-  const char* verdict = server_busy && load_busy ? "both the relay and the load generator are the limit"
-                        : server_busy            ? "the relay is the limit"
-                        : load_busy              ? "the load generator is the limit"
-                                                 : "neither was busy: the network stack is";
+  const std::string verdict = server_busy && load_busy ? std::string("both the ") + server_name + " and the load generator are the limit"
+                              : server_busy            ? std::string("the ") + server_name + " is the limit"
+                              : load_busy              ? std::string("the load generator is the limit")
+                                                       : std::string("neither was busy: the network stack is");
   char text[320];
   std::snprintf(text, sizeof text,
-                "relay %.2f core + %.2f waiting for one, load generator %.2f + %.2f, %llu datagrams dropped at "
+                "%s %.2f core + %.2f waiting for one, load generator %.2f + %.2f, %llu datagrams dropped at "
                 "full receive buffers: %s",
-                server.on_core, server.waiting, load.on_core, load.waiting, static_cast<unsigned long long>(dropped),
-                verdict);
+                server_name, server.on_core, server.waiting, load.on_core, load.waiting,
+                static_cast<unsigned long long>(dropped), verdict.c_str());
   return text;
 }
 
 // Wall time of a phase, and each side's share of it on a core and waiting for one.
 class PhaseClock {
  public:
-  explicit PhaseClock(const ServiceThread& server)
-      : server_(server), start_(Clock::now()), server0_(server.Times()), load0_(TimesOfThread(ThisThreadId())),
+  PhaseClock(const char* server_name, const ServiceThread& server)
+      : server_name_(server_name), server_(server), start_(Clock::now()), server0_(server.Times()), load0_(TimesOfThread(ThisThreadId())),
         dropped0_(DroppedDatagrams()) {}
   double Wall() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
   std::string Limit() const {
     const double wall = std::max(Wall(), 1e-9);
     const ThreadTimes s = server_.Times(), l = TimesOfThread(ThisThreadId());
-    return relay_bench::Limit({(s.on_core - server0_.on_core) / wall, (s.waiting - server0_.waiting) / wall},
+    return relay_bench::Limit(server_name_, {(s.on_core - server0_.on_core) / wall, (s.waiting - server0_.waiting) / wall},
                               {(l.on_core - load0_.on_core) / wall, (l.waiting - load0_.waiting) / wall},
                               DroppedDatagrams() - dropped0_);
   }
 
  private:
+  const char* server_name_;
   const ServiceThread& server_;
   Clock::time_point start_;
   ThreadTimes server0_, load0_;
@@ -115,7 +119,9 @@ class Load {
       hosts_.push_back(h);
     }
     peers_.resize(clients_);
+    to_send_.resize(hosts_.size());
     linked_.resize(clients_);
+    indexed_.resize(clients_);
   }
   ~Load() {
     for (ENetPeer* p : peers_) {
@@ -128,23 +134,24 @@ class Load {
   // as soon as a connected peer loses its link (the run could no longer form every room).
   bool Setup(bool relay_protocol) {
     const auto until = Clock::now() + kSetupLimit;
+    relay_protocol_ = relay_protocol;
+    // Players arrive over time, not all in one instant: connects go in waves, and a bounded
+    // number of rooms (or raw pairs) is being formed at any moment, each step sent as the
+    // server answers the last.
     for (int i = 0; i < clients_; ++i) {
       Connect(i);
       if (i % 100 == 99) Drain();  // let the connects out in batches
-      // The raw forwarder pairs peers in connection order: connect pair by pair. The relay's
-      // hosts widen their windows as peers come: connect in waves rather than all at once.
-      const int wave = relay_protocol ? 500 : 2;
-      if (i % wave == wave - 1 && !PumpUntil(until, [&] { return connected_ == i + 1 || lost_ > 0; })) return false;
+      if (i % 500 == 499 && !PumpUntil(until, [&] { return connected_ == i + 1 || lost_ > 0; })) return false;
       if (lost_ > 0) return false;
     }
     if (!PumpUntil(until, [&] { return connected_ == clients_ || lost_ > 0; }) || lost_ > 0) return false;
     connected_after_s_ = std::chrono::duration<double>(Clock::now() - (until - kSetupLimit)).count();
-    if (!relay_protocol) return true;
-    // Players arrive over time, not all in one instant: a bounded number of rooms is being
-    // formed at any moment, each signing in, creating and joining as the relay answers.
     int started = 0;
     return PumpUntil(until, [&] {
-             while (started < rooms_ && started - formed_ < kRoomsFormingAtOnce) StartRoom(started++);
+             while (started < rooms_ && started - formed_ < kRoomsFormingAtOnce) {
+               relay_protocol ? StartRoom(started) : StartPair(started);
+               ++started;
+             }
              return formed_ == rooms_ || lost_ > 0;
            }) &&
            lost_ == 0;
@@ -170,7 +177,7 @@ class Load {
     std::vector<Clock::time_point> next(clients_);
     for (int i = 0; i < clients_; ++i) next[i] = start + period * i / clients_;
     received_ = 0;
-    const PhaseClock phase(server);
+    const PhaseClock phase(relay_protocol ? "relay" : "raw forwarder", server);
     const double cpu0 = server.CpuSeconds();
     const auto end = start + kSteadyPhase;
     while (Clock::now() < end) {
@@ -179,7 +186,7 @@ class Load {
         if (next[i] > now) continue;
         next[i] += period;
         const Bytes& b = relay_protocol ? call : raw;
-        enet_peer_send(peers_[i], 0, enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
+        Queue(i, b.data(), b.size());
       }
       Drain();
     }
@@ -198,11 +205,20 @@ class Load {
     ENetAddress to = Loopback(port_);
     peers_[i] = enet_host_connect(hosts_[i / kPeersPerLoadHost], &to, 1, 0);
     peers_[i]->data = reinterpret_cast<void*>(static_cast<uintptr_t>(i));
+    to_send_[i / kPeersPerLoadHost] = true;
   }
   static std::string Name(const char* prefix, int n) {
     char text[32];
     std::snprintf(text, sizeof text, "%s%d", prefix, n);
     return text;
+  }
+  // The raw forwarder learns each peer's index from its first packet and echoes it.
+  void StartPair(int r) {
+    for (const uint32_t i : {uint32_t(2 * r), uint32_t(2 * r + 1)}) {
+      uint8_t index[kIndexBytes];
+      std::memcpy(index, &i, kIndexBytes);
+      Queue(i, index, kIndexBytes);
+    }
   }
   void StartRoom(int r) {
     Send(2 * r, c2s::Hello{kApp, Name("p", 2 * r)});
@@ -212,21 +228,34 @@ class Load {
   template <class M>
   void Send(int i, const M& m) {
     const Bytes b = Encode(ClientMessage(m));
-    enet_peer_send(peers_[i], 0, enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
+    Queue(i, b.data(), b.size());
+  }
+  void Queue(int i, const uint8_t* data, size_t size) {
+    enet_peer_send(peers_[i], 0, enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE));
+    to_send_[i / kPeersPerLoadHost] = true;
   }
   bool PumpUntil(Clock::time_point until, const std::function<bool()>& done) {
     while (!done() && Clock::now() < until) Drain(1);
     return done();
   }
-  // Services every load host; when none had anything, waits on all their sockets at once (a
-  // wait on each host in turn would idle the generator for a millisecond per host).
+  // Services the load hosts with a datagram waiting or something to send, and every host each
+  // 20 ms for ENet's resends and pings (a walk of every host on each pass would make the
+  // generator the limit); when none had anything, waits on all their sockets at once.
   void Drain(uint32_t wait_ms = 0) {
+    fds_.resize(hosts_.size());
+    for (size_t h = 0; h < hosts_.size(); ++h) fds_[h] = {hosts_[h]->socket, POLLIN, 0};
+    poll(fds_.data(), fds_.size(), 0);
+    const auto now = Clock::now();
+    const bool tick = now - last_tick_ >= std::chrono::milliseconds(20);
+    if (tick) last_tick_ = now;
     bool any = false;
-    for (ENetHost* h : hosts_) any = Drain(h) || any;
+    for (size_t h = 0; h < hosts_.size(); ++h) {
+      if (!tick && !to_send_[h] && !(fds_[h].revents & POLLIN)) continue;
+      to_send_[h] = false;
+      any = Drain(hosts_[h]) || any;
+    }
     if (any || wait_ms == 0) return;
-    std::vector<pollfd> fds;
-    for (ENetHost* h : hosts_) fds.push_back({h->socket, POLLIN, 0});
-    poll(fds.data(), fds.size(), static_cast<int>(wait_ms));
+    poll(fds_.data(), fds_.size(), static_cast<int>(wait_ms));
   }
   bool Drain(ENetHost* host) {
     ENetEvent e;
@@ -247,8 +276,13 @@ class Load {
         }
       }
       if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
-      auto m = DecodeServerMessage(std::span<const uint8_t>(e.packet->data, e.packet->dataLength));
-      if (!m) {
+      // The raw forwarder's packets are not relay messages (and an index might pass for one).
+      std::optional<ServerMessage> m;
+      if (relay_protocol_) m = DecodeServerMessage(std::span<const uint8_t>(e.packet->data, e.packet->dataLength));
+      if (!relay_protocol_ && e.packet->dataLength == kIndexBytes) {
+        indexed_[i] = true;  // the raw forwarder knows this peer now
+        if (indexed_[i ^ 1]) ++formed_;
+      } else if (!m) {
         ++received_;  // the raw forwarder's packets
       } else if (std::holds_alternative<s2c::Call>(*m)) {
         ++received_;
@@ -266,7 +300,11 @@ class Load {
   int rooms_, clients_;
   std::vector<ENetHost*> hosts_;
   std::vector<ENetPeer*> peers_;
-  std::vector<bool> linked_;
+  std::vector<bool> to_send_;  // by host: packets queued since it was last serviced
+  std::vector<pollfd> fds_;
+  Clock::time_point last_tick_{};
+  std::vector<bool> linked_, indexed_;
+  bool relay_protocol_ = true;
   int connected_ = 0, formed_ = 0, lost_ = 0, repeated_ = 0;
   double connected_after_s_ = 0;
   uint64_t received_ = 0;
@@ -280,42 +318,33 @@ void Report(benchmark::State& state, const LoadResult& r, const std::string& fig
   std::printf("%s steady phase: %s\n", figure.c_str(), r.limit.c_str());
 }
 
+// As many hosts, and slots, as the relay would use for the rooms (one host holds at most 4,095).
+size_t HostsFor(int rooms) { return rooms > 1000 ? 16 : 1; }
+
 void BM_RawForwarderThroughput(benchmark::State& state) {
   relay_server::InitEnet();
   const int rooms = static_cast<int>(state.range(0));
-  ENetAddress any = Loopback(0);
-  ENetHost* server = enet_host_create(&any, 2 * rooms, 1, 0, 0);
-  std::vector<ENetPeer*> by_order;
-  by_order.reserve(2 * rooms);
-  // Peers are paired by connection order: 0 with 1, 2 with 3, ...
-  ServiceThread forward([&] {
-    ENetEvent e;
-    for (int n = 0; n < 100000 && enet_host_service(server, &e, n == 0 ? 5 : 0) > 0; ++n) {
-      if (e.type == ENET_EVENT_TYPE_CONNECT) {
-        e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(by_order.size()));
-        by_order.push_back(e.peer);
-      } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-        const size_t me = reinterpret_cast<uintptr_t>(e.peer->data);
-        if ((me ^ 1) < by_order.size()) {
-          enet_peer_send(by_order[me ^ 1], 0,
-                         enet_packet_create(e.packet->data, e.packet->dataLength, ENET_PACKET_FLAG_RELIABLE));
-        }
-        enet_packet_destroy(e.packet);
-      }
-    }
-    enet_host_flush(server);
-  });
+  const size_t hosts = HostsFor(rooms);
+  RawForwarder server(hosts, hosts > 1 ? relay_server::Settings{}.max_peers : size_t(2 * rooms), size_t(2 * rooms));
+  if (!server.Ok()) {
+    state.SkipWithError("no forwarder");
+    return;
+  }
+  ServiceThread forward([&server] { server.Service(); });
   for (auto _ : state) {
-    Load load(PortOf(server), rooms);
-    const PhaseClock setup(forward);
-    if (!load.Setup(false)) {
-      state.SkipWithError(("load did not connect: " + load.Progress() + " (" + setup.Limit() + ")").c_str());
+    Load load(server.Port(), rooms);
+    const PhaseClock setup("raw forwarder", forward);
+    const bool paired = load.Setup(false);
+    std::printf("raw forwarder, %d pairs %s in %.1f s (%s): %s\n", rooms, paired ? "paired" : "were not paired",
+                setup.Wall(), load.Progress().c_str(), setup.Limit().c_str());
+    if (!paired) {
+      state.SkipWithError("the raw forwarder's pairs were not formed");
       break;
     }
+    Figures()["raw_setup_s_" + std::to_string(rooms)] = setup.Wall();
     Report(state, load.Run(false, forward), "raw_cpu_us_per_msg_" + std::to_string(rooms));
   }
   forward.Stop();
-  enet_host_destroy(server);
 }
 
 void BM_RelayThroughput(benchmark::State& state) {
@@ -325,7 +354,7 @@ void BM_RelayThroughput(benchmark::State& state) {
   settings.port = 0;
   settings.app_id = kApp;
   // Enough hosts that the kernel's spread of the load's sockets never fills one.
-  settings.hosts = rooms > 1000 ? 16 : 1;
+  settings.hosts = static_cast<uint32_t>(HostsFor(rooms));
   settings.max_peers_per_address = 100000;  // every client is on 127.0.0.1
   settings.player_timeout_ms = 60000;
   settings.hello_timeout_ms = 60000;
@@ -338,7 +367,7 @@ void BM_RelayThroughput(benchmark::State& state) {
   ServiceThread relay([&host] { host->Service(5); });
   for (auto _ : state) {
     Load load(host->Port(), rooms);
-    const PhaseClock setup(relay);
+    const PhaseClock setup("relay", relay);
     const bool formed = load.Setup(true);
     std::printf("%d rooms %s in %.1f s (%s): %s\n", rooms, formed ? "formed" : "were not formed", setup.Wall(),
                 load.Progress().c_str(), setup.Limit().c_str());
@@ -346,12 +375,13 @@ void BM_RelayThroughput(benchmark::State& state) {
       state.SkipWithError("rooms were not formed");
       break;
     }
+    Figures()["relay_setup_s_" + std::to_string(rooms)] = setup.Wall();
     Report(state, load.Run(true, relay), "relay_cpu_us_per_msg_" + std::to_string(rooms));
   }
   relay.Stop();
 }
 
-BENCHMARK(BM_RawForwarderThroughput)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawForwarderThroughput)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RelayThroughput)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "services/backend/plain_body_scan.h"
 #include "services/backend/request_fields.h"
 
 namespace backend_server {
@@ -115,6 +116,17 @@ class RowSkippingSax {
 
 Json ParseSkippingRow(std::string_view text, SkippedRow* row) {
   *row = SkippedRow{};
+  // The common body, plain JSON with a clean row, needs only the rest parsed: the row's value
+  // gives way to null, as below. Every other body goes through the full parse.
+  PlainRow plain;
+  if (ScanPlainBody(text, &plain)) {
+    row->present = plain.present;
+    if (!plain.present) return Json::parse(text, nullptr, false);
+    std::string rest;
+    rest.reserve(text.size() - (plain.end - plain.begin) + 4);
+    rest.append(text.substr(0, plain.begin)).append("null").append(text.substr(plain.end));
+    return Json::parse(rest, nullptr, false);
+  }
   Json out;
   RowSkippingSax sax(out, *row);
   if (!Json::sax_parse(text, &sax)) return Json(Json::value_t::discarded);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/json.h"
+#include "services/backend/plain_body_scan.h"
 #include "services/backend/request_fields.h"
 #include "services/backend/row_skipping_parse.h"
 
@@ -145,6 +146,38 @@ TEST(RowText, TheRowAsSentIsCheckedAsTheParsedRowWouldBe) {
       R"({"row":{"a":1})",
       R"({"row":{"a":1}} trailing)",
       R"([{"row":{}}])",
+      // Text a quick scan must not let through: each is the full parser's to refuse or take.
+      "{\"row\":{\"n\":\"\xc3\xa9\xea\xb0\x80\xf0\x9f\x98\x80\"}}",  // UTF-8 of 2, 3, 4 bytes
+      "{\"row\":{\"n\":\"\xc0\x80\"}}",          // an overlong form
+      "{\"row\":{\"n\":\"\xed\xa0\x80\"}}",      // a surrogate
+      "{\"row\":{\"n\":\"\xf4\x90\x80\x80\"}}",  // past U+10FFFF
+      "{\"row\":{\"n\":\"\xe4\xb8\"}}",          // cut short
+      "{\"row\":{\"n\":\"\x80\"}}",              // a lone continuation byte
+      "{\"row\":{\"n\":\"a\x01b\"}}",             // a control character in a string
+      "{\"row\":{\"n\x7f\":1}}",                  // DEL in a column name
+      R"({"row":{"n":"\u0041\/\b\f\n\r\t\\"}})",
+      R"({"row":{"n":"\ud83d\ude00"}})",             // a surrogate pair
+      R"({"row":{"n":"\ud83d"}})",                    // half of one
+      R"({"row":{"n":"\x"}})",
+      R"({"row":{"n\u0001":1}})",
+      R"({"r\u006fw":{"a":1}})",                      // "row" spelt with an escape
+      R"({"row":{"a":01}})",
+      R"({"row":{"a":1.}})",
+      R"({"row":{"a":-}})",
+      R"({"row":{"a":.5}})",
+      R"({"row":{"a":-0.5,"b":0,"c":-12,"d":1.25}})",
+      R"({"row":{"a":1e400}})",
+      R"({"row":{"a":1E5,"b":2e-3,"c":-1e+2}})",
+      "{\"row\":{\"a\":" + std::string(400, '9') + "}}",
+      "{\"row\":{\"a\":" + std::string(300, '9') + "}}",
+      R"({"row":{"a":tru}})",
+      R"({"row":{"a":true,"b":false,"c":null}})",
+      R"({"row":{"a":[1,]}})",
+      R"({"row":{"a":1,}})",
+      R"({"row":{"a" 1}})",
+      R"({"row":{"a":1}, })",
+      "\t{ \"row\" :\r\n{ \"a\" : [ ] , \"b\" : { } } }\n",
+      R"({"table":"T","where":{"a":"\u00e9"},"row":{"a":1}})",  // the rest keeps its own escapes
   };
   for (const auto& text : bodies) {
     const Parsed whole = WithTheWholeBody(text);
@@ -153,6 +186,45 @@ TEST(RowText, TheRowAsSentIsCheckedAsTheParsedRowWouldBe) {
     if (whole.error.empty()) {
       EXPECT_EQ(sent.row, whole.row) << text.substr(0, 120);
     }
+  }
+}
+
+// The quick scan takes the common body and leaves all else to the full parser, so that plain
+// bodies, which are most, are never parsed through their row.
+TEST(RowText, OnlyAPlainBodyWithACleanRowSkipsTheFullParse) {
+  const std::string row = R"({"Cards":[{"Id":1,"L":{"L":3}}],"Name":"\u00e9"})";
+  const std::string simple_escapes = R"({"Name":"a\tb\/c\\d\"e\n"})";
+  struct Case {
+    std::string body;
+    bool plain;
+  };
+  const std::string text_row = R"({"Cards":[{"Id":1,"L":{"L":-3.5}}],"Name":"a\"b","Ok":true})";
+  const Case cases[] = {
+      {R"({"table":"UserInfo","where":{"owner_inDate":"x"},"row":)" + text_row + "}", true},
+      {R"({"row":)" + text_row + R"(,"table":"T"})", true},
+      {R"({"table":"T"})", true},
+      {"{\"row\":" + Columns(100) + "}", true},
+      {"{\"row\":" + Columns(101) + "}", false},
+      {"{\"row\":" + Nested(17) + "}", true},
+      {"{\"row\":" + Nested(18) + "}", false},
+      {"{\"row\":{\"" + std::string(64, 'k') + "\":1}}", true},
+      {"{\"row\":{\"" + std::string(65, 'k') + "\":1}}", false},
+      {R"({"row":{"":1}})", false},
+      {R"({"row":{"a":1},"row":{"a":2}})", false},
+      {R"({"row":[1]})", false},
+      {R"({"row":)" + row + "}", false},
+      {R"({"row":)" + simple_escapes + "}", true},
+      {R"({"row":{"a":1e5}})", false},
+      {R"({"row":{"a":1}} x)", false},
+      {R"([{"row":{}}])", false},
+  };
+  for (const auto& k : cases) {
+    backend_server::PlainRow found;
+    EXPECT_EQ(backend_server::ScanPlainBody(k.body, &found), k.plain) << k.body.substr(0, 120);
+    if (!k.plain || k.body.find("\"row\"") == std::string::npos) continue;
+    ASSERT_TRUE(found.present) << k.body.substr(0, 120);
+    const std::string value = k.body.substr(found.begin, found.end - found.begin);
+    EXPECT_EQ(Json::parse(value), Json::parse(k.body)["row"]) << k.body.substr(0, 120);
   }
 }
 
