@@ -67,6 +67,22 @@ struct Fixture {
     for (size_t i = 0; i < n; ++i) clients[2 * i + 1]->JoinRoom("p" + std::to_string(i));
     return PumpUntil([&] { return all([](auto& c) { return c->InRoom() && c->CurrentRoom()->players.size() == 2; }); });
   }
+  // Raw ENet peers that all ask to connect at once (sent before this returns); the caller
+  // destroys the host.
+  ENetHost* ConnectBurst(size_t peers) {
+    ENetHost* burst = enet_host_create(nullptr, peers, 1, 0, 0);
+    if (!burst) return nullptr;
+    ENetAddress to{};
+    enet_address_set_host_ip(&to, "127.0.0.1");
+    to.port = host->Port();
+    for (size_t i = 0; i < peers; ++i)
+      if (!enet_host_connect(burst, &to, 1, 0)) {
+        enet_host_destroy(burst);
+        return nullptr;
+      }
+    enet_host_flush(burst);
+    return burst;
+  }
   std::unique_ptr<RelayHost> host;
   std::vector<std::unique_ptr<relay::Client>> clients;
   std::vector<std::function<void()>> frames;
@@ -174,13 +190,8 @@ TEST(RelayHost, OneServiceReadsEveryConnectThatWaits) {
   Fixture f(Settings{});
   ASSERT_TRUE(f.host);
   constexpr int kPeers = 20;  // within the first window, so ENet has a slot for each
-  ENetHost* clients = enet_host_create(nullptr, kPeers, 1, 0, 0);
+  ENetHost* clients = f.ConnectBurst(kPeers);
   ASSERT_TRUE(clients);
-  ENetAddress to{};
-  enet_address_set_host_ip(&to, "127.0.0.1");
-  to.port = f.host->Port();
-  for (int i = 0; i < kPeers; ++i) ASSERT_TRUE(enet_host_connect(clients, &to, 1, 0));
-  enet_host_flush(clients);
   // The relay answers the requests; the clients acknowledge while the relay is left alone.
   int connected = 0;
   const auto until = Clock::now() + std::chrono::milliseconds(test_support::kHangGuardMs);
@@ -210,13 +221,8 @@ TEST(RelayHost, ABurstOfConnectsBeyondTheWindowIsAnsweredAtTheFirstTry) {
   Fixture f(s);
   ASSERT_TRUE(f.host);
   const size_t peers = 10 * kMinPeerWindow;
-  ENetHost* clients = enet_host_create(nullptr, peers, 1, 0, 0);
+  ENetHost* clients = f.ConnectBurst(peers);
   ASSERT_TRUE(clients);
-  ENetAddress to{};
-  enet_address_set_host_ip(&to, "127.0.0.1");
-  to.port = f.host->Port();
-  for (size_t i = 0; i < peers; ++i) ASSERT_TRUE(enet_host_connect(clients, &to, 1, 0));
-  enet_host_flush(clients);
   size_t connected = 0, gave_up = 0;
   f.frames.push_back([&] {
     ENetEvent e;
